@@ -1,0 +1,10 @@
+# Language level and warnings shared by every target of the project.
+add_library(tessarin_options INTERFACE)
+target_compile_features(tessarin_options INTERFACE cxx_std_20)
+target_compile_options(tessarin_options INTERFACE -Wall -Wextra -Wpedantic)
+
+if(TESSARIN_SANITIZE)
+    target_compile_options(tessarin_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(tessarin_options INTERFACE -fsanitize=address,undefined)
+endif()

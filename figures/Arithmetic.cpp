@@ -1,0 +1,91 @@
+#include "Arithmetic.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace Tessarin {
+
+std::int64_t Round(long double value)
+{
+    // nearbyintl rounds in the current mode, which is round-to-nearest-even.
+    const long double rounded = std::nearbyintl(value);
+    if (!(rounded >= -0x1p63L && rounded < 0x1p63L))
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(rounded);
+}
+
+// Kept out of line so that no call site gets a constant-folded value, which would be
+// correctly rounded instead of what the FPU computes at run time.
+[[gnu::noinline]] SinCos ComputeDegreeSinCos(std::int32_t degrees)
+{
+    static constexpr long double degreeInRadians = 3.14159265358979323846264338327950288L / 180.0L;
+    const long double radians = static_cast<long double>(degrees) * degreeInRadians;
+    return {std::sin(radians), std::cos(radians)};
+}
+
+namespace {
+
+struct SinCosSlot {
+    std::int32_t degrees;
+    bool filled;
+    SinCos value;
+};
+
+// Direct-mapped: the tree and the snowflake use a few dozen angles at a time, clustered
+// around their start angles, so neighbouring degrees land in neighbouring slots.
+constexpr std::size_t CacheSize = 1024;
+thread_local std::array<SinCosSlot, CacheSize> cache{};
+
+} // namespace
+
+SinCos DegreeSinCos(std::int32_t degrees)
+{
+    SinCosSlot &slot = cache[static_cast<std::uint32_t>(degrees) % CacheSize];
+    if (!slot.filled || slot.degrees != degrees) {
+        slot.value = ComputeDegreeSinCos(degrees);
+        slot.degrees = degrees;
+        slot.filled = true;
+    }
+    return slot.value;
+}
+
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t magnitude = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > (std::int64_t{1} << 31))
+            return std::nullopt;
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::uint16_t LevelFromText(std::string_view text)
+{
+    const std::int32_t value = ParseWholeNumber(text).value_or(MinLevel);
+    if (value < MinLevel)
+        return MinLevel;
+    if (value > MaxLevelBound)
+        return MaxLevelBound;
+    return static_cast<std::uint16_t>(value);
+}
+
+std::int32_t FieldValueFromText(std::string_view text)
+{
+    return ParseWholeNumber(text).value_or(0);
+}
+
+} // namespace Tessarin

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace Tessarin {
+
+/// Rounds to the nearest whole number, halves to the even neighbour, into 64 bits.
+/// A result outside the 64-bit range (or NaN) gives INT64_MIN, as the x87 FPU stores it.
+std::int64_t Round(long double value);
+
+/// Round, keeping the low 32 bits: the value wraps modulo 2^32.
+inline std::int32_t Round32(long double value)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Round(value)));
+}
+
+/// Two's-complement addition and subtraction modulo 2^32, without signed overflow.
+constexpr std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+struct SinCos {
+    long double sin;
+    long double cos;
+};
+
+/// Sine and cosine of a whole number of degrees, with the angle turned into radians as
+/// degrees * (pi / 180) in extended precision. The angle is never reduced modulo 360
+/// first, since that would change the rounded radians. Results are cached by angle and
+/// always come from the same computation, so they are bit-identical on every call.
+SinCos DegreeSinCos(std::int32_t degrees);
+
+/// The uncached computation behind DegreeSinCos.
+SinCos ComputeDegreeSinCos(std::int32_t degrees);
+
+/// Parses an optional sign followed by decimal digits (nothing else) as a 32-bit integer.
+/// Anything else, an empty text, or a value outside the 32-bit range gives nothing.
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
+
+/// The level a run takes from the level field's text: not a number gives 1, and the
+/// value is brought into 1 .. 20.
+std::uint16_t LevelFromText(std::string_view text);
+
+/// A length or angle field's value: any 32-bit integer; not a number gives 0.
+std::int32_t FieldValueFromText(std::string_view text);
+
+inline constexpr int MinLevel = 1;
+inline constexpr int MaxLevelBound = 20;
+
+} // namespace Tessarin

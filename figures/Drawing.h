@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Color.h"
+#include "MessagePump.h"
+#include "RandomGenerator.h"
+#include "SettingsSource.h"
+#include "Surface.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Tessarin {
+
+/// The run state and the four recursive figures. One object lives as long as its window;
+/// a Start from inside the message pump re-enters it and runs nested inside the current
+/// run, sharing every field and the surface with it.
+class Drawing {
+public:
+    /// The settings, surface and pump are not owned and must outlive the object.
+    Drawing(const SettingsSource &settings, Surface &surface, MessagePump &pump);
+
+    /// Starts a run and returns when the figure is finished or cancelled. A Start made
+    /// while MaxNesting runs are already under way is ignored.
+    void StartButtonClick();
+    /// Stops the current run, and every run it is nested in, at their next call.
+    void CancelButtonClick() { Running = false; }
+
+    void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    /// Three draws of Random(256): blue, green, red.
+    Color RandomColor();
+
+    /// How many runs are under way, nested ones included.
+    int NestingDepth() const { return nestingDepth; }
+
+    /// Runs nested deeper than this are refused, so a held Enter cannot exhaust the stack.
+    static constexpr int MaxNesting = 64;
+
+    RandomGenerator Generator;
+
+    // The run state.
+    std::uint16_t MaxLevel = 0;
+    Color LineColor = clBlack;
+    bool Running = false;
+    std::vector<Color> LevelColors;
+    std::int32_t BranchAngle = 0;
+    long double ScaleFactor = 0;
+
+    // The figures: start routines and their recursive workers.
+    void StartTree();
+    void DrawTree(std::uint32_t x, std::uint32_t y, std::uint32_t length, std::int32_t angle,
+                  std::uint16_t level);
+
+    void StartSierpinski();
+    void DrawSierpinski(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2,
+                        std::uint32_t x3, std::uint32_t y3, std::uint32_t level);
+
+    void StartHilbert();
+    void HilbertA(std::uint8_t i, long double &x, long double &y, long double &h);
+    void HilbertB(std::uint8_t i, long double &x, long double &y, long double &h);
+    void HilbertC(std::uint8_t i, long double &x, long double &y, long double &h);
+    void HilbertD(std::uint8_t i, long double &x, long double &y, long double &h);
+
+    void StartKoch();
+    void DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                  std::int32_t angle, std::int32_t length, std::int32_t level);
+
+private:
+    /// Every recursive call begins here: let the window system run, then tell whether
+    /// the run still goes on. The pump comes first so that a Cancel it delivers is seen
+    /// by this very call.
+    bool Preamble()
+    {
+        pump.ProcessMessages();
+        return Running;
+    }
+
+    void LineToRounded(long double x, long double y);
+
+    const SettingsSource &settings;
+    Surface &surface;
+    MessagePump &pump;
+    int nestingDepth = 0;
+};
+
+} // namespace Tessarin

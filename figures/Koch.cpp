@@ -1,0 +1,59 @@
+#include "Drawing.h"
+
+#include "Arithmetic.h"
+
+#include <cmath>
+
+namespace Tessarin {
+
+void Drawing::StartKoch()
+{
+    const std::int32_t width = surface.Width();
+    const std::int32_t s = 4 * (width / 6);
+    const std::int32_t x0 = width / 8;
+    const std::int32_t y0 = surface.Height() - 100;
+    const std::int32_t t = Round32(s * std::sqrt(3.0L) / 2);
+    DrawKoch(x0, y0, x0 + s, y0, 0, s, 1);
+    DrawKoch(x0 + s, y0, x0 + s / 2, y0 - t, 120, s, 1);
+    DrawKoch(x0 + s / 2, y0 - t, x0, y0, 240, s, 1);
+}
+
+void Drawing::DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                       std::int32_t angle, std::int32_t length, std::int32_t level)
+{
+    if (!Preamble())
+        return;
+    if (level >= MaxLevel) {
+        DrawLine(x1, y1, x2, y2);
+        return;
+    }
+
+    if (settings.MoreColorChecked())
+        surface.SetPenColor(RandomColor());
+    else if (settings.LevelColorChecked())
+        surface.SetPenColor(LevelColors[static_cast<std::size_t>(level)]);
+
+    // The end point is handed in, never recomputed, so every segment ends exactly where
+    // its caller wants it; the length only places the inner points. Angles are passed on
+    // unreduced: reducing them would change the rounded radians.
+    const long double realLength = length;
+    const std::int32_t part = length / 3;
+    const std::int32_t next = level + 1;
+    const SinCos along = DegreeSinCos(angle);
+
+    const std::int32_t xa = WrapAdd(x1, Round32(along.cos * realLength / 3));
+    const std::int32_t ya = WrapSub(y1, Round32(along.sin * realLength / 3));
+    DrawKoch(x1, y1, xa, ya, angle, part, next);
+
+    const SinCos spike = DegreeSinCos(WrapAdd(angle, 30));
+    const std::int32_t xb = WrapAdd(xa, Round32(spike.sin * realLength / 3));
+    const std::int32_t yb = WrapAdd(ya, Round32(spike.cos * realLength / 3));
+    DrawKoch(xa, ya, xb, yb, WrapSub(angle, 60), part, next);
+
+    const std::int32_t xc = WrapSub(x2, Round32(along.cos * realLength / 3));
+    const std::int32_t yc = WrapAdd(y2, Round32(along.sin * realLength / 3));
+    DrawKoch(xb, yb, xc, yc, WrapAdd(angle, 60), part, next);
+    DrawKoch(xc, yc, x2, y2, angle, part, next);
+}
+
+} // namespace Tessarin

@@ -1,0 +1,46 @@
+#include "Drawing.h"
+
+#include "Arithmetic.h"
+
+#include <cmath>
+
+namespace Tessarin {
+
+void Drawing::StartSierpinski()
+{
+    const std::int32_t width = surface.Width();
+    const std::int32_t x1 = (width - 10) / 2;
+    const std::int32_t y1 = 10;
+    const std::int32_t yb = Round32(std::sqrt(3.0L) / 2 * width + y1 - 10);
+    DrawSierpinski(static_cast<std::uint32_t>(x1), y1, 10, static_cast<std::uint32_t>(yb),
+                   static_cast<std::uint32_t>(width - 10), static_cast<std::uint32_t>(yb), 1);
+}
+
+void Drawing::DrawSierpinski(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2,
+                             std::uint32_t x3, std::uint32_t y3, std::uint32_t level)
+{
+    if (!Preamble())
+        return;
+    if (level > MaxLevel)
+        return;
+
+    if (settings.MoreColorChecked())
+        surface.SetPenColor(RandomColor());
+    else if (settings.LevelColorChecked())
+        surface.SetPenColor(LevelColors[level]);
+
+    const auto s = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
+    DrawLine(s(x1), s(y1), s(x2), s(y2));
+    DrawLine(s(x2), s(y2), s(x3), s(y3));
+    DrawLine(s(x3), s(y3), s(x1), s(y1));
+
+    const std::uint32_t mx12 = (x1 + x2) >> 1, my12 = (y1 + y2) >> 1;
+    const std::uint32_t mx13 = (x1 + x3) >> 1, my13 = (y1 + y3) >> 1;
+    // The lower two share the point of the base straight below the apex, not the
+    // midpoint of the base, so they differ in width by the apex's offset.
+    DrawSierpinski(x1, y1, mx12, my12, mx13, my13, level + 1);
+    DrawSierpinski(mx12, my12, x2, y2, x1, y2, level + 1);
+    DrawSierpinski(mx13, my13, x1, y2, x3, y3, level + 1);
+}
+
+} // namespace Tessarin
