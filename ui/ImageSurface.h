@@ -12,13 +12,13 @@ namespace Tessarin {
 /// The window face colour: the background of the window and of the paint box.
 inline constexpr Color clBtnFace = 0xF0F0F0;
 
-/// A surface that draws into a QImage through one persistent painter, the way the window's
-/// paint box draws: solid pens, round ends for lines wider than a pixel, a line leaves out
-/// its end pixel, and everything outside the image is clipped. The window shows the image;
-/// the export tool saves it.
+/// A surface that draws into a QImage the way the window's paint box draws: solid pens,
+/// a thin line leaves out its end pixel, wider lines have round ends, and everything
+/// outside the image is clipped. The window shows the image; the export tool saves it.
 class ImageSurface final : public Surface {
 public:
-    /// width x height logical pixels; the image holds devicePixelRatio times as many.
+    /// width x height logical pixels. The image holds a whole multiple of that, the device
+    /// pixel ratio rounded, so that lines stay crisp on dense screens.
     ImageSurface(int width, int height, qreal devicePixelRatio = 1.0);
 
     void MoveTo(std::int32_t x, std::int32_t y) override;
@@ -29,7 +29,8 @@ public:
     int Width() const override { return width; }
     int Height() const override { return height; }
 
-    /// The picture so far. Valid until the next drawing call.
+    /// The live picture: it shares its pixels with the surface and changes as it draws.
+    /// Take image.copy() to keep a snapshot.
     const QImage &Image() const { return image; }
     /// The logical area drawn on since the last call (empty if none), and forget it.
     QRect TakeDirtyRect();
@@ -38,13 +39,20 @@ public:
 
 private:
     void ApplyPen();
+    void DrawThinLine(QPoint from, QPoint to);
+    void DrawWideLine(QPoint from, QPoint to);
+    void SetPixel(int x, int y);
 
     int width;
     int height;
+    int scale;
     QImage image;
     QPainter painter;
+    uchar *pixels = nullptr;
+    qsizetype bytesPerLine = 0;
     QPoint position;
     Color penColor = clBlack;
+    QRgb penRgb = 0;
     int penWidth = 1;
     QRect dirty;
 };
