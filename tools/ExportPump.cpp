@@ -1,0 +1,29 @@
+#include "ExportPump.h"
+
+#include "Drawing.h"
+#include "ProgressMeter.h"
+
+namespace Tessarin {
+
+namespace {
+
+// Reading the clock costs more than a dispatch, so the meter hears only of every 4096th.
+constexpr std::uint64_t ProgressStride = 4096;
+
+} // namespace
+
+ExportPump::ExportPump(const volatile std::sig_atomic_t &stop, std::optional<std::uint64_t> cancelAt)
+    : stop(stop), cancelAt(cancelAt.value_or(0))
+{
+}
+
+void ExportPump::ProcessMessages()
+{
+    ++dispatches;
+    if ((dispatches == cancelAt || stop) && drawing)
+        drawing->CancelButtonClick();
+    if (meter && dispatches % ProgressStride == 0)
+        meter->Update(dispatches);
+}
+
+} // namespace Tessarin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "MessagePump.h"
+
+#include <csignal>
+#include <cstdint>
+#include <optional>
+
+namespace Tessarin {
+
+class Drawing;
+class ProgressMeter;
+
+/// The tool's stand-in for the window system: there are no messages, so a dispatch only
+/// counts itself, cancels the run when asked to, and now and then shows the progress.
+class ExportPump final : public MessagePump {
+public:
+    /// `stop` is read at every dispatch and cancels the run once raised (a signal handler
+    /// raises it); `cancelAt` is the 1-based dispatch during which the run is cancelled.
+    ExportPump(const volatile std::sig_atomic_t &stop, std::optional<std::uint64_t> cancelAt);
+
+    /// The run to cancel; set before the run starts. Not owned.
+    void Attach(Drawing &target) { drawing = &target; }
+    /// Where to report progress, or nothing. Not owned.
+    void ShowProgress(ProgressMeter *target) { meter = target; }
+
+    void ProcessMessages() override;
+
+    /// Dispatches so far.
+    std::uint64_t Dispatches() const { return dispatches; }
+
+private:
+    const volatile std::sig_atomic_t &stop;
+    std::uint64_t cancelAt;
+    std::uint64_t dispatches = 0;
+    Drawing *drawing = nullptr;
+    ProgressMeter *meter = nullptr;
+};
+
+} // namespace Tessarin

@@ -1,0 +1,148 @@
+#include "SvgSurface.h"
+
+#include "TraceSurface.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace Tessarin {
+
+namespace {
+
+// Keeps each path element to a readable line.
+constexpr int MaxPathSegments = 256;
+
+// Viewers draw in single precision, which is off by many pixels near the 32-bit range, so a
+// line reaching farther out than this is first cut down to the part near the picture.
+constexpr double FarOut = 1 << 16;
+
+/// The part of the segment a..b inside [low, high] on both axes, or false if none.
+bool ClipToSquare(double &ax, double &ay, double &bx, double &by, double low, double high)
+{
+    double enter = 0.0;
+    double leave = 1.0;
+    const double steps[2] = {bx - ax, by - ay};
+    const double starts[2] = {ax, ay};
+    for (int axis = 0; axis < 2; ++axis) {
+        const double step = steps[axis];
+        const double start = starts[axis];
+        if (step == 0.0) {
+            if (start < low || start > high)
+                return false;
+            continue;
+        }
+        const double t1 = (low - start) / step;
+        const double t2 = (high - start) / step;
+        enter = std::max(enter, std::min(t1, t2));
+        leave = std::min(leave, std::max(t1, t2));
+    }
+    if (enter > leave)
+        return false;
+    const double fromX = ax, fromY = ay;
+    ax = fromX + enter * steps[0];
+    ay = fromY + enter * steps[1];
+    bx = fromX + leave * steps[0];
+    by = fromY + leave * steps[1];
+    return true;
+}
+
+void AppendNumber(std::string &out, double value)
+{
+    char text[40];
+    const double whole = std::round(value);
+    const auto result = std::abs(value - whole) < 1e-9
+                            ? std::to_chars(text, text + sizeof text, static_cast<long long>(whole))
+                            : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    out.append(text, result.ptr);
+}
+
+} // namespace
+
+void SvgSurface::MoveTo(std::int32_t x, std::int32_t y)
+{
+    positionX = x;
+    positionY = y;
+}
+
+void SvgSurface::LineTo(std::int32_t x, std::int32_t y)
+{
+    Point from{double(positionX), double(positionY)};
+    Point to{double(x), double(y)};
+    positionX = x;
+    positionY = y;
+    const int strokeWidth = std::max(penWidth, 1);
+    // A thin line of no length leaves no mark, as its only pixel is the end pixel.
+    if (from == to && strokeWidth == 1)
+        return;
+
+    const double reach = strokeWidth / 2.0 + 1.0;
+    const double left = std::min(from.x, to.x), right = std::max(from.x, to.x);
+    const double top = std::min(from.y, to.y), bottom = std::max(from.y, to.y);
+    if (right < -reach || bottom < -reach || left > width + reach || top > height + reach)
+        return;
+    if (std::max({-left, -top, right, bottom}) > FarOut
+        && !ClipToSquare(from.x, from.y, to.x, to.y, -FarOut, FarOut))
+        return;
+
+    if (!pathOpen || pathColor != penColor || pathWidth != strokeWidth || pathSegments == MaxPathSegments) {
+        ClosePath();
+        pathOpen = true;
+        pathColor = penColor;
+        pathWidth = strokeWidth;
+    }
+    if (pathSegments == 0 || pathEnd != from)
+        AppendPoint('M', from);
+    AppendPoint('L', to);
+    pathEnd = to;
+    ++pathSegments;
+}
+
+void SvgSurface::Refresh()
+{
+    body.clear();
+    pathOpen = false;
+    pathData.clear();
+    pathSegments = 0;
+}
+
+void SvgSurface::Write(std::ostream &out) const
+{
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n"
+        << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\""
+        << TraceSurface::ColorText(Background) << "\"/>\n"
+        // Moving by half a pixel puts whole-number coordinates on pixel centres.
+        << "<g fill=\"none\" stroke-linejoin=\"round\" transform=\"translate(0.5 0.5)\">\n"
+        << body;
+    if (pathOpen)
+        out << PathElement();
+    out << "</g>\n</svg>\n";
+}
+
+void SvgSurface::ClosePath()
+{
+    if (pathOpen)
+        body += PathElement();
+    pathOpen = false;
+    pathData.clear();
+    pathSegments = 0;
+}
+
+void SvgSurface::AppendPoint(char command, Point point)
+{
+    pathData += command;
+    AppendNumber(pathData, point.x);
+    pathData += ' ';
+    AppendNumber(pathData, point.y);
+}
+
+std::string SvgSurface::PathElement() const
+{
+    return "<path stroke=\"" + TraceSurface::ColorText(pathColor) + "\" stroke-width=\""
+           + std::to_string(pathWidth) + "\" stroke-linecap=\"" + (pathWidth > 1 ? "round" : "butt")
+           + "\" d=\"" + pathData + "\"/>\n";
+}
+
+} // namespace Tessarin

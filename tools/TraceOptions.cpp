@@ -1,0 +1,199 @@
+#include "TraceOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace Tessarin {
+
+namespace {
+
+/// Decimal digits only, no sign, no blanks, within min .. max.
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text, Number min, Number max)
+{
+    Number value{};
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end)
+        return std::nullopt;
+    if (value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+/// The position of `text` among `names`.
+template <std::size_t Count>
+std::optional<int> IndexOf(std::string_view text, const std::array<std::string_view, Count> &names)
+{
+    const auto found = std::find(names.begin(), names.end(), text);
+    if (found == names.end())
+        return std::nullopt;
+    return static_cast<int>(found - names.begin());
+}
+
+std::optional<Color> ParseColor(std::string_view text)
+{
+    if (text.size() != 7 || text.front() != '#')
+        return std::nullopt;
+    const auto isHex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    if (!std::all_of(text.begin() + 1, text.end(), isHex))
+        return std::nullopt;
+    std::uint32_t rgb = 0;
+    std::from_chars(text.data() + 1, text.data() + text.size(), rgb, 16);
+    return RGBColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+}
+
+bool ParseSize(std::string_view text, TraceOptions &options)
+{
+    const auto cross = text.find('x');
+    if (cross == std::string_view::npos)
+        return false;
+    const auto width = ParseNumber(text.substr(0, cross), 1, MaxSurfaceSide);
+    const auto height = ParseNumber(text.substr(cross + 1), 1, MaxSurfaceSide);
+    if (!width || !height)
+        return false;
+    options.Width = *width;
+    options.Height = *height;
+    return true;
+}
+
+/// Stores `value` if it has the right form; a false return names what was expected.
+using Apply = bool (*)(TraceOptions &options, std::string_view value);
+
+struct ValueOption {
+    std::string_view name;
+    std::string_view expected;
+    Apply apply;
+};
+
+template <typename Field, typename Parsed>
+bool Store(Field &field, const std::optional<Parsed> &value)
+{
+    if (value)
+        field = *value;
+    return value.has_value();
+}
+
+constexpr std::array<std::string_view, 4> FigureNames{"tree", "sierpinski", "hilbert", "koch"};
+constexpr std::array<std::string_view, 3> ColorModeNames{"one", "level", "more"};
+constexpr std::array<std::string_view, 3> FormatNames{"trace", "svg", "png"};
+
+const ValueOption ValueOptions[] = {
+    {"--figure", "tree, sierpinski, hilbert or koch",
+     [](TraceOptions &o, std::string_view v) { return Store(o.Figure, IndexOf(v, FigureNames)); }},
+    {"--level", "", [](TraceOptions &o, std::string_view v) {
+         o.LevelText = v;
+         return true;
+     }},
+    {"--colors", "one, level or more",
+     [](TraceOptions &o, std::string_view v) {
+         const auto index = IndexOf(v, ColorModeNames);
+         return Store(o.Colors, index ? std::optional(ColorMode(*index)) : std::nullopt);
+     }},
+    {"--length", "", [](TraceOptions &o, std::string_view v) {
+         o.LengthText = v;
+         return true;
+     }},
+    {"--angle", "", [](TraceOptions &o, std::string_view v) {
+         o.AngleText = v;
+         return true;
+     }},
+    {"--factor", "a whole number from 1 to 100",
+     [](TraceOptions &o, std::string_view v) { return Store(o.Factor, ParseNumber(v, 1, 100)); }},
+    {"--line-color", "a colour #rrggbb",
+     [](TraceOptions &o, std::string_view v) { return Store(o.LineColor, ParseColor(v)); }},
+    {"--seed", "a whole number from 0 to 4294967295",
+     [](TraceOptions &o, std::string_view v) {
+         return Store(o.Seed, ParseNumber<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
+     }},
+    {"--size", "WIDTHxHEIGHT, each from 1 to 16384", [](TraceOptions &o, std::string_view v) { return ParseSize(v, o); }},
+    {"--cancel-at", "a whole number of at least 1",
+     [](TraceOptions &o, std::string_view v) {
+         return Store(o.CancelAt, ParseNumber<std::uint64_t>(v, 1, std::numeric_limits<std::uint64_t>::max()));
+     }},
+    {"--format", "trace, svg or png",
+     [](TraceOptions &o, std::string_view v) {
+         const auto index = IndexOf(v, FormatNames);
+         return Store(o.Format, index ? std::optional(OutputFormat(*index)) : std::nullopt);
+     }},
+    {"--output", "a file name",
+     [](TraceOptions &o, std::string_view v) {
+         return Store(o.Output, v.empty() ? std::nullopt : std::optional<std::string>(v));
+     }},
+};
+
+std::string Quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+} // namespace
+
+ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
+{
+    TraceOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--help") {
+            options.Help = true;
+            return options;
+        }
+        if (argument == "--random-scaling") {
+            options.RandomScaling = true;
+            continue;
+        }
+        if (argument == "--tree-look") {
+            options.TreeLook = true;
+            continue;
+        }
+        const auto option = std::find_if(std::begin(ValueOptions), std::end(ValueOptions),
+                                         [&](const ValueOption &o) { return o.name == argument; });
+        if (option == std::end(ValueOptions)) {
+            if (argument.starts_with('-'))
+                return std::string(argument) + ": unknown option";
+            return "unexpected argument " + Quoted(argument);
+        }
+        if (i + 1 == arguments.size())
+            return std::string(argument) + ": missing value";
+        const std::string_view value = arguments[++i];
+        if (!option->apply(options, value))
+            return std::string(argument) + ": expected " + std::string(option->expected) + ", got "
+                   + Quoted(value);
+    }
+    if (options.Format == OutputFormat::Png && !options.Output)
+        return "--output: png output needs a file to write to";
+    return options;
+}
+
+std::string TraceUsage()
+{
+    return R"(Usage: tessarin-trace [options]
+Draws one figure without a window and writes it out.
+
+  --figure tree|sierpinski|hilbert|koch   figure to draw (tree)
+  --level TEXT              level field text; the run takes 1 to 20 from it (7)
+  --colors one|level|more   one colour, one colour per level, fully colourful (one)
+  --length TEXT             tree start length field text (150)
+  --angle TEXT              tree branch angle field text; below 1 is random (45)
+  --factor N                tree shortening slider, 1 to 100 (50)
+  --random-scaling          tree: random shortening
+  --tree-look               tree: maroon trunk and green crown
+  --line-color #rrggbb      line colour (#000000)
+  --seed N                  random generator state at the start (from the clock)
+  --size WxH                paint box size in pixels (505x505)
+  --cancel-at N             cancel the run during its N-th message dispatch
+  --format trace|svg|png    surface operations as text, SVG or PNG (trace)
+  --output FILE             file to write (standard output; needed for png)
+  --help                    show this text
+
+An option's value is always the next argument, so "--length -150" works.
+Exit status: 0 done, 1 could not write, 2 bad arguments, 130 interrupted.
+)";
+}
+
+} // namespace Tessarin

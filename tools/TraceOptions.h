@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Color.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Tessarin {
+
+/// The three colour modes of the window, in the order of its radio buttons.
+enum class ColorMode { One, Level, More };
+
+/// What tessarin-trace writes: the surface operations as text, a vector picture or an image.
+enum class OutputFormat { Trace, Svg, Png };
+
+/// One run of tessarin-trace; the defaults are those of a freshly opened window.
+struct TraceOptions {
+    /// Figure index as SettingsSource counts it.
+    int Figure = 0;
+    /// Field texts, handed to the figures unchanged.
+    std::string LevelText = "7";
+    std::string LengthText = "150";
+    std::string AngleText = "45";
+    ColorMode Colors = ColorMode::One;
+    /// Shortening slider position, 1 to 100.
+    int Factor = 50;
+    bool RandomScaling = false;
+    bool TreeLook = false;
+    Color LineColor = clBlack;
+    /// Generator state when the run starts; without one it is taken from the clock.
+    std::optional<std::uint32_t> Seed;
+    /// Paint box size in pixels.
+    int Width = 505;
+    int Height = 505;
+    /// The 1-based dispatch during which the run is cancelled, if any.
+    std::optional<std::uint64_t> CancelAt;
+    OutputFormat Format = OutputFormat::Trace;
+    /// File to write; without one the output goes to standard output.
+    std::optional<std::string> Output;
+    /// Only print the usage.
+    bool Help = false;
+};
+
+/// Either the options, or a one-line message that begins with the offending option.
+using ParsedOptions = std::variant<TraceOptions, std::string>;
+
+/// Reads the arguments after the program name. An option's value is always the argument
+/// that follows it, even when that is empty or begins with '-'.
+ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments);
+
+/// The text that --help prints.
+std::string TraceUsage();
+
+/// Largest paint box side accepted by --size.
+inline constexpr int MaxSurfaceSide = 16384;
+
+} // namespace Tessarin

@@ -1,0 +1,22 @@
+#include "Export.h"
+#include "Interrupt.h"
+#include "TraceOptions.h"
+
+#include <iostream>
+
+int main(int argc, char *argv[])
+{
+    using namespace Tessarin;
+    const auto parsed = ParseTraceOptions({argv + 1, argv + argc});
+    if (const auto *error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "tessarin-trace: " << *error << '\n';
+        return ExitBadArguments;
+    }
+    const auto &options = std::get<TraceOptions>(parsed);
+    if (options.Help) {
+        std::cout << TraceUsage();
+        return ExitDone;
+    }
+    InstallInterruptHandlers();
+    return RunExport(options, InterruptRequested);
+}
