@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <string_view>
 
 namespace Tessarin {
 
@@ -47,14 +47,17 @@ bool ClipToSquare(double &ax, double &ay, double &bx, double &by, double low, do
     return true;
 }
 
+/// A coordinate to a thousandth of a pixel, without trailing zeros.
 void AppendNumber(std::string &out, double value)
 {
-    char text[40];
-    const double whole = std::round(value);
-    const auto result = std::abs(value - whole) < 1e-9
-                            ? std::to_chars(text, text + sizeof text, static_cast<long long>(whole))
-                            : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
-    out.append(text, result.ptr);
+    char text[48];
+    char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
+    while (end[-1] == '0')
+        --end;
+    if (end[-1] == '.')
+        --end;
+    const std::string_view number(text, std::size_t(end - text));
+    out += number == "-0" ? "0" : number;
 }
 
 } // namespace

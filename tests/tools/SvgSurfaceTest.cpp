@@ -1,0 +1,110 @@
+#include "SvgSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Tessarin {
+namespace {
+
+std::string Document(const SvgSurface &surface)
+{
+    std::ostringstream out;
+    surface.Write(out);
+    return out.str();
+}
+
+std::vector<std::string> Paths(const SvgSurface &surface)
+{
+    const std::string document = Document(surface);
+    const std::regex path("<path [^>]*/>");
+    std::vector<std::string> paths;
+    for (auto it = std::sregex_iterator(document.begin(), document.end(), path); it != std::sregex_iterator(); ++it)
+        paths.push_back(it->str());
+    return paths;
+}
+
+TEST(SvgSurfaceTest, DocumentHasSizeAndBackground)
+{
+    const SvgSurface surface(320, 200);
+    const std::string document = Document(surface);
+    EXPECT_NE(document.find(R"(width="320" height="200" viewBox="0 0 320 200")"), std::string::npos);
+    EXPECT_NE(document.find(R"(<rect width="320" height="200" fill="#f0f0f0"/>)"), std::string::npos);
+    EXPECT_TRUE(Paths(surface).empty());
+    EXPECT_EQ(document.substr(document.size() - 7), "</svg>\n");
+}
+
+TEST(SvgSurfaceTest, LinesOfOnePenShareAPath)
+{
+    SvgSurface surface(505, 505);
+    surface.MoveTo(10, 10);
+    surface.LineTo(20, 10);
+    surface.LineTo(20, 30); // goes on from the end of the last line
+    surface.MoveTo(40, 40);
+    surface.LineTo(50, 50);
+    surface.SetPenColor(RGBColor(0x12, 0x34, 0x56));
+    surface.SetPenWidth(3);
+    surface.LineTo(60, 50);
+
+    const auto paths = Paths(surface);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0], R"(<path stroke="#000000" stroke-width="1" stroke-linecap="butt" )"
+                        R"(d="M10 10L20 10L20 30M40 40L50 50"/>)");
+    EXPECT_EQ(paths[1], R"(<path stroke="#123456" stroke-width="3" stroke-linecap="round" d="M50 50L60 50"/>)");
+}
+
+TEST(SvgSurfaceTest, RefreshDropsEverythingBefore)
+{
+    SvgSurface surface(505, 505);
+    surface.MoveTo(1, 1);
+    surface.LineTo(100, 100);
+    surface.SetPenColor(RGBColor(255, 0, 0));
+    surface.LineTo(200, 100);
+    surface.Refresh();
+    surface.LineTo(200, 200);
+
+    const auto paths = Paths(surface);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_NE(paths[0].find(R"(stroke="#ff0000")"), std::string::npos);
+    EXPECT_NE(paths[0].find(R"(d="M200 100L200 200")"), std::string::npos);
+}
+
+TEST(SvgSurfaceTest, LinesThatLeaveNoMarkAreLeftOut)
+{
+    SvgSurface surface(505, 505);
+    surface.MoveTo(30, 30);
+    surface.LineTo(30, 30); // a thin line of no length
+    surface.MoveTo(-100, 600);
+    surface.LineTo(-10, 900); // wholly off the surface
+    surface.MoveTo(600, -5);
+    surface.LineTo(700, 10);
+    EXPECT_TRUE(Paths(surface).empty());
+
+    surface.SetPenWidth(5);
+    surface.LineTo(700, 10); // a wide pen leaves a dot, but off the surface none
+    surface.MoveTo(30, 30);
+    surface.LineTo(30, 30);
+    const auto paths = Paths(surface);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_NE(paths[0].find(R"(d="M30 30L30 30")"), std::string::npos);
+}
+
+TEST(SvgSurfaceTest, FarLinesAreCutDownKeepingTheirCourse)
+{
+    SvgSurface surface(505, 505);
+    surface.MoveTo(252, 495);
+    surface.LineTo(252, -2000000000);
+    surface.MoveTo(-2147483647 - 1, -2147483647 - 1);
+    surface.LineTo(2147483647, 2147483647);
+
+    const auto paths = Paths(surface);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_NE(paths[0].find(R"(d="M252 495L252 -65536M-65536 -65536L65536 65536")"), std::string::npos)
+        << paths[0];
+}
+
+} // namespace
+} // namespace Tessarin

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QByteArray out;
+    QByteArray errors;
+};
+
+Outcome RunTool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(TESSARIN_TRACE_PATH, arguments);
+    Outcome outcome;
+    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.status = tool.exitCode();
+    outcome.out = tool.readAllStandardOutput();
+    outcome.errors = tool.readAllStandardError();
+    return outcome;
+}
+
+QStringList Entries(const QTemporaryDir &folder)
+{
+    return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+}
+
+TEST(TraceToolTest, BadInputWritesNothing)
+{
+    const QStringList cases[] = {
+        {"--bogus"},
+        {"--seed"},
+        {"--factor", "101"},
+        {"--size", "16385x505"},
+        {"--cancel-at", "x"},
+        {"--line-color", "#12345"},
+        {"--figure", "spiral"},
+        {"--colors", "all"},
+        {"--format", "gif"},
+    };
+    for (const QString format : {"trace", "svg", "png"}) {
+        for (const auto &arguments : cases) {
+            SCOPED_TRACE((format + ' ' + arguments.join(' ')).toStdString());
+            QTemporaryDir folder;
+            const Outcome outcome
+                = RunTool(QStringList{"--format", format, "--output", folder.filePath("out")} + arguments);
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_TRUE(outcome.out.isEmpty());
+            EXPECT_EQ(outcome.errors.count('\n'), 1) << outcome.errors.toStdString();
+            EXPECT_TRUE(outcome.errors.contains(arguments.front().toUtf8())) << outcome.errors.toStdString();
+            EXPECT_TRUE(Entries(folder).isEmpty()) << Entries(folder).join(' ').toStdString();
+        }
+    }
+    const Outcome noFile = RunTool({"--format", "png"});
+    EXPECT_EQ(noFile.status, 2);
+    EXPECT_TRUE(noFile.errors.contains("--output")) << noFile.errors.toStdString();
+}
+
+TEST(TraceToolTest, UnwritableFileFailsWithoutLeftovers)
+{
+    QTemporaryDir folder;
+    for (const QString format : {"trace", "svg", "png"}) {
+        const Outcome outcome
+            = RunTool({"--level", "1", "--format", format, "--output", folder.filePath("missing/out")});
+        EXPECT_EQ(outcome.status, 1) << format.toStdString();
+        EXPECT_EQ(outcome.errors.count('\n'), 1) << outcome.errors.toStdString();
+    }
+    // A folder in the file's place: the temporary file is made but cannot take the name.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("taken"));
+    const Outcome outcome = RunTool({"--level", "1", "--output", folder.filePath("taken")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(Entries(folder), QStringList{}) << Entries(folder).join(' ').toStdString();
+}
+
+TEST(TraceToolTest, DefaultTreeAtLevelOne)
+{
+    const Outcome outcome = RunTool({"--level", "1"});
+    EXPECT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_EQ(outcome.out.toStdString(), "refresh\n"
+                                         "color #000000\n"
+                                         "width 1\n"
+                                         "width 1\n"
+                                         "color #000000\n"
+                                         "move 252 495\n"
+                                         "line 252 345\n"
+                                         "dispatches 3\n");
+}
+
+TEST(TraceToolTest, TraceFileMatchesStandardOutput)
+{
+    QTemporaryDir folder;
+    const QStringList arguments{"--figure", "koch", "--level", "3", "--line-color", "#ff8000", "--seed", "5"};
+    const Outcome printed = RunTool(arguments);
+    const Outcome written = RunTool(arguments + QStringList{"--output", folder.filePath("koch.trace")});
+    ASSERT_EQ(written.status, 0) << written.errors.toStdString();
+    QFile file(folder.filePath("koch.trace"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), printed.out);
+    EXPECT_TRUE(printed.out.startsWith("refresh\ncolor #ff8000\nwidth 1\n"));
+    EXPECT_TRUE(printed.out.endsWith("dispatches 63\n"));
+    EXPECT_EQ(Entries(folder), QStringList{"koch.trace"});
+}
+
+TEST(TraceToolTest, PngOfTheDefaultTree)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("tree.png");
+    const Outcome outcome = RunTool({"--format", "png", "--output", path});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_EQ(Entries(folder), QStringList{"tree.png"});
+    const QImage image(path);
+    ASSERT_EQ(image.size(), QSize(505, 505));
+    EXPECT_EQ(image.pixelColor(252, 400), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(0xf0, 0xf0, 0xf0));
+}
+
+TEST(TraceToolTest, PngTakesSizeAndLineColor)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("tree.png");
+    const Outcome outcome
+        = RunTool({"--level", "1", "--size", "300x200", "--line-color", "#0080ff", "--format", "png", "--output", path});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    const QImage image(path);
+    ASSERT_EQ(image.size(), QSize(300, 200));
+    // The trunk runs from (150, 190) up to (150, 40).
+    EXPECT_EQ(image.pixelColor(150, 100), QColor(0x00, 0x80, 0xff));
+    EXPECT_EQ(image.pixelColor(150, 30), QColor(0xf0, 0xf0, 0xf0));
+    EXPECT_EQ(image.pixelColor(150, 195), QColor(0xf0, 0xf0, 0xf0));
+}
+
+TEST(TraceToolTest, SvgHoldsTheTrunk)
+{
+    const Outcome outcome = RunTool({"--level", "2", "--format", "svg"});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.out.startsWith("<?xml")) << outcome.out.left(100).toStdString();
+    EXPECT_TRUE(outcome.out.contains(R"(fill="#f0f0f0")"));
+    EXPECT_TRUE(outcome.out.contains(R"(stroke="#000000" stroke-width="1" stroke-linecap="butt")"));
+    // The first branch goes on from the trunk's end; the second starts there afresh.
+    EXPECT_TRUE(outcome.out.contains("M252 495L252 345L199 292M252 345L305 292")) << outcome.out.toStdString();
+}
+
+TEST(TraceToolTest, CancelAtStopsTheRun)
+{
+    // Cancelled during the first sub-curve of the second Hilbert order: that order still
+    // draws the three connecting lines of its unwinding top call.
+    const Outcome hilbert = RunTool({"--figure", "hilbert", "--level", "2", "--cancel-at", "7"});
+    ASSERT_EQ(hilbert.status, 0) << hilbert.errors.toStdString();
+    EXPECT_TRUE(hilbert.out.endsWith("move 441 441\n"
+                                     "line 315 441\n"
+                                     "line 315 315\n"
+                                     "line 441 315\n"
+                                     "dispatches 10\n"))
+        << hilbert.out.toStdString();
+
+    const Outcome tree = RunTool({"--level", "20", "--cancel-at", "5"});
+    ASSERT_EQ(tree.status, 0) << tree.errors.toStdString();
+    EXPECT_EQ(tree.out.count("\nline "), 4);
+    EXPECT_TRUE(tree.out.endsWith("dispatches 9\n")) << tree.out.right(100).toStdString();
+}
+
+TEST(TraceToolTest, SeedMakesRunsRepeatable)
+{
+    const auto run = [](const char *seed) {
+        return RunTool({"--figure", "sierpinski", "--level", "3", "--colors", "more", "--seed", seed}).out;
+    };
+    const QByteArray first = run("1234");
+    EXPECT_EQ(first.count("color #"), 1 + 13); // the start's pen and one per triangle
+    EXPECT_EQ(run("1234"), first);
+    EXPECT_NE(run("1235"), first);
+}
+
+TEST(TraceToolTest, InterruptLeavesNoFile)
+{
+    QTemporaryDir folder;
+    QProcess tool;
+    tool.start(TESSARIN_TRACE_PATH,
+               {"--figure", "sierpinski", "--level", "20", "--output", folder.filePath("long.trace")});
+    ASSERT_TRUE(tool.waitForStarted());
+    // The temporary file appears once the signal handlers are in place.
+    for (int i = 0; i < 500 && Entries(folder).isEmpty(); ++i)
+        QThread::msleep(10);
+    ASSERT_FALSE(Entries(folder).isEmpty());
+    ::kill(pid_t(tool.processId()), SIGINT);
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 130);
+    EXPECT_TRUE(Entries(folder).isEmpty()) << Entries(folder).join(' ').toStdString();
+}
+
+TEST(TraceToolTest, HelpPrintsUsage)
+{
+    const Outcome outcome = RunTool({"--help"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.out.startsWith("Usage: tessarin-trace"));
+    EXPECT_TRUE(outcome.out.contains("--cancel-at"));
+}
+
+} // namespace
