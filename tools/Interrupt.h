@@ -4,10 +4,11 @@
 
 namespace Tessarin {
 
-/// Raised by Ctrl+C (SIGINT) or SIGTERM once InstallInterruptHandlers has run.
+/// Raised by Ctrl+C (SIGINT), SIGTERM or a closed terminal (SIGHUP) once
+/// InstallInterruptHandlers has run.
 extern volatile std::sig_atomic_t InterruptRequested;
 
-/// Lets SIGINT and SIGTERM raise InterruptRequested instead of ending the process; a
+/// Lets these signals raise InterruptRequested instead of ending the process; a
 /// second signal ends it the usual way.
 void InstallInterruptHandlers();
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,13 +16,16 @@ std::string Document(const SvgSurface &surface)
     return out.str();
 }
 
+/// The path elements of the document, in order.
 std::vector<std::string> Paths(const SvgSurface &surface)
 {
     const std::string document = Document(surface);
-    const std::regex path("<path [^>]*/>");
     std::vector<std::string> paths;
-    for (auto it = std::sregex_iterator(document.begin(), document.end(), path); it != std::sregex_iterator(); ++it)
-        paths.push_back(it->str());
+    for (auto start = document.find("<path "); start != std::string::npos;
+         start = document.find("<path ", start + 1)) {
+        const auto end = document.find("/>", start);
+        paths.push_back(document.substr(start, end + 2 - start));
+    }
     return paths;
 }
 
