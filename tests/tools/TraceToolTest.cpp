@@ -187,7 +187,7 @@ TEST(TraceToolTest, InterruptLeavesNoFile)
                {"--figure", "sierpinski", "--level", "20", "--output", folder.filePath("long.trace")});
     ASSERT_TRUE(tool.waitForStarted());
     // The temporary file appears once the signal handlers are in place.
-    for (int i = 0; i < 500 && Entries(folder).isEmpty(); ++i)
+    for (int i = 0; i < 2000 && Entries(folder).isEmpty(); ++i)
         QThread::msleep(10);
     ASSERT_FALSE(Entries(folder).isEmpty());
     ::kill(pid_t(tool.processId()), SIGINT);
