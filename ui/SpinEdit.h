@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+/// A whole-number field with up and down arrows whose text is free: it keeps whatever the
+/// user typed or pasted, and the value is read from the text only when asked for.
+class TSpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+
+public:
+    explicit TSpinEdit(QWidget *parent = nullptr);
+
+    /// The text as a whole number, not brought into the bounds; MinValue() if it is none.
+    std::int32_t Value() const;
+    /// Shows value as text, brought into the bounds first when the field has bounds.
+    void SetValue(std::int32_t value);
+
+    /// The field's text exactly as it stands.
+    QString Text() const;
+    /// Replaces the text as it stands, without checking it.
+    void SetText(const QString &text);
+
+    /// Lower bound; equal bounds mean the field has none.
+    std::int32_t MinValue() const { return minValue; }
+    void SetMinValue(std::int32_t value) { minValue = value; }
+    /// Upper bound; equal bounds mean the field has none.
+    std::int32_t MaxValue() const { return maxValue; }
+    void SetMaxValue(std::int32_t value) { maxValue = value; }
+
+    /// Most characters the field holds; 0 means no limit.
+    int MaxLength() const;
+    void SetMaxLength(int length);
+
+    /// Called for every refused key; sounds the system bell unless replaced.
+    std::function<void()> Beep;
+
+    /// Steps the value by one in the direction of steps, whatever its size.
+    void stepBy(int steps) override;
+    /// A standard spin box's width at the height of a one-line field, 22 pixels.
+    QSize sizeHint() const override;
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override;
+    StepEnabled stepEnabled() const override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    bool HasBounds() const { return minValue != maxValue; }
+    std::int32_t CheckValue(std::int32_t value) const;
+    bool IsValidChar(QChar c) const;
+
+    std::int32_t minValue = 0;
+    std::int32_t maxValue = 0;
+};
