@@ -10,6 +10,8 @@ using Color = std::uint32_t;
 inline constexpr Color clBlack = 0x000000;
 inline constexpr Color clGreen = 0x008000;
 inline constexpr Color clMaroon = 0x000080;
+/// The window face: background of the window and of the paint box, never a pen colour.
+inline constexpr Color clBtnFace = 0xF0F0F0;
 
 constexpr Color RGBColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {

@@ -115,7 +115,7 @@ void SvgSurface::Write(std::ostream &out) const
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n"
         << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\""
-        << TraceSurface::ColorText(Background) << "\"/>\n"
+        << TraceSurface::ColorText(clBtnFace) << "\"/>\n"
         // Moving by half a pixel puts whole-number coordinates on pixel centres.
         << "<g fill=\"none\" stroke-linejoin=\"round\" transform=\"translate(0.5 0.5)\">\n"
         << body;

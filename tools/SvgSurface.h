@@ -25,9 +25,6 @@ public:
     /// Writes the whole document as the picture stands now.
     void Write(std::ostream &out) const;
 
-    /// The background of the paint box, the window face colour.
-    static constexpr Color Background = 0xF0F0F0;
-
 private:
     struct Point {
         double x;

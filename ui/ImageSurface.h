@@ -9,9 +9,6 @@
 
 namespace Tessarin {
 
-/// The window face colour: the background of the window and of the paint box.
-inline constexpr Color clBtnFace = 0xF0F0F0;
-
 /// A surface that draws into a QImage the way the window's paint box draws: solid pens,
 /// a thin line leaves out its end pixel, wider lines have round ends, and everything
 /// outside the image is clipped. The window shows the image; the export tool saves it.
