@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Color.h"
+#include "RandomGenerator.h"
+
+#include <cstdint>
+
+// The four figures as plain recursive functions: the same recursion, the same extended
+// arithmetic, rounding, sines and cosines and the same random draws as the engine, but no
+// settings source, surface or message pump. What the engine costs beyond this is the
+// price of its interfaces.
+namespace Tessarin::Baseline {
+
+/// The settings of one run, fixed for its whole length.
+struct Setup {
+    int figure = 0;
+    unsigned level = 7;
+    bool levelColor = false;
+    bool moreColor = false;
+    std::int32_t length = 150;
+    std::int32_t angle = 45;
+    int scalePosition = 50;
+    bool randomScaling = false;
+    bool treeColor = false;
+    Color lineColor = clBlack;
+    int width = 505;
+    int height = 505;
+};
+
+/// A running hash of every pen setting and every point moved or drawn to, in order.
+class Checksum {
+public:
+    void MoveTo(std::int32_t x, std::int32_t y) { Mix(Point(x, y), 1); }
+    void LineTo(std::int32_t x, std::int32_t y) { Mix(Point(x, y), 2); }
+    void PenColor(Color color) { Mix(color, 3); }
+    void PenWidth(int width) { Mix(static_cast<std::uint32_t>(width), 4); }
+
+    std::uint64_t Value() const { return value; }
+
+private:
+    static std::uint64_t Point(std::int32_t x, std::int32_t y)
+    {
+        return std::uint64_t(std::uint32_t(x)) << 32 | std::uint32_t(y);
+    }
+    void Mix(std::uint64_t word, std::uint64_t kind) { value = (value ^ word) * 0x100000001b3u + kind; }
+
+    std::uint64_t value = 0xcbf29ce484222325u;
+};
+
+/// One complete run as Start makes it: the start pen, the level colours, then the figure.
+/// Returns the checksum of everything drawn.
+std::uint64_t Run(const Setup &setup, RandomGenerator &generator);
+
+} // namespace Tessarin::Baseline

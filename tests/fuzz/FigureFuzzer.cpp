@@ -1,0 +1,454 @@
+// Runs whole figures from fuzzer input: the figure, the field texts, the options, the
+// surface size, the generator seed and a script that the message pump plays back
+// (cancel, colour-mode and tree-option switches, a new line colour, nested Starts).
+// Every input is checked against what a run must always do; a violation aborts.
+
+#include "Arithmetic.h"
+#include "CallCounts.h"
+#include "Drawing.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Tessarin;
+
+constexpr int Tree = 0;
+constexpr int Sierpinski = 1;
+constexpr int Hilbert = 2;
+constexpr int Koch = 3;
+constexpr int NoFigure = 4;
+
+// Deep enough to exercise the figures, shallow enough that one input runs in milliseconds.
+constexpr unsigned LevelLimits[] = {12, 7, 5, 6, 20};
+constexpr std::size_t MaxScriptedNesting = 3;
+constexpr int MaxScriptSteps = 6;
+
+void Require(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "FigureFuzzer: violated: %s\n", what);
+        std::abort();
+    }
+}
+
+// The field parsing written out a second time, independently, to check the engine's:
+// an optional sign, then decimal digits only, within 32 bits.
+std::optional<std::int32_t> ModelWholeNumber(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::int64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+unsigned ModelLevel(std::string_view text)
+{
+    return static_cast<unsigned>(std::clamp(ModelWholeNumber(text).value_or(1), 1, 20));
+}
+
+// Numbers of every size and sign, and text that is no number at all.
+std::string FieldText(FuzzedDataProvider &input)
+{
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+    case 0: return std::to_string(input.ConsumeIntegral<std::int32_t>());
+    case 1: return std::to_string(input.ConsumeIntegral<std::int64_t>());
+    case 2: return (input.ConsumeBool() ? "+0" : "-") + std::to_string(input.ConsumeIntegral<std::uint16_t>());
+    default: return input.ConsumeRandomLengthString(24);
+    }
+}
+
+// A level text whose level is at most `limit`: a spelling of a number, or garbage that
+// reads as level 1.
+std::string LevelText(FuzzedDataProvider &input, unsigned limit)
+{
+    const unsigned level = input.ConsumeIntegralInRange(1u, limit);
+    std::string text;
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+    case 0: text = std::to_string(level); break;
+    case 1: text = "+" + std::to_string(level); break;
+    case 2: text = "0" + std::to_string(level); break;
+    default: text = input.ConsumeRandomLengthString(4); break;
+    }
+    return ModelLevel(text) <= limit ? text : std::to_string(level);
+}
+
+class FuzzSettings final : public SettingsSource {
+public:
+    std::string LevelText() const override { return levelText; }
+    int FigureIndex() const override { return figure; }
+    bool LevelColorChecked() const override { return levelColor; }
+    bool MoreColorChecked() const override { return moreColor; }
+    std::string LengthText() const override { return lengthText; }
+    std::string AngleText() const override { return angleText; }
+    int ScalePosition() const override { return scalePosition; }
+    bool RandomScalingChecked() const override { return randomScaling; }
+    bool TreeColorChecked() const override { return treeColor; }
+
+    std::string levelText;
+    int figure = Tree;
+    bool levelColor = false;
+    bool moreColor = false;
+    std::string lengthText;
+    std::string angleText;
+    int scalePosition = 50;
+    bool randomScaling = false;
+    bool treeColor = false;
+};
+
+enum class Action { Cancel, ColorMode, RandomScaling, TreeColor, LineColor, NestedStart };
+
+struct Step {
+    std::uint64_t call = 0;
+    Action action = Action::Cancel;
+    bool levelColor = false;
+    bool moreColor = false;
+    Color color = clBlack;
+    int figure = Tree;
+    unsigned levelChoice = 1;
+};
+
+// Surface and message pump in one: both need the model of which figure is drawing, what
+// the script has done so far, and the engine's live state.
+class Harness final : public Surface, public MessagePump {
+public:
+    Harness(int width, int height) : width(width), height(height), drawing(settings, *this, *this) {}
+
+    // What the input sets up.
+    FuzzSettings settings;
+    std::vector<Step> script;
+    int width;
+    int height;
+    Drawing drawing;
+
+    // What happened.
+    std::uint64_t dispatches = 0;
+    std::uint64_t lines = 0;
+    std::uint64_t moves = 0;
+    std::uint64_t figureColors = 0;
+    std::uint64_t refreshes = 0;
+    bool cancelled = false;
+    bool nested = false;
+    bool switched = false;
+
+    /// The figures of the runs under way, innermost last.
+    std::vector<int> figures;
+
+    void Start(int figure)
+    {
+        figures.push_back(figure);
+        drawing.StartButtonClick();
+        figures.pop_back();
+    }
+
+    void MoveTo(std::int32_t x, std::int32_t y) override
+    {
+        RequireNoStartStep();
+        ++moves;
+        if (FigureNow() != Hilbert)
+            RequireDrawing("MoveTo after a cancel");
+        else
+            RequireInHilbertSquare(x, y);
+    }
+
+    void LineTo(std::int32_t x, std::int32_t y) override
+    {
+        RequireNoStartStep();
+        ++lines;
+        if (FigureNow() == Hilbert) {
+            RequireInHilbertSquare(x, y);
+            return;
+        }
+        RequireDrawing("a line after a cancel");
+        if (FigureNow() == Sierpinski && width >= 30) {
+            const long double baseLine = std::sqrt(3.0L) / 2 * width + 1;
+            Require(x >= 10 && x <= width - 10 && y >= 10 && y <= baseLine,
+                    "a Sierpinski corner outside the first triangle");
+        }
+    }
+
+    void SetPenColor(Color color) override
+    {
+        if (startStep == 1) {
+            Require(color == drawing.LineColor, "the pen at Start is not the line colour");
+            startStep = 2;
+            return;
+        }
+        RequireNoStartStep();
+        // A cancelled Hilbert figure still gives each remaining order its colour.
+        if (FigureNow() != Hilbert || !settings.levelColor)
+            RequireDrawing("a colour set after a cancel");
+        ++figureColors;
+        const bool level = settings.levelColor;
+        const bool more = settings.moreColor;
+        switch (FigureNow()) {
+        case Tree:
+            if (level)
+                RequireFreshRandom(color);
+            else if (settings.treeColor)
+                Require((color == clGreen && penWidth == 3) ||
+                            (color == clMaroon && penWidth >= 3 && penWidth <= 9),
+                        "a tree-look colour other than a green crown or a maroon trunk");
+            else
+                Require(color == drawing.LineColor && penWidth == 1, "a plain tree branch not in the line colour");
+            break;
+        case Hilbert:
+            Require(level || more, "a Hilbert colour in one-colour mode");
+            RequireFreshRandom(color);
+            break;
+        case Sierpinski:
+        case Koch:
+            if (more) {
+                RequireFreshRandom(color);
+            } else {
+                Require(level, "a colour set in one-colour mode");
+                const auto &colors = drawing.LevelColors;
+                Require(colors.size() == std::size_t{drawing.MaxLevel} + 1 &&
+                            std::find(colors.begin() + 1, colors.end(), color) != colors.end(),
+                        "a colour that is not a level colour");
+            }
+            break;
+        default:
+            Require(false, "a colour set while no figure draws");
+        }
+    }
+
+    void SetPenWidth(int penWidthSet) override
+    {
+        penWidth = penWidthSet;
+        if (startStep == 2) {
+            Require(penWidthSet == 1, "the pen width at Start is not 1");
+            startStep = 0;
+            return;
+        }
+        RequireNoStartStep();
+        RequireDrawing("a width set after a cancel");
+        Require(FigureNow() == Tree && !settings.levelColor, "a width set outside the tree's rules");
+        if (settings.treeColor)
+            Require(penWidthSet >= 3 && penWidthSet <= 9, "a tree-look width outside 3 to 9");
+        else
+            Require(penWidthSet == 1, "a plain tree branch wider than 1");
+    }
+
+    void Refresh() override
+    {
+        RequireNoStartStep();
+        ++refreshes;
+        startStep = 1;
+        lastRandomState = drawing.Generator.State();
+        Require(drawing.Running, "Refresh before Running is set");
+    }
+
+    int Width() const override { return width; }
+    int Height() const override { return height; }
+
+    void ProcessMessages() override
+    {
+        RequireNoStartStep();
+        ++dispatches;
+        Require(static_cast<std::size_t>(drawing.NestingDepth()) == figures.size(),
+                "the engine's nesting depth differs from the runs started");
+        for (const Step &step : script)
+            if (step.call == dispatches)
+                Play(step);
+    }
+
+private:
+    // Which lines and colours the engine may still produce: false from a Cancel until a
+    // nested Start sets Running again.
+    bool drawingAllowed = true;
+    int startStep = 0;
+    int penWidth = 1;
+    std::uint32_t lastRandomState = 0;
+
+    int FigureNow() const { return figures.empty() ? NoFigure : figures.back(); }
+
+    void RequireDrawing(const char *what) const { Require(drawingAllowed, what); }
+
+    void RequireNoStartStep() const { Require(startStep == 0, "Start did not set colour and width 1 after Refresh"); }
+
+    // Lines of an undisturbed Hilbert curve stay in the square 0 .. Height - 1; a cancel
+    // leaves the stray path of the unwinding routines, which may leave it.
+    void RequireInHilbertSquare(std::int32_t x, std::int32_t y) const
+    {
+        if (cancelled || height < 2)
+            return;
+        Require(x >= 0 && y >= 0 && x < height && y < height, "a Hilbert point outside its square");
+    }
+
+    // A colour made from the last three draws (blue, green, red), and not the same draws
+    // as the previous random colour.
+    void RequireFreshRandom(Color color)
+    {
+        const std::uint32_t red = drawing.Generator.State();
+        const std::uint32_t green = Previous(red);
+        const std::uint32_t blue = Previous(green);
+        Require(color == RGBColor(red >> 24, green >> 24, blue >> 24), "a colour that is not a fresh random one");
+        Require(red != lastRandomState, "a random colour used twice");
+        lastRandomState = red;
+    }
+
+    static std::uint32_t Previous(std::uint32_t state)
+    {
+        // 134775813 * 3645876429 = 1 (mod 2^32)
+        static_assert(std::uint32_t(134775813u * 3645876429u) == 1u);
+        return (state - 1u) * 3645876429u;
+    }
+
+    void Play(const Step &step)
+    {
+        switch (step.action) {
+        case Action::Cancel:
+            drawing.CancelButtonClick();
+            cancelled = true;
+            drawingAllowed = false;
+            break;
+        case Action::ColorMode:
+            switched = switched || settings.levelColor != step.levelColor || settings.moreColor != step.moreColor;
+            settings.levelColor = step.levelColor;
+            settings.moreColor = step.moreColor;
+            break;
+        case Action::RandomScaling:
+            settings.randomScaling = !settings.randomScaling;
+            switched = true;
+            break;
+        case Action::TreeColor:
+            settings.treeColor = !settings.treeColor;
+            switched = true;
+            break;
+        case Action::LineColor:
+            drawing.LineColor = step.color;
+            break;
+        case Action::NestedStart: {
+            if (figures.size() > MaxScriptedNesting)
+                break;
+            // Outer runs go on with the level the nested one sets, so it must suit them too.
+            unsigned limit = LevelLimits[step.figure];
+            for (const int figure : figures)
+                limit = std::min(limit, LevelLimits[figure]);
+            settings.figure = step.figure;
+            settings.levelText = std::to_string(1 + (step.levelChoice - 1) % limit);
+            nested = true;
+            drawingAllowed = true;
+            Start(step.figure);
+            // The interrupted figure goes on drawing unless the nested run was cancelled.
+            drawingAllowed = drawing.Running;
+            break;
+        }
+        }
+    }
+};
+
+// Random draws a complete or cancelled run makes after the level colours, from the
+// figure's rules. `units` is what the draws scale with: branches, triangles, routine
+// calls with i >= 1, or subdividing calls.
+std::uint64_t ExpectedFigureDraws(const Harness &harness, unsigned level, std::int32_t branchAngle)
+{
+    const FuzzSettings &settings = harness.settings;
+    const int figure = settings.figure;
+    const std::uint64_t calls = CallCount(figure, level);
+    const std::uint64_t lines = harness.cancelled ? harness.lines : LineCount(figure, level);
+    switch (figure) {
+    case Tree: {
+        const std::uint64_t branches = lines;
+        return (settings.levelColor ? 3 * branches : 0) + (branchAngle < 1 ? 2 * branches : 0) +
+               (settings.randomScaling ? 2 * branches : 0);
+    }
+    case Sierpinski:
+        return settings.moreColor ? lines : 0;
+    case Hilbert:
+        return (settings.levelColor ? 3 * level : 0) + (settings.moreColor ? lines : 0);
+    case Koch: {
+        const std::uint64_t subdividing = harness.cancelled ? harness.figureColors : calls - lines;
+        return settings.moreColor ? 3 * subdividing : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+
+    const int figure = input.ConsumeIntegralInRange(Tree, NoFigure);
+    const int width = input.ConsumeIntegralInRange(1, 600);
+    const int height = input.ConsumeIntegralInRange(1, 600);
+    Harness harness(width, height);
+    FuzzSettings &settings = harness.settings;
+    settings.figure = figure;
+    settings.levelText = LevelText(input, LevelLimits[figure]);
+    settings.levelColor = input.ConsumeBool();
+    settings.moreColor = input.ConsumeBool();
+    settings.randomScaling = input.ConsumeBool();
+    settings.treeColor = input.ConsumeBool();
+    settings.scalePosition = input.ConsumeIntegralInRange(1, 100);
+    settings.lengthText = FieldText(input);
+    settings.angleText = FieldText(input);
+    harness.drawing.LineColor = input.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
+    const std::uint32_t seed = input.ConsumeIntegral<std::uint32_t>();
+    harness.drawing.Generator.SetState(seed);
+
+    const unsigned level = ModelLevel(settings.levelText);
+    const std::uint64_t calls = CallCount(figure, level);
+    const int steps = input.ConsumeIntegralInRange(0, MaxScriptSteps);
+    for (int i = 0; i < steps && calls > 0; ++i) {
+        Step step;
+        step.call = input.ConsumeIntegralInRange<std::uint64_t>(1, calls);
+        step.action = static_cast<Action>(input.ConsumeIntegralInRange(0, 5));
+        step.levelColor = input.ConsumeBool();
+        step.moreColor = input.ConsumeBool();
+        step.color = input.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
+        step.figure = input.ConsumeIntegralInRange(Tree, Koch);
+        step.levelChoice = input.ConsumeIntegralInRange(1u, 20u);
+        harness.script.push_back(step);
+    }
+
+    harness.Start(figure);
+
+    Require(harness.drawing.NestingDepth() == 0, "a run left its nesting depth raised");
+    if (harness.nested)
+        return 0;
+
+    Require(harness.drawing.Running == !harness.cancelled, "Running after a run is not what Cancel left");
+    const std::int32_t branchAngle = ModelWholeNumber(settings.angleText).value_or(0);
+    Require(harness.refreshes == 1, "one Start did not clear the surface once");
+    Require(harness.drawing.MaxLevel == level, "the level read differs from the field's value");
+    if (figure == Tree)
+        Require(harness.drawing.BranchAngle == branchAngle, "the branch angle read differs from the field's value");
+
+    if (!harness.cancelled) {
+        Require(harness.dispatches == calls, "a complete run made another number of dispatches");
+        Require(harness.lines == LineCount(figure, level), "a complete run drew another number of lines");
+        const std::uint64_t moves = figure == Hilbert ? level : (figure == NoFigure ? 0 : harness.lines);
+        Require(harness.moves == moves, "a complete run made another number of MoveTo calls");
+    }
+    if (!harness.switched) {
+        const std::uint64_t draws = 3 * std::uint64_t{level} + ExpectedFigureDraws(harness, level, branchAngle);
+        Require(harness.drawing.Generator.State() == RandomGenerator::Advance(seed, draws),
+                "the generator made another number of draws than the figure's rules");
+    }
+    return 0;
+}
