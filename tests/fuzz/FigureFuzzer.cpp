@@ -183,7 +183,7 @@ public:
         if (FigureNow() == Sierpinski && width >= 30) {
             const long double baseLine = std::sqrt(3.0L) / 2 * width + 1;
             Require(x >= 10 && x <= width - 10 && y >= 10 && y <= baseLine,
-                    "a Sierpinski corner outside the first triangle");
+                    "a Sierpinski corner outside the first triangle's box");
         }
     }
 
