@@ -6,15 +6,6 @@
 
 namespace Tessarin {
 
-std::int64_t Round(long double value)
-{
-    // nearbyintl rounds in the current mode, which is round-to-nearest-even.
-    const long double rounded = std::nearbyintl(value);
-    if (!(rounded >= -0x1p63L && rounded < 0x1p63L))
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(rounded);
-}
-
 // Kept out of line so that no call site gets a constant-folded value, which would be
 // correctly rounded instead of what the FPU computes at run time.
 [[gnu::noinline]] SinCos ComputeDegreeSinCos(std::int32_t degrees)

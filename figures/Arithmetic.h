@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -8,7 +9,12 @@ namespace Tessarin {
 
 /// Rounds to the nearest whole number, halves to the even neighbour, into 64 bits.
 /// A result outside the 64-bit range (or NaN) gives INT64_MIN, as the x87 FPU stores it.
-std::int64_t Round(long double value);
+inline std::int64_t Round(long double value)
+{
+    // The default rounding mode is to nearest, ties to even; on x86 this is one fistp,
+    // whose "integer indefinite" is INT64_MIN for anything out of range.
+    return std::llrintl(value);
+}
 
 /// Round, keeping the low 32 bits: the value wraps modulo 2^32.
 inline std::int32_t Round32(long double value)
