@@ -1,0 +1,657 @@
+#include "Appearance.h"
+#include "Drawing.h"
+#include "MainUnit.h"
+#include "PaintBoxWidget.h"
+#include "RadioGroup.h"
+#include "SpinEdit.h"
+#include "UnitInfoBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using Tessarin::Drawing;
+
+namespace {
+
+QString CaptionOf(const QWidget *widget)
+{
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    if (auto *edit = qobject_cast<const TSpinEdit *>(widget))
+        return edit->Text();
+    return {};
+}
+
+// Whether the caption is drawn in full within the room the style gives it.
+bool CaptionFits(const QWidget *widget)
+{
+    const int textWidth = widget->fontMetrics().horizontalAdvance(CaptionOf(widget));
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    option.text = CaptionOf(widget);
+    QStyle *style = widget->style();
+    if (qobject_cast<const QPushButton *>(widget))
+        return textWidth <= style->subElementRect(QStyle::SE_PushButtonContents, &option, widget).width();
+    if (qobject_cast<const QCheckBox *>(widget))
+        return textWidth <= style->subElementRect(QStyle::SE_CheckBoxContents, &option, widget).width();
+    if (qobject_cast<const QRadioButton *>(widget))
+        return textWidth <= style->subElementRect(QStyle::SE_RadioButtonContents, &option, widget).width();
+    if (qobject_cast<const QGroupBox *>(widget))
+        return textWidth <= widget->width() - 16;
+    if (qobject_cast<const QLabel *>(widget))
+        return widget->sizeHint().width() <= widget->width();
+    return true;
+}
+
+QColor Background()
+{
+    return Tessarin::ImageSurface::ToQColor(Tessarin::clBtnFace);
+}
+
+} // namespace
+
+class TestMainUnit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void stateAtStartUp();
+    void tabOrder_data();
+    void tabOrder();
+    void figureChoiceShowsTreeSettings_data();
+    void figureChoiceShowsTreeSettings();
+
+    void keys_data();
+    void keys();
+    void clickedButtonTakesFocus_data();
+    void clickedButtonTakesFocus();
+    void startLooksDefaultWhenEnterGoesToIt_data();
+    void startLooksDefaultWhenEnterGoesToIt();
+
+    void treeIsDrawnIntoThePaintBox();
+    void cancelStopsTheRunAndStartDrawsAgain();
+    void nestedStartCompletesInsideTheRun();
+    void cancelDuringNestedRunEndsBoth();
+    void heldEnterStaysWithinTheNestingBound();
+    void closeDuringRun_data();
+    void closeDuringRun();
+
+    void colorDialog_data();
+    void colorDialog();
+    void infoWindowDisablesTheMainWindow();
+
+private:
+    QWidget *Control(const QString &name) const;
+    QString NameOf(const QWidget *control) const;
+    /// Sets figure and level text for the next Start.
+    void Choose(int figure, const QString &level);
+    /// A run of an endless figure; Cancel after a long safety delay, so no test hangs.
+    void StartEndlessRun();
+
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TInfoBox> infoBox;
+    int beeps = 0;
+};
+
+void TestMainUnit::initTestCase()
+{
+    // The colour dialog keeps its custom colours in the user's settings; keep those apart.
+    QStandardPaths::setTestModeEnabled(true);
+    ApplyAppearance();
+}
+
+void TestMainUnit::init()
+{
+    form = std::make_unique<TMainForm>();
+    infoBox = std::make_unique<TInfoBox>(form.get());
+    form->InfoBox = infoBox.get();
+    beeps = 0;
+    for (TSpinEdit *edit : {form->LevelSpinEdit, form->LengthSpinEdit, form->AngleSpinEdit})
+        edit->Beep = [this] { ++beeps; };
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void TestMainUnit::cleanup()
+{
+    infoBox.reset();
+    form.reset();
+}
+
+QWidget *TestMainUnit::Control(const QString &name) const
+{
+    if (name == QLatin1String("MainForm"))
+        return form.get();
+    if (name.startsWith(QLatin1String("AlgItem")))
+        return form->AlgRadioGroup->Item(name.back().digitValue());
+    return form->findChild<QWidget *>(name);
+}
+
+QString TestMainUnit::NameOf(const QWidget *control) const
+{
+    for (int i = 0; i < form->AlgRadioGroup->Count(); ++i) {
+        if (form->AlgRadioGroup->Item(i) == control)
+            return QStringLiteral("AlgItem%1").arg(i);
+    }
+    return control ? control->objectName() : QString();
+}
+
+void TestMainUnit::Choose(int figure, const QString &level)
+{
+    form->AlgRadioGroup->SetItemIndex(figure);
+    form->LevelSpinEdit->SetText(level);
+}
+
+void TestMainUnit::StartEndlessRun()
+{
+    QTimer::singleShot(20000, form->CancelButton, &QPushButton::click);
+    Choose(1, QStringLiteral("20"));
+    form->StartButton->click();
+}
+
+void TestMainUnit::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+
+    const auto row = [](const char *name, const char *parent, QRect geometry, const char *caption) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << geometry
+                            << QString::fromUtf8(caption);
+    };
+    row("PaintBox", "MainForm", {184, 48, 505, 505}, "");
+    row("CopyrightLabel", "MainForm", {32, 544, 117, 13}, "© 2026 Tessarin-Team");
+    row("ConfigPanel", "MainForm", {8, 48, 169, 449}, "");
+    row("AlgRadioGroup", "MainForm", {16, 8, 593, 33}, "");
+    row("CloseButton", "MainForm", {616, 12, 75, 25}, "Schließen");
+    row("InfoButton", "MainForm", {56, 504, 75, 25}, "Info");
+    row("StartButton", "ConfigPanel", {8, 8, 65, 25}, "Zeichnen");
+    row("Config", "ConfigPanel", {8, 40, 153, 153}, "Grundkonfiguration");
+    row("BinaryTreeConfig", "ConfigPanel", {8, 200, 153, 249}, "Baumkonfiguration");
+    row("CancelButton", "ConfigPanel", {96, 8, 65, 25}, "Abbrechen");
+    row("Label1", "Config", {8, 24, 78, 13}, "Maximales Level");
+    row("LevelSpinEdit", "Config", {8, 40, 137, 22}, "7");
+    row("ColorButton", "Config", {8, 64, 73, 25}, "Farbe ändern");
+    row("OneColorPanel", "Config", {104, 64, 25, 25}, "");
+    row("OneColorRadioButton", "Config", {8, 96, 113, 17}, "Einfarbig");
+    row("LevelColorRadioButton", "Config", {8, 112, 129, 17}, "Eine Farbe pro Level");
+    row("MoreColorRadioButton", "Config", {8, 128, 129, 17}, "Komplett bunt");
+    row("Label2", "BinaryTreeConfig", {8, 24, 65, 13}, "Anfangslänge");
+    row("LengthSpinEdit", "BinaryTreeConfig", {8, 40, 137, 22}, "150");
+    row("Label3", "BinaryTreeConfig", {8, 80, 80, 13}, "Winkel (0=Zufall)");
+    row("AngleSpinEdit", "BinaryTreeConfig", {8, 96, 137, 22}, "45");
+    row("Label4", "BinaryTreeConfig", {8, 128, 86, 13}, "Verkürzungsfaktor");
+    row("TrackBar1", "BinaryTreeConfig", {8, 144, 137, 29}, "");
+    row("Label5", "BinaryTreeConfig", {16, 176, 6, 13}, "0");
+    row("Label6", "BinaryTreeConfig", {128, 176, 6, 13}, "1");
+    row("TreeColorCheckBox", "BinaryTreeConfig", {8, 200, 97, 17}, "Baumaussehen");
+    row("RandomSkalingCheckBox", "BinaryTreeConfig", {8, 224, 129, 17}, "zufällige Verkürzung");
+}
+
+void TestMainUnit::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+
+    QWidget *control = Control(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), Control(parent));
+    QVERIFY(control->isVisible());
+    QCOMPARE(CaptionOf(control), caption);
+    if (qobject_cast<QLabel *>(control)) {
+        // Labels grow to their caption in a wider font; they never shrink or move.
+        QCOMPARE(control->pos(), geometry.topLeft());
+        QCOMPARE(control->height(), geometry.height());
+        QVERIFY(control->width() >= geometry.width());
+    } else {
+        QCOMPARE(control->geometry(), geometry);
+    }
+    QVERIFY(CaptionFits(control));
+}
+
+void TestMainUnit::stateAtStartUp()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Tessarin - 5.0"));
+    QCOMPARE(form->size(), QSize(703, 567));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(form->palette().color(QPalette::Window), Background());
+    QCOMPARE(QApplication::focusWidget(), form->StartButton);
+
+    Drawing &drawing = form->Drawing();
+    QCOMPARE(drawing.LineColor, Tessarin::clBlack);
+    QCOMPARE(drawing.Running, false);
+    QCOMPARE(drawing.NestingDepth(), 0);
+    // Seeded with the milliseconds of the day, so it lies close to the clock's reading now.
+    const qint64 now = QTime::currentTime().msecsSinceStartOfDay();
+    const qint64 difference = std::abs(now - qint64(drawing.Generator.State()));
+    QVERIFY(std::min(difference, 86'400'000 - difference) < 60'000);
+
+    QCOMPARE(form->OneColorPanel->palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(form->AlgRadioGroup->ItemIndex(), 0);
+    QVERIFY(form->OneColorRadioButton->isChecked());
+    QVERIFY(!form->TreeColorCheckBox->isChecked());
+    QVERIFY(!form->RandomSkalingCheckBox->isChecked());
+    QCOMPARE(form->LevelSpinEdit->MinValue(), 1);
+    QCOMPARE(form->LevelSpinEdit->MaxValue(), 20);
+    QCOMPARE(form->LevelSpinEdit->MaxLength(), 2);
+    QCOMPARE(form->LengthSpinEdit->MinValue(), form->LengthSpinEdit->MaxValue());
+    QCOMPARE(form->AngleSpinEdit->MinValue(), form->AngleSpinEdit->MaxValue());
+    QCOMPARE(form->TrackBar1->minimum(), 1);
+    QCOMPARE(form->TrackBar1->maximum(), 100);
+    QCOMPARE(form->TrackBar1->value(), 50);
+    QCOMPARE(form->TrackBar1->tickPosition(), QSlider::TicksAbove);
+    QCOMPARE(form->TrackBar1->tickInterval(), 1);
+    QCOMPARE(form->TrackBar1->singleStep(), 1);
+    QCOMPARE(form->TrackBar1->pageStep(), 2);
+    QCOMPARE(form->OneColorPanel->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainUnit::tabOrder_data()
+{
+    QTest::addColumn<QString>("colorMode");
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<QStringList>("expected");
+
+    // Of each set of radio buttons only the checked one is a tab stop.
+    QTest::newRow("at start-up") << "OneColorRadioButton" << 0 << QStringList{
+        "LevelSpinEdit", "ColorButton", "OneColorRadioButton", "LengthSpinEdit",
+        "AngleSpinEdit", "TrackBar1", "RandomSkalingCheckBox", "TreeColorCheckBox",
+        "CancelButton", "AlgItem0", "CloseButton", "InfoButton", "StartButton"};
+    QTest::newRow("other choices, tree settings hidden") << "MoreColorRadioButton" << 2 << QStringList{
+        "LevelSpinEdit", "ColorButton", "MoreColorRadioButton", "CancelButton", "AlgItem2",
+        "CloseButton", "InfoButton", "StartButton"};
+}
+
+void TestMainUnit::tabOrder()
+{
+    QFETCH(QString, colorMode);
+    QFETCH(int, figure);
+    QFETCH(QStringList, expected);
+
+    QTest::mouseClick(Control(colorMode), Qt::LeftButton);
+    QTest::mouseClick(form->AlgRadioGroup->Item(figure), Qt::LeftButton);
+    form->StartButton->setFocus();
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << NameOf(QApplication::focusWidget());
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestMainUnit::figureChoiceShowsTreeSettings_data()
+{
+    QTest::addColumn<QList<int>>("choices");
+    QTest::addColumn<bool>("treeSettingsVisible");
+
+    QTest::newRow("Sierpinski") << QList<int>{1} << false;
+    QTest::newRow("Hilbert") << QList<int>{2} << false;
+    QTest::newRow("Koch") << QList<int>{3} << false;
+    QTest::newRow("Koch, then tree again") << QList<int>{3, 0} << true;
+}
+
+void TestMainUnit::figureChoiceShowsTreeSettings()
+{
+    QFETCH(QList<int>, choices);
+    QFETCH(bool, treeSettingsVisible);
+
+    for (int choice : choices)
+        QTest::mouseClick(form->AlgRadioGroup->Item(choice), Qt::LeftButton);
+    QCOMPARE(form->AlgRadioGroup->ItemIndex(), choices.back());
+    QCOMPARE(form->BinaryTreeConfig->isVisible(), treeSettingsVisible);
+}
+
+void TestMainUnit::keys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<int>("beeps");
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("Enter on Start") << "StartButton" << int(Qt::Key_Return) << none << "StartButton" << 0;
+    QTest::newRow("keypad Enter on Start")
+        << "StartButton" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "StartButton" << 0;
+    QTest::newRow("Shift+Enter on Start")
+        << "StartButton" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "" << 0;
+    QTest::newRow("Ctrl+Enter on Start")
+        << "StartButton" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "" << 0;
+    QTest::newRow("Alt+Enter on Start")
+        << "StartButton" << int(Qt::Key_Return) << int(Qt::AltModifier) << "" << 0;
+    QTest::newRow("Esc on Start") << "StartButton" << int(Qt::Key_Escape) << none << "CancelButton" << 0;
+    QTest::newRow("Shift+Esc on Start")
+        << "StartButton" << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << "" << 0;
+    QTest::newRow("Enter on Cancel") << "CancelButton" << int(Qt::Key_Return) << none << "CancelButton" << 0;
+    QTest::newRow("Enter on colour button")
+        << "ColorButton" << int(Qt::Key_Return) << none << "ColorButton" << 0;
+    QTest::newRow("Enter on Info") << "InfoButton" << int(Qt::Key_Return) << none << "InfoButton" << 0;
+    QTest::newRow("Enter on Close") << "CloseButton" << int(Qt::Key_Return) << none << "CloseButton" << 0;
+    QTest::newRow("Esc on Close") << "CloseButton" << int(Qt::Key_Escape) << none << "CancelButton" << 0;
+    QTest::newRow("Enter on slider") << "TrackBar1" << int(Qt::Key_Return) << none << "StartButton" << 0;
+    QTest::newRow("Esc on slider") << "TrackBar1" << int(Qt::Key_Escape) << none << "CancelButton" << 0;
+    QTest::newRow("Enter on check box")
+        << "TreeColorCheckBox" << int(Qt::Key_Return) << none << "StartButton" << 0;
+    QTest::newRow("Ctrl+Esc on check box")
+        << "TreeColorCheckBox" << int(Qt::Key_Escape) << int(Qt::ControlModifier) << "" << 0;
+    QTest::newRow("Enter on colour mode")
+        << "OneColorRadioButton" << int(Qt::Key_Return) << none << "StartButton" << 0;
+    QTest::newRow("Enter on figure choice") << "AlgItem2" << int(Qt::Key_Return) << none << "StartButton" << 0;
+    QTest::newRow("Esc on figure choice") << "AlgItem0" << int(Qt::Key_Escape) << none << "CancelButton" << 0;
+    QTest::newRow("Enter in level field") << "LevelSpinEdit" << int(Qt::Key_Return) << none << "" << 1;
+    QTest::newRow("keypad Enter in level field")
+        << "LevelSpinEdit" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "" << 1;
+    QTest::newRow("Esc in level field") << "LevelSpinEdit" << int(Qt::Key_Escape) << none << "" << 0;
+    QTest::newRow("Enter in length field") << "LengthSpinEdit" << int(Qt::Key_Return) << none << "" << 1;
+    QTest::newRow("Esc in angle field") << "AngleSpinEdit" << int(Qt::Key_Escape) << none << "" << 0;
+}
+
+void TestMainUnit::keys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, clicked);
+    QFETCH(int, beeps);
+
+    const QStringList buttons{"StartButton", "CancelButton", "ColorButton", "InfoButton", "CloseButton"};
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (const QString &name : buttons)
+        spies.push_back(std::make_unique<QSignalSpy>(qobject_cast<QPushButton *>(Control(name)),
+                                                     &QPushButton::clicked));
+    // The colour dialog is modal; turn it down as soon as it shows.
+    QTimer::singleShot(0, form->ColorDialog1, &QColorDialog::reject);
+
+    QWidget *target = Control(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QStringList actual;
+    for (std::size_t i = 0; i < spies.size(); ++i) {
+        if (spies[i]->count() > 0)
+            actual << buttons[int(i)] + QStringLiteral(" x%1").arg(spies[i]->count());
+    }
+    QCOMPARE(actual, clicked.isEmpty() ? QStringList{} : QStringList{clicked + " x1"});
+    QCOMPARE(this->beeps, beeps);
+}
+
+void TestMainUnit::clickedButtonTakesFocus_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Start") << "StartButton";
+    QTest::newRow("Cancel") << "CancelButton";
+    QTest::newRow("Info") << "InfoButton";
+}
+
+void TestMainUnit::clickedButtonTakesFocus()
+{
+    QFETCH(QString, button);
+    auto *control = qobject_cast<QPushButton *>(Control(button));
+    QSignalSpy clicks(control, &QPushButton::clicked);
+    form->TrackBar1->setFocus();
+
+    QTest::mouseClick(control, Qt::LeftButton);
+    infoBox->close();
+    QCOMPARE(form->focusWidget(), control);
+
+    QTest::keyClick(control, Qt::Key_Return);
+    infoBox->close();
+    QCOMPARE(clicks.count(), 2);
+}
+
+void TestMainUnit::startLooksDefaultWhenEnterGoesToIt_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("startIsDefault");
+    QTest::newRow("slider") << "TrackBar1" << true;
+    QTest::newRow("check box") << "RandomSkalingCheckBox" << true;
+    QTest::newRow("figure choice") << "AlgItem0" << true;
+    QTest::newRow("level field") << "LevelSpinEdit" << false;
+    QTest::newRow("Cancel") << "CancelButton" << false;
+}
+
+void TestMainUnit::startLooksDefaultWhenEnterGoesToIt()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, startIsDefault);
+    Control(focus)->setFocus();
+    QCOMPARE(form->StartButton->isDefault(), startIsDefault);
+}
+
+void TestMainUnit::treeIsDrawnIntoThePaintBox()
+{
+    form->StartButton->click();
+    QVERIFY(form->Drawing().Running);
+    QCOMPARE(form->Drawing().NestingDepth(), 0);
+    // All that was drawn has been handed on to be shown.
+    QVERIFY(form->PaintBox->Surface().TakeDirtyRect().isEmpty());
+
+    const QImage &image = form->PaintBox->Surface().Image();
+    const int ratio = int(image.devicePixelRatio());
+    const QImage shown = form->PaintBox->grab().toImage();
+    const int shownRatio = int(shown.devicePixelRatio());
+    // The trunk runs from (252, 495) up to (252, 346); its end pixel belongs to the branches.
+    const struct {
+        QPoint point;
+        QColor color;
+    } expected[] = {
+        {{252, 495}, Qt::black}, {{252, 420}, Qt::black}, {{252, 346}, Qt::black},
+        {{252, 496}, Background()}, {{251, 420}, Background()}, {{5, 5}, Background()},
+        {{500, 500}, Background()},
+    };
+    for (const auto &[point, color] : expected) {
+        QCOMPARE(image.pixelColor(point * ratio), color);
+        QCOMPARE(shown.pixelColor(point * shownRatio), color);
+    }
+}
+
+void TestMainUnit::cancelStopsTheRunAndStartDrawsAgain()
+{
+    int depthInside = -1;
+    QTimer::singleShot(20, form.get(), [&] {
+        depthInside = form->Drawing().NestingDepth();
+        form->CancelButton->click();
+    });
+    StartEndlessRun();
+    QCOMPARE(depthInside, 1);
+    QVERIFY(!form->Drawing().Running);
+    QCOMPARE(form->Drawing().NestingDepth(), 0);
+
+    Choose(0, QStringLiteral("7"));
+    form->StartButton->click();
+    QVERIFY(form->Drawing().Running);
+    const QImage &image = form->PaintBox->Surface().Image();
+    QCOMPARE(image.pixelColor(QPoint(252, 420) * int(image.devicePixelRatio())), QColor(Qt::black));
+}
+
+void TestMainUnit::nestedStartCompletesInsideTheRun()
+{
+    int depthBefore = -1, depthAfter = -1;
+    bool runningAfter = false;
+    QTimer::singleShot(20, form.get(), [&] {
+        depthBefore = form->Drawing().NestingDepth();
+        form->LevelSpinEdit->SetText(QStringLiteral("2"));
+        form->StartButton->setFocus();
+        QTest::keyClick(form->StartButton, Qt::Key_Return);
+        depthAfter = form->Drawing().NestingDepth();
+        runningAfter = form->Drawing().Running;
+    });
+    StartEndlessRun();
+    QCOMPARE(depthBefore, 1);
+    QCOMPARE(depthAfter, 1);
+    // The inner run finished and left the run going; the outer one then went on with the
+    // inner run's level and ended by itself, without a Cancel.
+    QVERIFY(runningAfter);
+    QVERIFY(form->Drawing().Running);
+    QCOMPARE(form->Drawing().MaxLevel, 2);
+}
+
+void TestMainUnit::cancelDuringNestedRunEndsBoth()
+{
+    QTimer::singleShot(10, form.get(), [&] {
+        QCoreApplication::postEvent(form->StartButton,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    });
+    int depthAtEscape = -1;
+    QTimer::singleShot(200, form.get(), [&] {
+        depthAtEscape = form->Drawing().NestingDepth();
+        QTest::keyClick(form->TrackBar1, Qt::Key_Escape);
+    });
+    StartEndlessRun();
+    QCOMPARE(depthAtEscape, 2);
+    QVERIFY(!form->Drawing().Running);
+    QCOMPARE(form->Drawing().NestingDepth(), 0);
+}
+
+void TestMainUnit::heldEnterStaysWithinTheNestingBound()
+{
+    // A held key repeats: each press arrives while the run it started is being drawn.
+    constexpr int repeats = 200;
+    int presses = 0, deepest = 0;
+    connect(form->StartButton, &QPushButton::pressed, form.get(), [&] {
+        deepest = std::max(deepest, form->Drawing().NestingDepth());
+        if (++presses <= repeats) {
+            QCoreApplication::postEvent(form->StartButton,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Return,
+                                                      Qt::NoModifier, QString(), true));
+        } else {
+            QCoreApplication::postEvent(form->TrackBar1,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        }
+    });
+    StartEndlessRun();
+    QCOMPARE(presses, repeats + 1);
+    QCOMPARE(deepest, Drawing::MaxNesting);
+    QCOMPARE(form->Drawing().NestingDepth(), 0);
+    QVERIFY(!form->Drawing().Running);
+}
+
+void TestMainUnit::closeDuringRun_data()
+{
+    QTest::addColumn<bool>("byCloseButton");
+    QTest::addColumn<bool>("closedAtOnce");
+    QTest::addColumn<bool>("runGoesOn");
+
+    QTest::newRow("close box") << false << false << true;
+    QTest::newRow("Close button") << true << true << false;
+}
+
+void TestMainUnit::closeDuringRun()
+{
+    QFETCH(bool, byCloseButton);
+    QFETCH(bool, closedAtOnce);
+    QFETCH(bool, runGoesOn);
+
+    bool visibleAfterClose = false, runningLater = false;
+    QTimer::singleShot(20, form.get(), [&] {
+        if (byCloseButton)
+            form->CloseButton->click();
+        else
+            form->close();
+        visibleAfterClose = form->isVisible();
+    });
+    QTimer::singleShot(100, form.get(), [&] {
+        runningLater = form->Drawing().Running;
+        form->CancelButton->click();
+    });
+    StartEndlessRun();
+    QCOMPARE(visibleAfterClose, !closedAtOnce);
+    QCOMPARE(runningLater, runGoesOn);
+    // Either way the window has gone once the run returned.
+    QVERIFY(!form->isVisible());
+}
+
+void TestMainUnit::colorDialog_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestMainUnit::colorDialog()
+{
+    QFETCH(bool, confirm);
+    const Tessarin::Color before = Tessarin::clGreen;
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    form->Drawing().LineColor = before;
+    const QColor customBefore = QColorDialog::customColor(0);
+
+    QColor openedOn;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            form->ColorDialog1->reject();
+            return;
+        }
+        openedOn = dialog->currentColor();
+        dialog->setCurrentColor(red);
+        QColorDialog::setCustomColor(0, blue);
+        confirm ? dialog->accept() : dialog->reject();
+    });
+    form->ColorButton->click();
+
+    QCOMPARE(openedOn, QColor(0, 128, 0));
+    const Tessarin::Color after = confirm ? Tessarin::RGBColor(255, 0, 0) : before;
+    QCOMPARE(form->Drawing().LineColor, after);
+    QCOMPARE(QColorDialog::customColor(0), confirm ? blue : customBefore);
+    const QColor swatch = confirm ? red : QColor(Qt::black);
+    QCOMPARE(form->OneColorPanel->palette().color(QPalette::Window), swatch);
+
+    form->StartButton->click();
+    const QImage &image = form->PaintBox->Surface().Image();
+    QCOMPARE(image.pixelColor(QPoint(252, 420) * int(image.devicePixelRatio())),
+             Tessarin::ImageSurface::ToQColor(after));
+}
+
+void TestMainUnit::infoWindowDisablesTheMainWindow()
+{
+    bool infoShownDuringRun = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        form->InfoButton->click();
+        infoShownDuringRun = infoBox->isVisible() && !form->isEnabled();
+    });
+    // The run goes on to its end while the info window is open.
+    Choose(0, QStringLiteral("16"));
+    form->StartButton->click();
+    QVERIFY(infoShownDuringRun);
+    QVERIFY(form->Drawing().Running);
+    QVERIFY(!form->isEnabled());
+
+    infoBox->close();
+    QVERIFY(!infoBox->isVisible());
+    QVERIFY(form->isEnabled());
+}
+
+QTEST_MAIN(TestMainUnit)
+#include "tst_MainUnit.moc"

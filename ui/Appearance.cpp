@@ -1,0 +1,22 @@
+#include "Appearance.h"
+
+#include "ImageSurface.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyleFactory>
+
+void ApplyAppearance()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Metric-compatible with the common sans-serif fonts, so captions keep their widths.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    QPalette colors = QApplication::palette();
+    const QColor face = Tessarin::ImageSurface::ToQColor(Tessarin::clBtnFace);
+    colors.setColor(QPalette::Window, face);
+    colors.setColor(QPalette::Button, face);
+    QApplication::setPalette(colors);
+}

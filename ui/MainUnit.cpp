@@ -1,0 +1,328 @@
+#include "MainUnit.h"
+
+#include "ControlSettings.h"
+#include "Arithmetic.h"
+#include "Drawing.h"
+#include "EventPump.h"
+#include "PaintBoxWidget.h"
+#include "RadioGroup.h"
+#include "SpinEdit.h"
+#include "UnitInfoBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Tessarin");
+const QString ProgramVersion = QStringLiteral(TESSARIN_DISPLAY_VERSION);
+
+template <typename Widget>
+Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+// Labels size themselves to their caption, never narrower than the layout has them.
+QLabel *MakeLabel(const char *name, const QString &caption, QWidget *parent, int left, int top,
+                  int width)
+{
+    auto *label = new QLabel(caption, parent);
+    return Place(label, name, left, top, std::max(width, label->sizeHint().width()), 13);
+}
+
+TSpinEdit *MakeSpinEdit(const char *name, std::int32_t value, QWidget *parent, int left, int top)
+{
+    auto *edit = Place(new TSpinEdit(parent), name, left, top, 137, 22);
+    edit->SetValue(value);
+    return edit;
+}
+
+bool InSpinEdit(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const TSpinEdit *>(widget))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(ProgramTitle);
+    setFixedSize(703, 567);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, Tessarin::ImageSurface::ToQColor(Tessarin::clBtnFace));
+    setPalette(colors);
+    setAutoFillBackground(true);
+
+    CreateControls();
+    SetTabOrder();
+
+    settings = std::make_unique<ControlSettings>(*this);
+    pump = std::make_unique<EventPump>(*PaintBox);
+    drawing = std::make_unique<Tessarin::Drawing>(*settings, PaintBox->Surface(), *pump);
+
+    ConnectHandlers();
+    // Enter and Esc act on the whole window, whichever control has the focus, so they are
+    // caught before that control sees them.
+    qApp->installEventFilter(this);
+
+    const QRect screenArea = screen()->availableGeometry();
+    move(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(), screenArea).topLeft());
+    StartButton->setFocus();
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateControls()
+{
+    PaintBox = Place(new PaintBoxWidget(505, 505, this), "PaintBox", 184, 48, 505, 505);
+    CopyrightLabel = MakeLabel("CopyrightLabel", CreditLine, this, 32, 544, 117);
+    ConfigPanel = Place(new QFrame(this), "ConfigPanel", 8, 48, 169, 449);
+    ConfigPanel->setFrameShape(QFrame::NoFrame);
+    AlgRadioGroup = Place(new RadioGroup({QStringLiteral("Binärer Baum"),
+                                          QStringLiteral("Sierpinski-Dreiecke"),
+                                          QStringLiteral("Hilbert-Kurve"),
+                                          QStringLiteral("Kochsche Schneeflocke")},
+                                         4, this),
+                          "AlgRadioGroup", 16, 8, 593, 33);
+    AlgRadioGroup->SetItemIndex(0);
+    CloseButton = Place(new QPushButton(QStringLiteral("Schließen"), this), "CloseButton",
+                        616, 12, 75, 25);
+    InfoButton = Place(new QPushButton(QStringLiteral("Info"), this), "InfoButton", 56, 504, 75, 25);
+    ColorDialog1 = new QColorDialog(Tessarin::ImageSurface::ToQColor(Tessarin::clBlack), this);
+    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+
+    StartButton = Place(new QPushButton(QStringLiteral("Zeichnen"), ConfigPanel), "StartButton",
+                        8, 8, 65, 25);
+    Config = Place(new QGroupBox(QStringLiteral("Grundkonfiguration"), ConfigPanel), "Config",
+                   8, 40, 153, 153);
+    BinaryTreeConfig = Place(new QGroupBox(QStringLiteral("Baumkonfiguration"), ConfigPanel),
+                             "BinaryTreeConfig", 8, 200, 153, 249);
+    CancelButton = Place(new QPushButton(QStringLiteral("Abbrechen"), ConfigPanel),
+                         "CancelButton", 96, 8, 65, 25);
+
+    Label1 = MakeLabel("Label1", QStringLiteral("Maximales Level"), Config, 8, 24, 78);
+    LevelSpinEdit = MakeSpinEdit("LevelSpinEdit", 7, Config, 8, 40);
+    LevelSpinEdit->SetMinValue(Tessarin::MinLevel);
+    LevelSpinEdit->SetMaxValue(Tessarin::MaxLevelBound);
+    LevelSpinEdit->SetMaxLength(2);
+    ColorButton = Place(new QPushButton(QStringLiteral("Farbe ändern"), Config), "ColorButton",
+                        8, 64, 73, 25);
+    OneColorPanel = Place(new QFrame(Config), "OneColorPanel", 104, 64, 25, 25);
+    OneColorPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    OneColorPanel->setLineWidth(1);
+    OneColorPanel->setAutoFillBackground(true);
+    ShowColor(OneColorPanel, Tessarin::clBlack);
+    OneColorRadioButton = Place(new QRadioButton(QStringLiteral("Einfarbig"), Config),
+                                "OneColorRadioButton", 8, 96, 113, 17);
+    OneColorRadioButton->setChecked(true);
+    LevelColorRadioButton = Place(new QRadioButton(QStringLiteral("Eine Farbe pro Level"), Config),
+                                  "LevelColorRadioButton", 8, 112, 129, 17);
+    MoreColorRadioButton = Place(new QRadioButton(QStringLiteral("Komplett bunt"), Config),
+                                 "MoreColorRadioButton", 8, 128, 129, 17);
+
+    Label2 = MakeLabel("Label2", QStringLiteral("Anfangslänge"), BinaryTreeConfig, 8, 24, 65);
+    LengthSpinEdit = MakeSpinEdit("LengthSpinEdit", 150, BinaryTreeConfig, 8, 40);
+    Label3 = MakeLabel("Label3", QStringLiteral("Winkel (0=Zufall)"), BinaryTreeConfig, 8, 80, 80);
+    AngleSpinEdit = MakeSpinEdit("AngleSpinEdit", 45, BinaryTreeConfig, 8, 96);
+    Label4 = MakeLabel("Label4", QStringLiteral("Verkürzungsfaktor"), BinaryTreeConfig, 8, 128, 86);
+    TrackBar1 = Place(new QSlider(Qt::Horizontal, BinaryTreeConfig), "TrackBar1", 8, 144, 137, 29);
+    TrackBar1->setRange(1, 100);
+    TrackBar1->setValue(50);
+    TrackBar1->setTickPosition(QSlider::TicksAbove);
+    TrackBar1->setTickInterval(1);
+    TrackBar1->setSingleStep(1);
+    TrackBar1->setPageStep(2);
+    Label5 = MakeLabel("Label5", QStringLiteral("0"), BinaryTreeConfig, 16, 176, 6);
+    Label6 = MakeLabel("Label6", QStringLiteral("1"), BinaryTreeConfig, 128, 176, 6);
+    TreeColorCheckBox = Place(new QCheckBox(QStringLiteral("Baumaussehen"), BinaryTreeConfig),
+                              "TreeColorCheckBox", 8, 200, 97, 17);
+    RandomSkalingCheckBox =
+        Place(new QCheckBox(QStringLiteral("zufällige Verkürzung"), BinaryTreeConfig),
+              "RandomSkalingCheckBox", 8, 224, 129, 17);
+
+    RadioGroup::TabStopOnCheckedOnly(
+        {OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
+
+    for (QWidget *container : std::array<QWidget *, 3>{ConfigPanel, Config, BinaryTreeConfig})
+        container->setFocusPolicy(Qt::NoFocus);
+    OneColorPanel->setFocusPolicy(Qt::NoFocus);
+}
+
+void TMainForm::SetTabOrder()
+{
+    // One chain through the whole window: siblings in their own order, and a container's
+    // controls where the container stands among its siblings.
+    const std::array<QWidget *, 18> chain{
+        StartButton,
+        LevelSpinEdit, ColorButton,
+        LevelColorRadioButton, MoreColorRadioButton, OneColorRadioButton,
+        LengthSpinEdit, AngleSpinEdit, TrackBar1, RandomSkalingCheckBox, TreeColorCheckBox,
+        CancelButton,
+        AlgRadioGroup->Item(0), AlgRadioGroup->Item(1), AlgRadioGroup->Item(2),
+        AlgRadioGroup->Item(3),
+        CloseButton, InfoButton,
+    };
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TMainForm::ConnectHandlers()
+{
+    connect(AlgRadioGroup, &RadioGroup::Click, this, &TMainForm::AlgRadioGroupClick);
+    connect(ColorButton, &QPushButton::clicked, this, &TMainForm::ColorButtonClick);
+    connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
+    connect(StartButton, &QPushButton::clicked, this, &TMainForm::StartButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TMainForm::CancelButtonClick);
+    connect(InfoButton, &QPushButton::clicked, this, &TMainForm::InfoButtonClick);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { UpdateDefaultButton(now); });
+}
+
+void TMainForm::FormCreate()
+{
+    drawing->Generator.Randomize();
+    drawing->LineColor = Tessarin::clBlack;
+    setWindowTitle(ProgramTitle + QStringLiteral(" - ") + ProgramVersion);
+}
+
+void TMainForm::AlgRadioGroupClick()
+{
+    BinaryTreeConfig->setVisible(AlgRadioGroup->ItemIndex() == 0);
+}
+
+void TMainForm::ColorButtonClick()
+{
+    // Custom colours defined in the chooser are kept only when it is confirmed.
+    std::array<QColor, 16> customColors;
+    for (int i = 0; i < int(customColors.size()); ++i)
+        customColors[i] = QColorDialog::customColor(i);
+
+    ColorDialog1->setCurrentColor(Tessarin::ImageSurface::ToQColor(drawing->LineColor));
+    if (ColorDialog1->exec() == QDialog::Accepted) {
+        const QColor chosen = ColorDialog1->currentColor();
+        drawing->LineColor = Tessarin::RGBColor(chosen.red(), chosen.green(), chosen.blue());
+        ShowColor(OneColorPanel, drawing->LineColor);
+    } else {
+        for (int i = 0; i < int(customColors.size()); ++i)
+            QColorDialog::setCustomColor(i, customColors[i]);
+    }
+}
+
+void TMainForm::CloseButtonClick()
+{
+    drawing->Running = false;
+    close();
+}
+
+void TMainForm::StartButtonClick()
+{
+    drawing->StartButtonClick();
+    PaintBox->ShowDrawing();
+    if (closePending && drawing->NestingDepth() == 0)
+        close();
+}
+
+void TMainForm::CancelButtonClick()
+{
+    drawing->CancelButtonClick();
+}
+
+void TMainForm::InfoButtonClick()
+{
+    if (InfoBox)
+        InfoBox->ShowInfo(ProgramTitle, ProgramVersion);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *target = static_cast<QWidget *>(watched);
+        if (target->window() == this && HandleDialogKey(target, *static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TMainForm::HandleDialogKey(QWidget *target, const QKeyEvent &event)
+{
+    if (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    // A spin edit refuses Enter with a beep and ignores Esc on its own.
+    if (InSpinEdit(target))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        auto *button = qobject_cast<QPushButton *>(target);
+        (button ? button : StartButton)->click();
+        return true;
+    }
+    case Qt::Key_Escape:
+        CancelButton->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::UpdateDefaultButton(QWidget *focus)
+{
+    if (!focus || focus->window() != this)
+        return;
+    // Enter goes to the focused button, so Start looks like the default only when the
+    // focus is on a control that passes Enter on to it.
+    StartButton->setDefault(!qobject_cast<QPushButton *>(focus) && !InSpinEdit(focus));
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    // A disabled window takes no input, its close box included.
+    if (event->spontaneous() && !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    // Closing from outside leaves a run alone; the window goes once the run is over.
+    if (drawing->NestingDepth() > 0 && drawing->Running) {
+        closePending = true;
+        event->ignore();
+        return;
+    }
+    closePending = false;
+    event->accept();
+    // The program ends with this window, so the info window must not keep it alive.
+    if (InfoBox && InfoBox->isVisible())
+        InfoBox->close();
+}
+
+void TMainForm::ShowColor(QWidget *panel, Tessarin::Color color)
+{
+    QPalette colors = panel->palette();
+    colors.setColor(QPalette::Window, Tessarin::ImageSurface::ToQColor(color));
+    panel->setPalette(colors);
+}

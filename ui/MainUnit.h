@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Color.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QColorDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+class ControlSettings;
+class EventPump;
+class PaintBoxWidget;
+class RadioGroup;
+class TInfoBox;
+class TSpinEdit;
+
+namespace Tessarin {
+class Drawing;
+}
+
+/// The program's main window: the paint box, the choice of figure, the settings a run
+/// reads and the buttons that start, cancel and close. Its handlers may run in the middle
+/// of a figure, from inside the figure's event dispatch.
+class TMainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    PaintBoxWidget *PaintBox;
+    QLabel *CopyrightLabel;
+    QFrame *ConfigPanel;
+    RadioGroup *AlgRadioGroup;
+    QPushButton *CloseButton;
+    QPushButton *InfoButton;
+    /// Remembers its custom colours between showings; opened on the line colour.
+    QColorDialog *ColorDialog1;
+
+    QPushButton *StartButton;
+    QGroupBox *Config;
+    QGroupBox *BinaryTreeConfig;
+    QPushButton *CancelButton;
+
+    QLabel *Label1;
+    TSpinEdit *LevelSpinEdit;
+    QPushButton *ColorButton;
+    QFrame *OneColorPanel;
+    QRadioButton *OneColorRadioButton;
+    QRadioButton *LevelColorRadioButton;
+    QRadioButton *MoreColorRadioButton;
+
+    QLabel *Label2;
+    TSpinEdit *LengthSpinEdit;
+    QLabel *Label3;
+    TSpinEdit *AngleSpinEdit;
+    QLabel *Label4;
+    QSlider *TrackBar1;
+    QLabel *Label5;
+    QLabel *Label6;
+    QCheckBox *TreeColorCheckBox;
+    QCheckBox *RandomSkalingCheckBox;
+
+    /// The info window the Info button shows; set once it exists, not owned.
+    TInfoBox *InfoBox = nullptr;
+
+    /// The run state and the figures.
+    Tessarin::Drawing &Drawing() { return *drawing; }
+
+    void FormCreate();
+    void AlgRadioGroupClick();
+    void ColorButtonClick();
+    void CloseButtonClick();
+    void StartButtonClick();
+    void CancelButtonClick();
+    void InfoButtonClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void ConnectHandlers();
+    bool HandleDialogKey(QWidget *target, const QKeyEvent &event);
+    void UpdateDefaultButton(QWidget *focus);
+    static void ShowColor(QWidget *panel, Tessarin::Color color);
+
+    std::unique_ptr<ControlSettings> settings;
+    std::unique_ptr<EventPump> pump;
+    std::unique_ptr<Tessarin::Drawing> drawing;
+    /// A close asked for during a run, carried out when the outermost run has returned.
+    bool closePending = false;
+};
