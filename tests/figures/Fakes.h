@@ -1,0 +1,296 @@
+#pragma once
+
+#include "Color.h"
+#include "Drawing.h"
+#include "MessagePump.h"
+#include "SettingsSource.h"
+#include "Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <compare>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tessarin::Testing {
+
+/// Settings as plain fields, defaulting to the window's initial state. A script may change
+/// any field in the middle of a run; the figures see the change at their next read.
+struct FixedSettings final : SettingsSource {
+    std::string Level = "7";
+    int Figure = 0;
+    bool LevelColor = false;
+    bool MoreColor = false;
+    std::string Length = "150";
+    std::string Angle = "45";
+    int Scale = 50;
+    bool RandomScaling = false;
+    bool TreeColor = false;
+
+    std::string LevelText() const override { return Level; }
+    int FigureIndex() const override { return Figure; }
+    bool LevelColorChecked() const override { return LevelColor; }
+    bool MoreColorChecked() const override { return MoreColor; }
+    std::string LengthText() const override { return Length; }
+    std::string AngleText() const override { return Angle; }
+    int ScalePosition() const override { return Scale; }
+    bool RandomScalingChecked() const override { return RandomScaling; }
+    bool TreeColorChecked() const override { return TreeColor; }
+};
+
+/// A line as the surface received it: from the current position to the LineTo point.
+struct Line {
+    std::int32_t x1, y1, x2, y2;
+    bool operator==(const Line &) const = default;
+};
+
+inline std::ostream &operator<<(std::ostream &out, const Line &line)
+{
+    return out << '(' << line.x1 << ", " << line.y1 << ") -> (" << line.x2 << ", " << line.y2 << ')';
+}
+
+struct Point {
+    std::int32_t x, y;
+    auto operator<=>(const Point &) const = default;
+};
+
+/// A drawn line with the pen it was drawn with.
+struct Segment {
+    Line line;
+    Color color;
+    int width;
+};
+
+/// "#rrggbb", red first, as the trace format writes colours.
+inline std::string ColorText(Color color)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
+                  (color >> 16) & 0xFF);
+    return text;
+}
+
+/// Records every line with its pen, and optionally every operation as a trace line
+/// ("refresh", "color #rrggbb", "width N", "move X Y", "line X Y").
+class RecordingSurface final : public Surface {
+public:
+    explicit RecordingSurface(bool keepTrace = true, int width = 505, int height = 505)
+        : keepTrace(keepTrace), width(width), height(height)
+    {
+    }
+
+    void MoveTo(std::int32_t x, std::int32_t y) override
+    {
+        position = {x, y};
+        ++Moves;
+        if (keepTrace)
+            Trace.push_back("move " + std::to_string(x) + ' ' + std::to_string(y));
+    }
+    void LineTo(std::int32_t x, std::int32_t y) override
+    {
+        Segments.push_back({{position.x, position.y, x, y}, penColor, penWidth});
+        position = {x, y};
+        if (keepTrace)
+            Trace.push_back("line " + std::to_string(x) + ' ' + std::to_string(y));
+    }
+    void SetPenColor(Color color) override
+    {
+        penColor = color;
+        if (keepTrace)
+            Trace.push_back("color " + ColorText(color));
+    }
+    void SetPenWidth(int penWidth) override
+    {
+        this->penWidth = penWidth;
+        if (keepTrace)
+            Trace.push_back("width " + std::to_string(penWidth));
+    }
+    void Refresh() override
+    {
+        ++Refreshes;
+        if (keepTrace)
+            Trace.push_back("refresh");
+    }
+    int Width() const override { return width; }
+    int Height() const override { return height; }
+
+    /// The geometry of the recorded lines, in drawing order.
+    std::vector<Line> Lines() const
+    {
+        std::vector<Line> lines;
+        lines.reserve(Segments.size());
+        for (const Segment &segment : Segments)
+            lines.push_back(segment.line);
+        return lines;
+    }
+
+    std::vector<Segment> Segments;
+    std::vector<std::string> Trace;
+    int Refreshes = 0;
+    int Moves = 0;
+
+private:
+    bool keepTrace;
+    int width;
+    int height;
+    Point position{0, 0};
+    Color penColor = 0;
+    int penWidth = 1;
+};
+
+/// Counts dispatches; on dispatch n (counted over the whole test, nested runs included)
+/// runs the action scripted for n, then the action for every dispatch, if any.
+class ScriptedPump final : public MessagePump {
+public:
+    void ProcessMessages() override
+    {
+        ++Dispatches;
+        if (auto it = script.find(Dispatches); it != script.end())
+            it->second();
+        if (EveryDispatch)
+            EveryDispatch();
+    }
+
+    void On(std::uint64_t dispatch, std::function<void()> action)
+    {
+        script[dispatch] = std::move(action);
+    }
+
+    std::function<void()> EveryDispatch;
+    std::uint64_t Dispatches = 0;
+
+private:
+    std::map<std::uint64_t, std::function<void()>> script;
+};
+
+/// One drawing with its three fakes, on a 505 x 505 surface.
+struct Rig {
+    explicit Rig(int figure = 0, std::string level = "7", bool keepTrace = true)
+        : surface(keepTrace)
+    {
+        settings.Figure = figure;
+        settings.Level = std::move(level);
+    }
+
+    /// Starts a run and returns the geometry of everything drawn so far.
+    std::vector<Line> Run()
+    {
+        drawing.StartButtonClick();
+        return surface.Lines();
+    }
+
+    /// Scripts a Cancel into the given dispatch.
+    void CancelAt(std::uint64_t dispatch)
+    {
+        pump.On(dispatch, [this] { drawing.CancelButtonClick(); });
+    }
+
+    /// Scripts a Start at `level` into the given dispatch, nested in the run under way.
+    void StartNestedAt(std::uint64_t dispatch, std::string level)
+    {
+        pump.On(dispatch, [this, level] {
+            settings.Level = level;
+            drawing.StartButtonClick();
+        });
+    }
+
+    FixedSettings settings;
+    RecordingSurface surface;
+    ScriptedPump pump;
+    Drawing drawing{settings, surface, pump};
+};
+
+/// The run time's generator written out from its definition, as an oracle.
+struct ReferenceRandom {
+    std::uint32_t state;
+
+    std::uint32_t Next() { return state = state * 134775813u + 1u; }
+    std::uint32_t Int(std::uint32_t range) { return std::uint32_t((std::uint64_t{Next()} * range) >> 32); }
+    long double Real() { return Next() / 4294967296.0L; }
+    Color NextColor()
+    {
+        const std::uint32_t blue = Int(256), green = Int(256), red = Int(256);
+        return red | green << 8 | blue << 16;
+    }
+    /// The next `count` colours; entry 0 is `first`, so entry k is the k-th colour drawn.
+    std::vector<Color> Colors(int count, Color first)
+    {
+        std::vector<Color> colors{first};
+        for (int i = 0; i < count; ++i)
+            colors.push_back(NextColor());
+        return colors;
+    }
+};
+
+/// Each entry `times` times over: per-triangle or per-group values made per-line.
+inline std::vector<int> Repeat(const std::vector<int> &values, std::size_t times)
+{
+    std::vector<int> repeated;
+    for (const int value : values)
+        repeated.insert(repeated.end(), times, value);
+    return repeated;
+}
+
+/// A colour-mode case: which lines a run draws in which colour.
+struct ColorCase {
+    const char *name;
+    const char *level;
+    bool levelColor, moreColor;
+    /// Per line: 0 for the line colour, k for the k-th colour the run draws (level colours first).
+    std::vector<int> colorOfLine;
+    /// How many colours the whole run draws.
+    int colorsDrawn;
+};
+
+/// Runs `figure` in the case's colour mode from generator state `seed` and checks the colour
+/// of every line and the number of colours drawn.
+inline void ExpectLineColors(int figure, const ColorCase &c, std::uint32_t seed)
+{
+    SCOPED_TRACE(c.name);
+    Rig rig(figure, c.level);
+    rig.settings.LevelColor = c.levelColor;
+    rig.settings.MoreColor = c.moreColor;
+    rig.drawing.LineColor = 0x00ABCDEF;
+    rig.drawing.Generator.SetState(seed);
+    ReferenceRandom reference{seed};
+    const std::vector<Color> colors = reference.Colors(c.colorsDrawn, rig.drawing.LineColor);
+    rig.drawing.StartButtonClick();
+    const std::vector<Segment> &segments = rig.surface.Segments;
+    ASSERT_EQ(segments.size(), c.colorOfLine.size());
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        EXPECT_EQ(ColorText(segments[i].color), ColorText(colors[c.colorOfLine[i]])) << "line " << i;
+    EXPECT_EQ(rig.drawing.Generator.State(), reference.state) << "colours drawn";
+}
+
+/// The lines of a path through the given points.
+inline std::vector<Line> Chain(std::initializer_list<Point> points)
+{
+    std::vector<Line> lines;
+    const Point *previous = nullptr;
+    for (const Point &point : points) {
+        if (previous)
+            lines.push_back({previous->x, previous->y, point.x, point.y});
+        previous = &point;
+    }
+    return lines;
+}
+
+/// The three lines of a triangle, drawn corner 1 to 2, 2 to 3, 3 to 1.
+inline std::vector<Line> Triangle(Point a, Point b, Point c)
+{
+    return Chain({a, b, c, a});
+}
+
+inline void Append(std::vector<Line> &to, const std::vector<Line> &lines)
+{
+    to.insert(to.end(), lines.begin(), lines.end());
+}
+
+} // namespace Tessarin::Testing

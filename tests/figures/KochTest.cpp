@@ -1,0 +1,99 @@
+#include "Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace Tessarin {
+namespace {
+
+using namespace Testing;
+
+constexpr int KochFigure = 3;
+
+TEST(KochTest, SidesInDrawingOrder)
+{
+    struct Case {
+        const char *level;
+        std::vector<std::vector<Point>> sides;
+    };
+    const Case cases[] = {
+        {"1", {{{63, 405}, {399, 405}, {231, 114}, {63, 405}}}},
+        // Each side's spike points outwards: a six-pointed star.
+        {"2",
+         {{{63, 405}, {175, 405}, {231, 502}, {287, 405}, {399, 405}},
+          {{399, 405}, {343, 308}, {399, 211}, {287, 211}, {231, 114}},
+          {{231, 114}, {175, 211}, {63, 211}, {119, 308}, {63, 405}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level);
+        std::vector<Line> expected;
+        for (const auto &side : c.sides)
+            for (std::size_t i = 1; i < side.size(); ++i)
+                expected.push_back({side[i - 1].x, side[i - 1].y, side[i].x, side[i].y});
+        Rig rig(KochFigure, c.level);
+        EXPECT_EQ(rig.Run(), expected);
+    }
+}
+
+TEST(KochTest, LevelThreeIsOneClosedPathOfSegmentsAThirdAsLong)
+{
+    // Nominal length 336 / 9 = 37.3; rounded inner points move the ends by a pixel or so.
+    Rig rig(KochFigure, "3");
+    const std::vector<Line> lines = rig.Run();
+    ASSERT_EQ(lines.size(), 48u);
+    EXPECT_EQ(lines.front().x1, 63);
+    EXPECT_EQ(lines.front().y1, 405);
+    EXPECT_EQ(lines.back().x2, 63);
+    EXPECT_EQ(lines.back().y2, 405);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        if (i > 0) {
+            EXPECT_EQ(line.x1, lines[i - 1].x2) << "segment " << i;
+            EXPECT_EQ(line.y1, lines[i - 1].y2) << "segment " << i;
+        }
+        const double length = std::hypot(line.x2 - line.x1, line.y2 - line.y1);
+        EXPECT_TRUE(length >= 36 && length <= 39) << "segment " << i << ": " << line;
+    }
+}
+
+TEST(KochTest, ColourRules)
+{
+    // Per group of four segments from one subdivision (per side at level 1).
+    const ColorCase cases[] = {
+        {"level 1, one colour", "1", false, false, {0, 0, 0}, 1},
+        {"level 1, colour per level", "1", true, false, {0, 0, 0}, 1},
+        {"level 1, fully colourful", "1", false, true, {0, 0, 0}, 1},
+        {"level 2, one colour", "2", false, false, Repeat({0, 0, 0}, 4), 2},
+        {"level 2, colour per level", "2", true, false, Repeat({1, 1, 1}, 4), 2},
+        {"level 2, fully colourful", "2", false, true, Repeat({3, 4, 5}, 4), 5},
+        {"level 3, colour per level", "3", true, false, std::vector<int>(48, 2), 3},
+        // Each side's own colour (4, 9, 14) is replaced before its first segment.
+        {"level 3, fully colourful", "3", false, true,
+         Repeat({5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17, 18}, 4), 18},
+    };
+    for (const ColorCase &c : cases)
+        ExpectLineColors(KochFigure, c, 2024);
+}
+
+TEST(KochTest, FromLevelSevenOnlyEmptySegmentsAreAdded)
+{
+    auto visibleSegments = [](const char *level, std::size_t segments) {
+        Rig rig(KochFigure, level, false);
+        const std::vector<Line> lines = rig.Run();
+        EXPECT_EQ(lines.size(), segments) << "level " << level;
+        std::vector<Line> visible;
+        for (const Line &line : lines)
+            if (line.x1 != line.x2 || line.y1 != line.y2)
+                visible.push_back(line);
+        return visible;
+    };
+    // 3 * 4^(level - 1) segments, most of them empty from level 7 on.
+    const std::vector<Line> six = visibleSegments("6", 3072);
+    EXPECT_FALSE(six.empty());
+    EXPECT_EQ(visibleSegments("7", 12288), six);
+}
+
+} // namespace
+} // namespace Tessarin

@@ -1,0 +1,247 @@
+#include "Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace Tessarin {
+namespace {
+
+using namespace Testing;
+
+constexpr int TreeFigure = 0;
+
+/// Levels of the branches in drawing order: each branch, then its whole left sub-tree,
+/// then its right one.
+void BranchLevels(int level, int maxLevel, std::vector<int> &levels)
+{
+    levels.push_back(level);
+    if (level < maxLevel) {
+        BranchLevels(level + 1, maxLevel, levels);
+        BranchLevels(level + 1, maxLevel, levels);
+    }
+}
+
+TEST(TreeTest, BranchEndPoints)
+{
+    struct Case {
+        const char *name;
+        const char *level, *length, *angle;
+        int scale;
+        std::vector<Line> firstLines;
+    };
+    const Case cases[] = {
+        {"level 1 draws only the trunk", "1", "150", "45", 50, {{252, 495, 252, 345}}},
+        {"level 2 draws the left branch first",
+         "2", "150", "45", 50,
+         {{252, 495, 252, 345}, {252, 345, 199, 292}, {252, 345, 305, 292}}},
+        {"angle 30 puts both ends on halves, rounded to even",
+         "2", "150", "30", 50,
+         {{252, 495, 252, 345}, {252, 345, 214, 280}, {252, 345, 290, 280}}},
+        {"slider 100 keeps every branch as long as the trunk",
+         "2", "150", "45", 100,
+         {{252, 495, 252, 345}, {252, 345, 146, 239}, {252, 345, 358, 239}}},
+        {"empty length gives length 0", "3", "", "45", 50,
+         std::vector<Line>(7, Line{252, 495, 252, 495})},
+        // Lengths 150, 75, 38, 19, 10, 5, 2 along the leftmost path, turning 45 degrees each time.
+        {"default tree, leftmost path",
+         "7", "150", "45", 50,
+         {{252, 495, 252, 345}, {252, 345, 199, 292}, {199, 292, 161, 292}, {161, 292, 148, 305},
+          {148, 305, 148, 315}, {148, 315, 152, 319}, {152, 319, 154, 319}}},
+        // -150 is taken as 2^32 - 150: the trunk points down, and coordinates wrap in 32 bits.
+        {"negative length",
+         "3", "-150", "45", 50,
+         {{252, 495, 252, 645},
+          {252, 645, -1518499945, -1518499552},
+          {-1518499945, -1518499552, 1702725565, -1518499552},
+          {-1518499945, -1518499552, -1518499945, 1702725958}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(TreeFigure, c.level);
+        rig.settings.Length = c.length;
+        rig.settings.Angle = c.angle;
+        rig.settings.Scale = c.scale;
+        const std::vector<Line> lines = rig.Run();
+        const std::size_t branches = (std::size_t{1} << rig.drawing.MaxLevel) - 1;
+        ASSERT_EQ(lines.size(), branches);
+        EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + c.firstLines.size()),
+                  c.firstLines);
+    }
+}
+
+TEST(TreeTest, DefaultLengthsHalveWithHalvesRoundedToEven)
+{
+    // At angle 90 every branch is horizontal or vertical, so its length can be read off.
+    Rig rig(TreeFigure, "7");
+    rig.settings.Angle = "90";
+    std::map<int, int> branchesByLength;
+    for (const Line &line : rig.Run()) {
+        ASSERT_TRUE(line.x1 == line.x2 || line.y1 == line.y2) << line;
+        ++branchesByLength[std::abs(line.x2 - line.x1) + std::abs(line.y2 - line.y1)];
+    }
+    const std::map<int, int> expected = {{150, 1}, {75, 2}, {38, 4}, {19, 8},
+                                         {10, 16}, {5, 32},  {2, 64}};
+    EXPECT_EQ(branchesByLength, expected);
+}
+
+TEST(TreeTest, TreeLookPensByLevel)
+{
+    struct Pen {
+        int width;
+        Color color;
+        bool operator==(const Pen &) const = default;
+    };
+    const Pen M9{9, clMaroon}, M8{8, clMaroon}, M7{7, clMaroon}, M6{6, clMaroon}, M5{5, clMaroon},
+        M4{4, clMaroon}, M3{3, clMaroon}, G3{3, clGreen};
+    struct Case {
+        int maxLevel;
+        std::vector<Pen> penByLevel; // entry k-1 for level k
+    };
+    const Case cases[] = {
+        {7, {M9, M8, M7, M6, M5, G3, G3}},
+        {5, {M9, M8, M7, G3, G3}}, // level 4 is exactly four fifths of 5
+        {1, {G3}},
+        {20, {M9, M8, M7, M6, M5, M4, M3, M3, M3, M3, M3, M3, M3, M3, M3, G3, G3, G3, G3, G3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.maxLevel);
+        Rig rig(TreeFigure, std::to_string(c.maxLevel), false);
+        rig.settings.TreeColor = true;
+        rig.drawing.StartButtonClick();
+        std::vector<int> levels;
+        BranchLevels(1, c.maxLevel, levels);
+        ASSERT_EQ(rig.surface.Segments.size(), levels.size());
+        int wrong = 0;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const Segment &segment = rig.surface.Segments[i];
+            const Pen expected = c.penByLevel[levels[i] - 1];
+            if (!(Pen{segment.width, segment.color} == expected) && wrong++ < 5)
+                ADD_FAILURE() << "branch " << i << " at level " << levels[i] << ": width "
+                              << segment.width << " colour " << ColorText(segment.color);
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(TreeTest, LevelColourModeGivesEveryBranchANewColourAndKeepsTheWidth)
+{
+    Rig rig(TreeFigure, "3");
+    rig.settings.TreeColor = true; // no effect in this mode
+    rig.settings.LevelColor = true;
+    rig.drawing.Generator.SetState(77);
+    ReferenceRandom reference{77};
+    reference.Colors(3, 0); // the level colours
+    rig.drawing.StartButtonClick();
+    ASSERT_EQ(rig.surface.Segments.size(), 7u);
+    for (const Segment &segment : rig.surface.Segments) {
+        EXPECT_EQ(segment.width, 1);
+        EXPECT_EQ(segment.color, reference.NextColor());
+    }
+    EXPECT_EQ(rig.drawing.Generator.State(), reference.state);
+}
+
+TEST(TreeTest, LevelColourModeSwitchedOnMidRunKeepsTheLastTreeLookWidth)
+{
+    Rig rig(TreeFigure, "3");
+    rig.settings.TreeColor = true;
+    rig.pump.On(3, [&] { rig.settings.LevelColor = true; }); // the first level-3 branch
+    rig.drawing.Generator.SetState(5);
+    ReferenceRandom reference{5};
+    reference.Colors(3, 0);
+    rig.drawing.StartButtonClick();
+    const auto &segments = rig.surface.Segments;
+    ASSERT_EQ(segments.size(), 7u);
+    EXPECT_EQ(segments[0].width, 9);
+    EXPECT_EQ(segments[0].color, clMaroon);
+    EXPECT_EQ(segments[1].width, 8);
+    EXPECT_EQ(segments[1].color, clMaroon);
+    for (std::size_t i = 2; i < segments.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(segments[i].width, 8);
+        EXPECT_EQ(segments[i].color, reference.NextColor());
+    }
+}
+
+TEST(TreeTest, NewLineColourTakesEffectAtTheNextBranch)
+{
+    Rig rig(TreeFigure, "2");
+    rig.settings.MoreColor = true; // drawn like the single colour mode
+    rig.drawing.LineColor = 0x00010203;
+    rig.pump.On(3, [&] { rig.drawing.LineColor = 0x00A0B0C0; });
+    rig.drawing.StartButtonClick();
+    const auto &segments = rig.surface.Segments;
+    ASSERT_EQ(segments.size(), 3u);
+    EXPECT_EQ(segments[0].color, 0x00010203u);
+    EXPECT_EQ(segments[1].color, 0x00010203u);
+    EXPECT_EQ(segments[2].color, 0x00A0B0C0u);
+    for (const Segment &segment : segments)
+        EXPECT_EQ(segment.width, 1);
+}
+
+TEST(TreeTest, RandomAngleAndShorteningDrawInForkOrder)
+{
+    Rig rig(TreeFigure, "2");
+    rig.settings.Angle = "0";
+    rig.settings.RandomScaling = true;
+    rig.drawing.Generator.SetState(0x12345678);
+
+    ReferenceRandom reference{0x12345678};
+    reference.Colors(2, 0);
+    auto drawForCallPastTheEnd = [&] {
+        reference.Real();
+        reference.Int(90);
+    };
+    const long double firstFactor = reference.Real();
+    const std::int32_t firstTurn = std::int32_t(reference.Int(90)) + 1;
+    // The first level-2 branch forks into two calls past the last level; each still draws.
+    drawForCallPastTheEnd();
+    drawForCallPastTheEnd();
+    const long double secondFactor = reference.Real();
+    const std::int32_t secondTurn = std::int32_t(reference.Int(90)) + 1;
+    drawForCallPastTheEnd();
+    const long double lastFactor = reference.Real();
+    reference.Int(90);
+
+    auto branchEnd = [](std::int32_t x, std::int32_t y, long double length, std::int32_t angle) {
+        const long double radians = angle * (std::numbers::pi_v<long double> / 180);
+        return Line{x, y, std::int32_t(std::nearbyint(x - std::cos(radians) * length)),
+                    std::int32_t(std::nearbyint(y - std::sin(radians) * length))};
+    };
+    const std::vector<Line> expected = {
+        {252, 495, 252, 345},
+        branchEnd(252, 345, std::nearbyint(150 * firstFactor), 90 - firstTurn),
+        branchEnd(252, 345, std::nearbyint(150 * secondFactor), 90 + secondTurn),
+    };
+    EXPECT_EQ(rig.Run(), expected);
+    EXPECT_EQ(rig.drawing.Generator.State(), reference.state);
+    EXPECT_EQ(rig.drawing.ScaleFactor, lastFactor);
+}
+
+TEST(TreeTest, AngleBelowOneOrNotANumberTurnsByRandomAngles)
+{
+    struct Case {
+        const char *angle;
+        bool random;
+    };
+    const Case cases[] = {{"0", true}, {"-5", true}, {"", true}, {"abc", true}, {"1", false},
+                          {"45", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.angle);
+        Rig rig(TreeFigure, "3");
+        rig.settings.Angle = c.angle;
+        rig.drawing.StartButtonClick();
+        // 9 draws for the level colours, 2 turns at each of the 7 forks.
+        EXPECT_EQ(rig.drawing.Generator.State(), RandomGenerator::Advance(0, c.random ? 23 : 9));
+        EXPECT_EQ(rig.drawing.ScaleFactor, 0.5L);
+    }
+}
+
+} // namespace
+} // namespace Tessarin
