@@ -3,6 +3,7 @@
 #include "UnitInfoBox.h"
 
 #include <QApplication>
+#include <QSettings>
 
 // The version record of the program file, readable with `readelf -p .tessarin.version`.
 [[gnu::used, gnu::section(".tessarin.version")]] static const char VersionRecord[] =
@@ -16,6 +17,11 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("tessarin"));
 
     ApplyAppearance();
+
+    // The colour chooser keeps its custom colours in the user's settings, shared with every
+    // other program of the toolkit; this program keeps nothing from one start to the next.
+    // Its settings therefore live where no file can be: they read as empty and never stick.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 
     TMainForm mainForm;
     TInfoBox infoBox(&mainForm);
