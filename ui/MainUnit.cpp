@@ -96,7 +96,13 @@ TMainForm::TMainForm(QWidget *parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The controls go after this object's own part is gone and move the focus as they go;
+    // from here on the application must no longer call back into this window.
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TMainForm::CreateControls()
 {
