@@ -2,6 +2,8 @@
 add_library(tessarin_options INTERFACE)
 target_compile_features(tessarin_options INTERFACE cxx_std_20)
 target_compile_options(tessarin_options INTERFACE -Wall -Wextra -Wpedantic)
+# No errno from the maths functions lets rounding (llrintl) become a single instruction.
+target_compile_options(tessarin_options INTERFACE -fno-math-errno)
 
 if(TESSARIN_SANITIZE)
     target_compile_options(tessarin_options INTERFACE
