@@ -10,9 +10,8 @@ EventPump::EventPump(PaintBoxWidget &paintBox) : paintBox(paintBox)
 
 void EventPump::ProcessMessages()
 {
-    if (++calls < CheckInterval)
+    if (++calls % CheckInterval != 0)
         return;
-    calls = 0;
     const Clock::time_point now = Clock::now();
     if (now - lastDispatch < SliceLength)
         return;

@@ -3,6 +3,7 @@
 #include "MessagePump.h"
 
 #include <chrono>
+#include <cstdint>
 
 class PaintBoxWidget;
 
@@ -17,6 +18,9 @@ public:
 
     void ProcessMessages() override;
 
+    /// Calls so far, over every run: one per recursive figure call.
+    std::uint64_t Calls() const { return calls; }
+
     /// Calls between two looks at the clock.
     static constexpr unsigned CheckInterval = 128;
     /// Least time between two dispatches of window events.
@@ -28,7 +32,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     PaintBoxWidget &paintBox;
-    unsigned calls = 0;
+    std::uint64_t calls = 0;
     Clock::time_point lastDispatch;
     Clock::time_point lastFrame;
 };

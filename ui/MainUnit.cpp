@@ -9,8 +9,10 @@
 #include "SpinEdit.h"
 #include "UnitInfoBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QGroupBox>
@@ -172,6 +174,14 @@ void TMainForm::CreateControls()
         Place(new QCheckBox(QStringLiteral("zufällige Verkürzung"), BinaryTreeConfig),
               "RandomSkalingCheckBox", 8, 224, 129, 17);
 
+    CopyPictureAction = new QAction(QStringLiteral("Bild kopieren"), this);
+    CopyPictureAction->setObjectName(QStringLiteral("CopyPictureAction"));
+    CopyPictureAction->setShortcut(QKeySequence::Copy);
+    CopyPictureAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(CopyPictureAction);
+    PaintBox->addAction(CopyPictureAction);
+    PaintBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+
     RadioGroup::TabStopOnCheckedOnly(
         {OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
 
@@ -206,6 +216,7 @@ void TMainForm::ConnectHandlers()
     connect(StartButton, &QPushButton::clicked, this, &TMainForm::StartButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TMainForm::CancelButtonClick);
     connect(InfoButton, &QPushButton::clicked, this, &TMainForm::InfoButtonClick);
+    connect(CopyPictureAction, &QAction::triggered, this, &TMainForm::CopyPictureActionExecute);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { UpdateDefaultButton(now); });
 }
@@ -263,6 +274,12 @@ void TMainForm::InfoButtonClick()
 {
     if (InfoBox)
         InfoBox->ShowInfo(ProgramTitle, ProgramVersion);
+}
+
+void TMainForm::CopyPictureActionExecute()
+{
+    // The surface keeps drawing into its image; the clipboard gets the picture as it is now.
+    QGuiApplication::clipboard()->setImage(PaintBox->Surface().Image().copy());
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QColorDialog;
 class QFrame;
@@ -69,11 +70,18 @@ public:
     QCheckBox *TreeColorCheckBox;
     QCheckBox *RandomSkalingCheckBox;
 
+    /// "Bild kopieren": the paint box's picture to the clipboard, by Ctrl+C anywhere in the
+    /// window (a field with selected text copies its text instead) or by the paint box's
+    /// context menu.
+    QAction *CopyPictureAction;
+
     /// The info window the Info button shows; set once it exists, not owned.
     TInfoBox *InfoBox = nullptr;
 
     /// The run state and the figures.
     Tessarin::Drawing &Drawing() { return *drawing; }
+    /// Hands the thread to the window system while a figure is drawn.
+    const EventPump &Pump() const { return *pump; }
 
     void FormCreate();
     void AlgRadioGroupClick();
@@ -82,6 +90,7 @@ public:
     void StartButtonClick();
     void CancelButtonClick();
     void InfoButtonClick();
+    void CopyPictureActionExecute();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,12 +3,14 @@
 #include "Arithmetic.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -111,7 +113,8 @@ bool TSpinEdit::event(QEvent *event)
     // Claim Enter and Esc before any window shortcut or default button sees them: in this
     // field they are refused or ignored, never passed on.
     if (event->type() == QEvent::ShortcutOverride) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Escape:
@@ -120,7 +123,17 @@ bool TSpinEdit::event(QEvent *event)
         default:
             break;
         }
+        // Copy belongs to the field only while it has something selected to copy; otherwise
+        // the window's own copy command gets the key.
+        if (key->matches(QKeySequence::Copy) && !lineEdit()->hasSelectedText()) {
+            event->ignore();
+            return true;
+        }
     }
+    // With an input method active, typed text arrives as committed strings rather than as
+    // key presses; it is held to the same characters.
+    if (event->type() == QEvent::InputMethod)
+        FilterInputMethodText(*static_cast<QInputMethodEvent *>(event));
     return QAbstractSpinBox::event(event);
 }
 
@@ -151,6 +164,18 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+void TSpinEdit::FilterInputMethodText(QInputMethodEvent &event)
+{
+    const QString commit = event.commitString();
+    QString kept;
+    std::copy_if(commit.begin(), commit.end(), std::back_inserter(kept),
+                 [this](QChar c) { return IsValidChar(c); });
+    if (kept.size() != commit.size()) {
+        Beep();
+        event.setCommitString(kept, event.replacementStart(), event.replacementLength());
+    }
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent *event)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+class QInputMethodEvent;
+
 /// A whole-number field with up and down arrows whose text is free: it keeps whatever the
 /// user typed or pasted, and the value is read from the text only when asked for.
 class TSpinEdit : public QAbstractSpinBox {
@@ -55,6 +57,7 @@ private:
     bool HasBounds() const { return minValue != maxValue; }
     std::int32_t CheckValue(std::int32_t value) const;
     bool IsValidChar(QChar c) const;
+    void FilterInputMethodText(QInputMethodEvent &event);
 
     std::int32_t minValue = 0;
     std::int32_t maxValue = 0;

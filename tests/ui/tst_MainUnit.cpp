@@ -7,10 +7,13 @@
 #include "UnitInfoBox.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -105,6 +108,10 @@ private slots:
     void colorDialog_data();
     void colorDialog();
     void infoWindowDisablesTheMainWindow();
+
+    void copyPicture_data();
+    void copyPicture();
+    void copyDuringRunKeepsThePictureOfThatMoment();
 
 private:
     QWidget *Control(const QString &name) const;
@@ -651,6 +658,87 @@ void TestMainUnit::infoWindowDisablesTheMainWindow()
     infoBox->close();
     QVERIFY(!infoBox->isVisible());
     QVERIFY(form->isEnabled());
+}
+
+void TestMainUnit::copyPicture_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("selectText");
+    QTest::addColumn<QString>("copiedText");
+
+    QTest::newRow("Ctrl+C on Start") << "key" << "StartButton" << false << "";
+    QTest::newRow("Ctrl+C on slider") << "key" << "TrackBar1" << false << "";
+    QTest::newRow("Ctrl+C in level field, nothing selected")
+        << "key" << "LevelSpinEdit" << false << "";
+    QTest::newRow("Ctrl+C in level field, text selected")
+        << "key" << "LevelSpinEdit" << true << "7";
+    QTest::newRow("Ctrl+C in angle field, text selected")
+        << "key" << "AngleSpinEdit" << true << "45";
+    QTest::newRow("paint box menu") << "menu" << "LevelSpinEdit" << false << "";
+}
+
+void TestMainUnit::copyPicture()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, focus);
+    QFETCH(bool, selectText);
+    QFETCH(QString, copiedText);
+
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    form->StartButton->click();
+    const QImage drawn = form->PaintBox->Surface().Image().copy();
+
+    auto *target = Control(focus);
+    target->setFocus();
+    if (selectText)
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+
+    if (how == QLatin1String("key")) {
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    } else {
+        QString entry;
+        QTimer::singleShot(0, form.get(), [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction *action = menu->actions().value(0);
+            entry = action->text();
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        const QPoint inside(250, 250);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, inside,
+                                  form->PaintBox->mapToGlobal(inside));
+        QApplication::sendEvent(form->PaintBox, &request);
+        QCOMPARE(entry, QStringLiteral("Bild kopieren"));
+    }
+
+    if (copiedText.isEmpty()) {
+        QCOMPARE(clipboard->image(), drawn);
+        QCOMPARE(clipboard->text(), QString());
+    } else {
+        QCOMPARE(clipboard->text(), copiedText);
+        QVERIFY(clipboard->image().isNull());
+    }
+}
+
+void TestMainUnit::copyDuringRunKeepsThePictureOfThatMoment()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    QImage atCopy;
+    QTimer::singleShot(0, form.get(), [&] {
+        atCopy = form->PaintBox->Surface().Image().copy();
+        QTest::keyClick(form->StartButton, Qt::Key_C, Qt::ControlModifier);
+    });
+    // A tree is drawn to its end, so it goes on drawing after the copy.
+    Choose(0, QStringLiteral("20"));
+    form->StartButton->click();
+    QVERIFY(!atCopy.isNull());
+    QCOMPARE(clipboard->image(), atCopy);
+    QVERIFY(form->PaintBox->Surface().Image() != atCopy);
 }
 
 QTEST_MAIN(TestMainUnit)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +80,8 @@ private slots:
     void typing_data();
     void typing();
     void nonAsciiCharacters();
+    void inputMethodText_data();
+    void inputMethodText();
     void value_data();
     void value();
     void setValueBringsIntoBounds();
@@ -171,6 +174,39 @@ void TestSpinEdit::nonAsciiCharacters()
         QCOMPARE(spin.Text(), QStringLiteral("4"));
         QCOMPARE(spin.beeps, 1);
     }
+}
+
+void TestSpinEdit::inputMethodText_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("digits and sign") << "-12" << "4-12" << 0;
+    QTest::newRow("composed letter") << "ä" << "4" << 1;
+    QTest::newRow("letters among digits") << "x9y" << "49" << 1;
+    QTest::newRow("line break") << "1\r" << "41" << 1;
+}
+
+void TestSpinEdit::inputMethodText()
+{
+    QFETCH(QString, commit);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+
+    // An input method hands over what was typed as one committed string, to the widget
+    // that holds the focus.
+    CountingSpinEdit spin;
+    spin.SetText(QStringLiteral("4"));
+    spin.show();
+    spin.activateWindow();
+    spin.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&spin));
+    QInputMethodEvent event(QString(), {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
+    QCOMPARE(spin.Text(), text);
+    QCOMPARE(spin.beeps, beeps);
 }
 
 void TestSpinEdit::value_data()
