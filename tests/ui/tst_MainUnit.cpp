@@ -1,6 +1,5 @@
-#include "Appearance.h"
 #include "Drawing.h"
-#include "MainUnit.h"
+#include "MainFormFixture.h"
 #include "PaintBoxWidget.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
@@ -18,7 +17,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -74,7 +72,7 @@ QColor Background()
 
 } // namespace
 
-class TestMainUnit : public QObject {
+class TestMainUnit : public QObject, protected MainFormFixture {
     Q_OBJECT
 
 private slots:
@@ -116,39 +114,21 @@ private slots:
 private:
     QWidget *Control(const QString &name) const;
     QString NameOf(const QWidget *control) const;
-    /// Sets figure and level text for the next Start.
-    void Choose(int figure, const QString &level);
-    /// A run of an endless figure; Cancel after a long safety delay, so no test hangs.
-    void StartEndlessRun();
-
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TInfoBox> infoBox;
-    int beeps = 0;
 };
 
 void TestMainUnit::initTestCase()
 {
-    // The colour dialog keeps its custom colours in the user's settings; keep those apart.
-    QStandardPaths::setTestModeEnabled(true);
-    ApplyAppearance();
+    PrepareApplication();
 }
 
 void TestMainUnit::init()
 {
-    form = std::make_unique<TMainForm>();
-    infoBox = std::make_unique<TInfoBox>(form.get());
-    form->InfoBox = infoBox.get();
-    beeps = 0;
-    for (TSpinEdit *edit : {form->LevelSpinEdit, form->LengthSpinEdit, form->AngleSpinEdit})
-        edit->Beep = [this] { ++beeps; };
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(OpenWindows());
 }
 
 void TestMainUnit::cleanup()
 {
-    infoBox.reset();
-    form.reset();
+    CloseWindows();
 }
 
 QWidget *TestMainUnit::Control(const QString &name) const
@@ -167,19 +147,6 @@ QString TestMainUnit::NameOf(const QWidget *control) const
             return QStringLiteral("AlgItem%1").arg(i);
     }
     return control ? control->objectName() : QString();
-}
-
-void TestMainUnit::Choose(int figure, const QString &level)
-{
-    form->AlgRadioGroup->SetItemIndex(figure);
-    form->LevelSpinEdit->SetText(level);
-}
-
-void TestMainUnit::StartEndlessRun()
-{
-    QTimer::singleShot(20000, form->CancelButton, &QPushButton::click);
-    Choose(1, QStringLiteral("20"));
-    form->StartButton->click();
 }
 
 void TestMainUnit::controls_data()
