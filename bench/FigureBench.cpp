@@ -4,6 +4,7 @@
 #include "Baseline.h"
 #include "CallCounts.h"
 #include "Drawing.h"
+#include "NullPlatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,19 +13,10 @@
 namespace {
 
 using namespace Tessarin;
+using Bench::IdlePump;
+using Bench::NullSurface;
 
 constexpr std::uint32_t Seed = 20240501;
-
-class NullSurface final : public Surface {
-public:
-    void MoveTo(std::int32_t, std::int32_t) override {}
-    void LineTo(std::int32_t, std::int32_t) override {}
-    void SetPenColor(Color) override {}
-    void SetPenWidth(int) override {}
-    void Refresh() override {}
-    int Width() const override { return 505; }
-    int Height() const override { return 505; }
-};
 
 class ChecksumSurface final : public Surface {
 public:
@@ -37,11 +29,6 @@ public:
     int Height() const override { return 505; }
 
     Baseline::Checksum sum;
-};
-
-class IdlePump final : public MessagePump {
-public:
-    void ProcessMessages() override {}
 };
 
 class FixedSettings final : public SettingsSource {

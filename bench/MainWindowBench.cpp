@@ -1,65 +1,269 @@
-// Whole runs in the main window under the offscreen platform: the figures with the real
-// controls, image surface and event pump, and how soon a run ends after Esc.
+// Where the time of a run goes on its way to the screen. For each figure, four runs of the
+// same drawing:
+//   engine    the figures alone, on a surface that draws nothing;
+//   raster    the recorded lines of that run drawn into the image, with its pens, and no figure;
+//   headless  the figures drawing into the image, as the export tool does;
+//   window    Start in the main window under the offscreen platform, event pump included.
+// And how soon a run ends after an Esc that arrives at a random moment.
 
 #include "Appearance.h"
 #include "Drawing.h"
+#include "EventPump.h"
+#include "ExportPump.h"
+#include "ImageSurface.h"
 #include "MainUnit.h"
+#include "NullPlatform.h"
+#include "OptionSettings.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace Tessarin;
 
-void Choose(TMainForm &form, int figure, const char *level)
+constexpr std::uint32_t Seed = 20240501;
+const volatile std::sig_atomic_t NeverStop = 0;
+
+struct Case {
+    const char *name;
+    TraceOptions options;
+};
+
+TraceOptions Figure(int figure, const char *level, bool treeLook = false)
 {
-    form.AlgRadioGroup->SetItemIndex(figure);
-    form.LevelSpinEdit->SetText(QString::fromLatin1(level));
+    TraceOptions options;
+    options.Figure = figure;
+    options.LevelText = level;
+    options.TreeLook = treeLook;
+    options.Seed = Seed;
+    return options;
 }
 
-void BM_Run(benchmark::State &state, int figure, const char *level)
+const Case Cases[] = {
+    {"tree/20", Figure(0, "20")},
+    {"tree-look/20", Figure(0, "20", true)},
+    {"sierpinski/12", Figure(1, "12")},
+    {"hilbert/10", Figure(2, "10")},
+    {"koch/10", Figure(3, "10")},
+};
+
+/// One surface operation as a run issued it; pens only where they change.
+struct Operation {
+    enum Kind : std::uint8_t { Move, Line, PenColor, PenWidth, Clear } kind;
+    std::int32_t a;
+    std::int32_t b;
+};
+
+class RecordingSurface final : public Surface {
+public:
+    void MoveTo(std::int32_t x, std::int32_t y) override { operations.push_back({Operation::Move, x, y}); }
+    void LineTo(std::int32_t x, std::int32_t y) override { operations.push_back({Operation::Line, x, y}); }
+    void SetPenColor(Color color) override
+    {
+        if (color != penColor)
+            operations.push_back({Operation::PenColor, static_cast<std::int32_t>(color), 0});
+        penColor = color;
+    }
+    void SetPenWidth(int width) override
+    {
+        if (width != penWidth)
+            operations.push_back({Operation::PenWidth, width, 0});
+        penWidth = width;
+    }
+    void Refresh() override { operations.push_back({Operation::Clear, 0, 0}); }
+    int Width() const override { return 505; }
+    int Height() const override { return 505; }
+
+    std::vector<Operation> operations;
+
+private:
+    Color penColor = clBlack;
+    int penWidth = 1;
+};
+
+void Replay(const std::vector<Operation> &operations, ImageSurface &surface)
+{
+    for (const Operation &op : operations) {
+        switch (op.kind) {
+        case Operation::Move: surface.MoveTo(op.a, op.b); break;
+        case Operation::Line: surface.LineTo(op.a, op.b); break;
+        case Operation::PenColor: surface.SetPenColor(static_cast<Color>(op.a)); break;
+        case Operation::PenWidth: surface.SetPenWidth(op.a); break;
+        case Operation::Clear: surface.Refresh(); break;
+        }
+    }
+}
+
+/// A run of the figures with the settings of `options`, on `surface`, as the export tool
+/// makes it.
+struct Run {
+    Run(const TraceOptions &options, Surface &surface)
+        : settings(options), pump(NeverStop, std::nullopt), drawing(settings, surface, pump)
+    {
+        pump.Attach(drawing);
+        drawing.LineColor = options.LineColor;
+        drawing.Generator.SetState(*options.Seed);
+    }
+
+    OptionSettings settings;
+    ExportPump pump;
+    Drawing drawing;
+};
+
+void Engine(benchmark::State &state, const Case &c)
+{
+    Bench::NullSurface surface;
+    Bench::IdlePump pump;
+    OptionSettings settings(c.options);
+    Drawing drawing(settings, surface, pump);
+    drawing.Generator.SetState(*c.options.Seed);
+    for (auto _ : state)
+        drawing.StartButtonClick();
+}
+
+void Raster(benchmark::State &state, const Case &c)
+{
+    RecordingSurface recorder;
+    Run(c.options, recorder).drawing.StartButtonClick();
+    ImageSurface surface(c.options.Width, c.options.Height);
+    for (auto _ : state)
+        Replay(recorder.operations, surface);
+    state.counters["operations"] = double(recorder.operations.size());
+}
+
+void Headless(benchmark::State &state, const Case &c)
+{
+    ImageSurface surface(c.options.Width, c.options.Height);
+    Run run(c.options, surface);
+    for (auto _ : state)
+        run.drawing.StartButtonClick();
+}
+
+void Choose(TMainForm &form, const TraceOptions &options)
+{
+    form.AlgRadioGroup->SetItemIndex(options.Figure);
+    form.LevelSpinEdit->SetText(QString::fromStdString(options.LevelText));
+    form.TreeColorCheckBox->setChecked(options.TreeLook);
+}
+
+void Window(benchmark::State &state, const Case &c)
 {
     TMainForm form;
     form.show();
-    Choose(form, figure, level);
+    Choose(form, c.options);
     for (auto _ : state)
         form.StartButton->click();
 }
 
-// Time from an Esc posted to the window until Start returns, from a run of the endless
-// level-20 Sierpinski triangles that has been going for a while.
-void BM_EscapeToRunEnd(benchmark::State &state)
+double Milliseconds(std::chrono::nanoseconds duration)
 {
-    TMainForm form;
-    form.show();
-    Choose(form, 1, "20");
-    for (auto _ : state) {
-        Clock::time_point posted;
-        QTimer::singleShot(100, &form, [&] {
-            posted = Clock::now();
-            QCoreApplication::postEvent(form.StartButton, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
-                                                                        Qt::NoModifier));
-        });
-        form.StartButton->click();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - posted).count());
-    }
+    return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-BENCHMARK_CAPTURE(BM_Run, tree_level20, 0, "20")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Run, tree_level14, 0, "14")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Run, sierpinski_level10, 1, "10")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Run, hilbert_level7, 2, "7")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Run, koch_level8, 3, "8")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EscapeToRunEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+std::chrono::nanoseconds ThreadCpuTime(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// Esc comes from another thread after a random delay, as a key press reaches the window
+// system whatever the figure is doing; the run notices it at its next dispatch. Measured
+// from the moment it is posted to the moment Start returns, as wall time and as the
+// window thread's processor time.
+void EscapeToRunEnd(benchmark::State &state, const Case &c)
+{
+    constexpr int runs = 50;
+    TMainForm form;
+    form.show();
+    Choose(form, c.options);
+
+    // Esc must come while the figure is still being drawn.
+    QTimer longEnough;
+    longEnough.setSingleShot(true);
+    QObject::connect(&longEnough, &QTimer::timeout, form.CancelButton, &QPushButton::click);
+    longEnough.start(500);
+    const auto started = std::chrono::steady_clock::now();
+    form.StartButton->click();
+    longEnough.stop();
+    const auto wholeRun = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    const auto latest = std::min(wholeRun * 8 / 10, std::chrono::microseconds(400'000));
+
+    clockid_t windowThreadClock{};
+    pthread_getcpuclockid(pthread_self(), &windowThreadClock);
+    std::mt19937 random(Seed);
+    std::uniform_int_distribution<std::int64_t> delay(latest.count() / 20, latest.count());
+
+    std::vector<double> wall, cpu;
+    int missed = 0;
+    for (auto _ : state) {
+        while (int(wall.size()) < runs && missed < runs) {
+            std::atomic<std::chrono::steady_clock::time_point> postedAt{};
+            std::atomic<std::int64_t> postedCpu{0};
+            const std::chrono::microseconds wait(delay(random));
+            // Made here: a key event looks up the keyboard, which lives on the window thread.
+            auto *escape = new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            std::thread presser([&] {
+                std::this_thread::sleep_for(wait);
+                postedCpu = ThreadCpuTime(windowThreadClock).count();
+                postedAt = std::chrono::steady_clock::now();
+                QCoreApplication::postEvent(form.StartButton, escape);
+            });
+            form.StartButton->click();
+            const auto endedAt = std::chrono::steady_clock::now();
+            const auto endedCpu = ThreadCpuTime(CLOCK_THREAD_CPUTIME_ID);
+            presser.join();
+            if (form.Drawing().Running) {
+                // The figure was done before the Esc came; it is still waiting.
+                QCoreApplication::processEvents();
+                ++missed;
+                continue;
+            }
+            wall.push_back(Milliseconds(endedAt - postedAt.load()));
+            cpu.push_back(Milliseconds(endedCpu - std::chrono::nanoseconds(postedCpu.load())));
+        }
+    }
+
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    const auto worst = [](const std::vector<double> &values) {
+        return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+    };
+    state.counters["median_ms"] = median(wall);
+    state.counters["worst_ms"] = worst(wall);
+    state.counters["median_cpu_ms"] = median(cpu);
+    state.counters["worst_cpu_ms"] = worst(cpu);
+    state.counters["runs"] = double(wall.size());
+    state.counters["missed"] = missed;
+}
+
+const Case EscapeCases[] = {
+    {"sierpinski/20", Figure(1, "20")},
+    {"tree-look/20", Figure(0, "20", true)},
+};
 
 } // namespace
 
@@ -69,7 +273,25 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ApplyAppearance();
+
+    using Benchmark = void (*)(benchmark::State &, const Case &);
+    const std::pair<const char *, Benchmark> stages[] = {
+        {"engine", Engine}, {"raster", Raster}, {"headless", Headless}, {"window", Window}};
+    for (const Case &c : Cases) {
+        for (const auto &[stage, function] : stages) {
+            benchmark::RegisterBenchmark((std::string(c.name) + "/" + stage).c_str(), function, c)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (const Case &c : EscapeCases) {
+        benchmark::RegisterBenchmark((std::string("escape/") + c.name).c_str(), EscapeToRunEnd, c)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
