@@ -36,9 +36,19 @@ void Drawing::DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
     // The end point is handed in, never recomputed, so every segment ends exactly where
     // its caller wants it; the length only places the inner points. Angles are passed on
     // unreduced: reducing them would change the rounded radians.
-    const long double realLength = length;
     const std::int32_t part = length / 3;
     const std::int32_t next = level + 1;
+    if (length >= -1 && length <= 1) {
+        // A third of at most one pixel rounds to nothing: the inner points fall on the
+        // ends, and only the third sub-segment has any length.
+        DrawKoch(x1, y1, x1, y1, angle, part, next);
+        DrawKoch(x1, y1, x1, y1, WrapSub(angle, 60), part, next);
+        DrawKoch(x1, y1, x2, y2, WrapAdd(angle, 60), part, next);
+        DrawKoch(x2, y2, x2, y2, angle, part, next);
+        return;
+    }
+
+    const long double realLength = length;
     const SinCos along = DegreeSinCos(angle);
 
     const std::int32_t xa = WrapAdd(x1, Round32(along.cos * realLength / 3));

@@ -23,10 +23,16 @@ void Drawing::DrawTree(std::uint32_t x, std::uint32_t y, std::uint32_t length, s
 
     // Coordinates travel as unsigned values; only the low 32 bits of the rounded end point
     // are kept, so a point that went negative comes out as signed arithmetic would give it.
-    const SinCos direction = DegreeSinCos(angle);
-    const long double realLength = length;
-    const std::int32_t x2 = Round32(static_cast<long double>(x) - direction.cos * realLength);
-    const std::int32_t y2 = Round32(static_cast<long double>(y) - direction.sin * realLength);
+    // A branch of no length ends exactly where it starts (x - cos * 0 is x), which spares
+    // the trigonometry for the many zero-length twigs of a deep tree.
+    std::int32_t x2 = static_cast<std::int32_t>(x);
+    std::int32_t y2 = static_cast<std::int32_t>(y);
+    if (length != 0) {
+        const SinCos direction = DegreeSinCos(angle);
+        const long double realLength = length;
+        x2 = Round32(static_cast<long double>(x) - direction.cos * realLength);
+        y2 = Round32(static_cast<long double>(y) - direction.sin * realLength);
+    }
 
     if (settings.LevelColorChecked()) {
         surface.SetPenColor(RandomColor());
@@ -54,7 +60,7 @@ void Drawing::DrawTree(std::uint32_t x, std::uint32_t y, std::uint32_t length, s
     const auto branchLength = [&] {
         if (settings.RandomScalingChecked())
             ScaleFactor = Generator.Random();
-        return static_cast<std::uint32_t>(Round(length * ScaleFactor));
+        return length == 0 ? 0u : static_cast<std::uint32_t>(Round(length * ScaleFactor));
     };
     if (BranchAngle < 1) {
         const std::uint32_t leftLength = branchLength();
