@@ -39,10 +39,14 @@ void DrawTree(Context &c, std::uint32_t x, std::uint32_t y, std::uint32_t length
     if (level > maxLevel)
         return;
 
-    const SinCos direction = DegreeSinCos(angle);
-    const long double realLength = length;
-    const std::int32_t x2 = Round32(static_cast<long double>(x) - direction.cos * realLength);
-    const std::int32_t y2 = Round32(static_cast<long double>(y) - direction.sin * realLength);
+    std::int32_t x2 = static_cast<std::int32_t>(x);
+    std::int32_t y2 = static_cast<std::int32_t>(y);
+    if (length != 0) {
+        const SinCos direction = DegreeSinCos(angle);
+        const long double realLength = length;
+        x2 = Round32(static_cast<long double>(x) - direction.cos * realLength);
+        y2 = Round32(static_cast<long double>(y) - direction.sin * realLength);
+    }
 
     if (c.setup.levelColor) {
         c.sum.PenColor(RandomColor(c.generator));
@@ -66,7 +70,7 @@ void DrawTree(Context &c, std::uint32_t x, std::uint32_t y, std::uint32_t length
     const auto branchLength = [&] {
         if (c.setup.randomScaling)
             c.scaleFactor = c.generator.Random();
-        return static_cast<std::uint32_t>(Round(length * c.scaleFactor));
+        return length == 0 ? 0u : static_cast<std::uint32_t>(Round(length * c.scaleFactor));
     };
     const bool randomAngle = c.setup.angle < 1;
     const std::uint32_t leftLength = branchLength();
@@ -199,9 +203,17 @@ void DrawKoch(Context &c, std::int32_t x1, std::int32_t y1, std::int32_t x2, std
     else if (c.setup.levelColor)
         c.sum.PenColor(c.levelColors[static_cast<std::size_t>(level)]);
 
-    const long double realLength = length;
     const std::int32_t part = length / 3;
     const std::int32_t next = level + 1;
+    if (length >= -1 && length <= 1) {
+        DrawKoch(c, x1, y1, x1, y1, angle, part, next);
+        DrawKoch(c, x1, y1, x1, y1, WrapSub(angle, 60), part, next);
+        DrawKoch(c, x1, y1, x2, y2, WrapAdd(angle, 60), part, next);
+        DrawKoch(c, x2, y2, x2, y2, angle, part, next);
+        return;
+    }
+
+    const long double realLength = length;
     const SinCos along = DegreeSinCos(angle);
 
     const std::int32_t xa = WrapAdd(x1, Round32(along.cos * realLength / 3));
