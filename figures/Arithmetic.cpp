@@ -6,6 +6,8 @@
 
 namespace Tessarin {
 
+namespace {
+
 // Kept out of line so that no call site gets a constant-folded value, which would be
 // correctly rounded instead of what the FPU computes at run time.
 [[gnu::noinline]] SinCos ComputeDegreeSinCos(std::int32_t degrees)
@@ -14,8 +16,6 @@ namespace Tessarin {
     const long double radians = static_cast<long double>(degrees) * degreeInRadians;
     return {std::sin(radians), std::cos(radians)};
 }
-
-namespace {
 
 struct SinCosSlot {
     std::int32_t degrees;

@@ -43,9 +43,6 @@ struct SinCos {
 /// always come from the same computation, so they are bit-identical on every call.
 SinCos DegreeSinCos(std::int32_t degrees);
 
-/// The uncached computation behind DegreeSinCos.
-SinCos ComputeDegreeSinCos(std::int32_t degrees);
-
 /// Parses an optional sign followed by decimal digits (nothing else) as a 32-bit integer.
 /// Anything else, an empty text, or a value outside the 32-bit range gives nothing.
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text);

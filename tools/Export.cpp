@@ -4,15 +4,21 @@
 #include "CallCounts.h"
 #include "Drawing.h"
 #include "ExportPump.h"
+#include "ImageSurface.h"
 #include "OptionSettings.h"
-#include "OutputFile.h"
 #include "ProgressMeter.h"
 #include "SvgSurface.h"
 #include "TraceSurface.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
+#include <streambuf>
+#include <vector>
 
 #include <unistd.h>
 
@@ -20,40 +26,117 @@ namespace Tessarin {
 
 namespace {
 
-/// Writes the rest of the output and puts the file in place, unless stopped first.
-int Finish(OutputFile &file, const volatile std::sig_atomic_t &stop)
-{
-    if (stop) {
-        file.Discard();
-        return ExitInterrupted;
+/// A write-only stream buffer onto a device, in large blocks; remembers a failed write.
+class DeviceBuffer final : public std::streambuf {
+public:
+    explicit DeviceBuffer(QIODevice &device) : device(device), storage(1 << 20)
+    {
+        setp(storage.data(), storage.data() + storage.size());
     }
-    if (!file.Commit())
-        return ReportFailure(file.Error());
+
+    bool Failed() const { return failed; }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        if (!Drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    bool Drain()
+    {
+        const qint64 pending = pptr() - pbase();
+        failed = failed || device.write(pbase(), pending) != pending;
+        setp(storage.data(), storage.data() + storage.size());
+        return !failed;
+    }
+
+    QIODevice &device;
+    std::vector<char> storage;
+    bool failed = false;
+};
+
+using Writer = std::function<bool(QIODevice &)>;
+
+/// Runs `write` onto standard output, or onto the output file. The file is written under a
+/// temporary name and takes its own only when everything was written and no stop came, so
+/// a failed or interrupted export never leaves a partial file.
+int WriteOutput(const std::optional<std::string> &path, const volatile std::sig_atomic_t &stop,
+                const Writer &write)
+{
+    if (!path) {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || !write(out) || !out.flush())
+            return ReportFailure("cannot write standard output: " + out.errorString().toStdString());
+        return stop ? ExitInterrupted : ExitDone;
+    }
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(*path)));
+    const auto fail = [&] {
+        return ReportFailure("cannot write " + *path + ": " + file.errorString().toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
+    if (!write(file))
+        return fail();
+    // Left uncommitted, the file removes its temporary copy.
+    if (stop)
+        return ExitInterrupted;
+    if (!file.commit())
+        return fail();
     return ExitDone;
+}
+
+/// A writer that hands `write` a std::ostream onto the device.
+Writer TextWriter(std::function<void(std::ostream &)> write)
+{
+    return [write = std::move(write)](QIODevice &device) {
+        DeviceBuffer buffer(device);
+        std::ostream stream(&buffer);
+        write(stream);
+        stream.flush();
+        return !buffer.Failed();
+    };
 }
 
 int ExportTrace(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
 {
-    OutputFile file(options.Output);
-    if (!file.Open())
-        return ReportFailure(file.Error());
-    TraceSurface surface(file.Stream(), options.Width, options.Height);
-    const std::uint64_t dispatches = DrawFigure(options, surface, stop);
-    file.Stream() << "dispatches " << dispatches << '\n';
-    return Finish(file, stop);
+    return WriteOutput(options.Output, stop, TextWriter([&](std::ostream &out) {
+        TraceSurface surface(out, options.Width, options.Height);
+        const std::uint64_t dispatches = DrawFigure(options, surface, stop);
+        out << "dispatches " << dispatches << '\n';
+    }));
+}
+
+/// Draws the whole picture first and writes it out only if no stop came meanwhile.
+int DrawThenWrite(const TraceOptions &options, const volatile std::sig_atomic_t &stop,
+                  Surface &surface, const Writer &write)
+{
+    DrawFigure(options, surface, stop);
+    if (stop)
+        return ExitInterrupted;
+    return WriteOutput(options.Output, stop, write);
 }
 
 int ExportSvg(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
 {
     SvgSurface surface(options.Width, options.Height);
-    DrawFigure(options, surface, stop);
-    if (stop)
-        return ExitInterrupted;
-    OutputFile file(options.Output);
-    if (!file.Open())
-        return ReportFailure(file.Error());
-    surface.Write(file.Stream());
-    return Finish(file, stop);
+    return DrawThenWrite(options, stop, surface,
+                         TextWriter([&](std::ostream &out) { surface.Write(out); }));
+}
+
+int ExportPng(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
+{
+    ImageSurface surface(options.Width, options.Height);
+    return DrawThenWrite(options, stop, surface,
+                         [&](QIODevice &device) { return surface.Image().save(&device, "PNG"); });
 }
 
 } // namespace

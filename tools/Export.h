@@ -24,9 +24,6 @@ std::uint64_t DrawFigure(const TraceOptions &options, Surface &surface,
 /// is written if `stop` is raised before the output is complete.
 int RunExport(const TraceOptions &options, const volatile std::sig_atomic_t &stop);
 
-/// Writes the figure as a PNG image; returns the exit status.
-int ExportPng(const TraceOptions &options, const volatile std::sig_atomic_t &stop);
-
 /// Prints a one-line message on standard error and returns ExitFailed.
 int ReportFailure(const std::string &message);
 

@@ -1,5 +1,6 @@
 #include "SvgSurface.h"
 
+#include "Clipping.h"
 #include "TraceSurface.h"
 
 #include <algorithm>
@@ -16,36 +17,6 @@ constexpr int MaxPathSegments = 256;
 // Viewers draw in single precision, which is off by many pixels near the 32-bit range, so a
 // line reaching farther out than this is first cut down to the part near the picture.
 constexpr double FarOut = 1 << 16;
-
-/// The part of the segment a..b inside [low, high] on both axes, or false if none.
-bool ClipToSquare(double &ax, double &ay, double &bx, double &by, double low, double high)
-{
-    double enter = 0.0;
-    double leave = 1.0;
-    const double steps[2] = {bx - ax, by - ay};
-    const double starts[2] = {ax, ay};
-    for (int axis = 0; axis < 2; ++axis) {
-        const double step = steps[axis];
-        const double start = starts[axis];
-        if (step == 0.0) {
-            if (start < low || start > high)
-                return false;
-            continue;
-        }
-        const double t1 = (low - start) / step;
-        const double t2 = (high - start) / step;
-        enter = std::max(enter, std::min(t1, t2));
-        leave = std::min(leave, std::max(t1, t2));
-    }
-    if (enter > leave)
-        return false;
-    const double fromX = ax, fromY = ay;
-    ax = fromX + enter * steps[0];
-    ay = fromY + enter * steps[1];
-    bx = fromX + leave * steps[0];
-    by = fromY + leave * steps[1];
-    return true;
-}
 
 /// A coordinate to a thousandth of a pixel, without trailing zeros.
 void AppendNumber(std::string &out, double value)
@@ -84,9 +55,13 @@ void SvgSurface::LineTo(std::int32_t x, std::int32_t y)
     const double top = std::min(from.y, to.y), bottom = std::max(from.y, to.y);
     if (right < -reach || bottom < -reach || left > width + reach || top > height + reach)
         return;
-    if (std::max({-left, -top, right, bottom}) > FarOut
-        && !ClipToSquare(from.x, from.y, to.x, to.y, -FarOut, FarOut))
-        return;
+    if (std::max({-left, -top, right, bottom}) > FarOut) {
+        Segment near{from.x, from.y, to.x, to.y};
+        if (!ClipSegment(near, -FarOut, -FarOut, FarOut, FarOut))
+            return;
+        from = {near.x1, near.y1};
+        to = {near.x2, near.y2};
+    }
 
     if (!pathOpen || pathColor != penColor || pathWidth != strokeWidth || pathSegments == MaxPathSegments) {
         ClosePath();

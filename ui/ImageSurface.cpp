@@ -1,11 +1,12 @@
 #include "ImageSurface.h"
 
+#include "Clipping.h"
+
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
 namespace Tessarin {
 
@@ -20,36 +21,6 @@ constexpr double SafeCoordinate = 1 << 20;
 bool IsFar(QPoint p)
 {
     return std::abs(double(p.x())) > SafeCoordinate || std::abs(double(p.y())) > SafeCoordinate;
-}
-
-// Liang-Barsky: the part of the segment inside `box`, or nothing.
-bool ClipSegment(QPointF &from, QPointF &to, const QRectF &box)
-{
-    const double dx = to.x() - from.x();
-    const double dy = to.y() - from.y();
-    double enter = 0.0, leave = 1.0;
-    const std::pair<double, double> edges[] = {
-        {-dx, from.x() - box.left()}, {dx, box.right() - from.x()},
-        {-dy, from.y() - box.top()},  {dy, box.bottom() - from.y()},
-    };
-    for (const auto &[p, q] : edges) {
-        if (p == 0.0) {
-            if (q < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q / p;
-        if (p < 0.0)
-            enter = std::max(enter, t);
-        else
-            leave = std::min(leave, t);
-        if (enter > leave)
-            return false;
-    }
-    const QPointF start = from;
-    from = QPointF(start.x() + enter * dx, start.y() + enter * dy);
-    to = QPointF(start.x() + leave * dx, start.y() + leave * dy);
-    return true;
 }
 
 std::int64_t FloorDiv(Int128 a, Int128 b)
@@ -171,11 +142,10 @@ void ImageSurface::DrawWideLine(QPoint from, QPoint to)
     const int reach = penWidth / 2 + 2;
     QLineF line(from, to);
     if (IsFar(from) || IsFar(to)) {
-        QPointF clippedFrom = from, clippedTo = to;
-        const QRectF box = QRectF(0, 0, width, height).adjusted(-reach, -reach, reach, reach);
-        if (!ClipSegment(clippedFrom, clippedTo, box))
+        Segment near{double(from.x()), double(from.y()), double(to.x()), double(to.y())};
+        if (!ClipSegment(near, -reach, -reach, width + reach, height + reach))
             return;
-        line = QLineF(clippedFrom, clippedTo);
+        line = QLineF(near.x1, near.y1, near.x2, near.y2);
     }
     painter.drawLine(line);
     dirty |= QRectF(line.p1(), line.p2()).normalized().toAlignedRect().adjusted(-reach, -reach, reach, reach);

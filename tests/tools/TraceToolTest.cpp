@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,6 +28,18 @@ Outcome RunTool(const QStringList &arguments)
     outcome.out = tool.readAllStandardOutput();
     outcome.errors = tool.readAllStandardError();
     return outcome;
+}
+
+/// Whether the running tool has a file in `folder` open, named or not.
+bool WritesInto(const QProcess &tool, const QTemporaryDir &folder)
+{
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(tool.processId()));
+    const QString prefix = QDir(folder.path()).canonicalPath() + u'/';
+    for (const QFileInfo &descriptor : descriptors.entryInfoList(QDir::System | QDir::Files)) {
+        if (descriptor.symLinkTarget().startsWith(prefix))
+            return true;
+    }
+    return false;
 }
 
 QStringList Entries(const QTemporaryDir &folder)
@@ -186,10 +199,11 @@ TEST(TraceToolTest, InterruptLeavesNoFile)
     tool.start(TESSARIN_TRACE_PATH,
                {"--figure", "sierpinski", "--level", "20", "--output", folder.filePath("long.trace")});
     ASSERT_TRUE(tool.waitForStarted());
-    // The temporary file appears once the signal handlers are in place.
-    for (int i = 0; i < 2000 && Entries(folder).isEmpty(); ++i)
+    // The temporary output is opened once the signal handlers are in place. It may have no
+    // name in the folder, so look for it among the tool's open files.
+    for (int i = 0; i < 2000 && !WritesInto(tool, folder); ++i)
         QThread::msleep(10);
-    ASSERT_FALSE(Entries(folder).isEmpty());
+    ASSERT_TRUE(WritesInto(tool, folder));
     ::kill(pid_t(tool.processId()), SIGINT);
     ASSERT_TRUE(tool.waitForFinished(30000));
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
