@@ -3,6 +3,7 @@
 #include "UnitInfoBox.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSettings>
 
 // The version record of the program file, readable with `readelf -p .tessarin.version`.
@@ -14,7 +15,10 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessarin"));
     QApplication::setApplicationVersion(QStringLiteral(TESSARIN_FILE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("tessarin"));
+    QApplication::setDesktopFileName(QStringLiteral(TESSARIN_APP_ID));
+    // The installed icon theme holds the program's icon; started from the build tree the
+    // window simply has none.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TESSARIN_APP_ID)));
 
     ApplyAppearance();
 
