@@ -4,12 +4,12 @@
 
 namespace Tessarin {
 
-Drawing::Drawing(const SettingsSource &settings, Surface &surface, MessagePump &pump)
+Drawing::Drawing(const Settings &settings, Surface &surface, MessagePump &pump)
     : settings(settings), surface(surface), pump(pump)
 {
 }
 
-void Drawing::StartButtonClick()
+void Drawing::Start()
 {
     if (nestingDepth >= MaxNesting)
         return;
@@ -19,35 +19,30 @@ void Drawing::StartButtonClick()
         ~DepthGuard() { --depth; }
     } guard(nestingDepth);
 
-    MaxLevel = LevelFromText(settings.LevelText());
-    Running = true;
+    maxLevel = LevelFromText(settings.LevelText);
+    running = true;
     surface.Refresh();
-    surface.SetPenColor(LineColor);
-    LevelColors.resize(std::size_t{MaxLevel} + 1);
+    surface.SetPenColor(settings.LineColor);
+    levelColors.resize(std::size_t{maxLevel} + 1);
     surface.SetPenWidth(1);
-    for (std::size_t i = 1; i <= MaxLevel; ++i)
-        LevelColors[i] = RandomColor();
+    for (std::size_t i = 1; i <= maxLevel; ++i)
+        levelColors[i] = RandomColor();
 
-    switch (settings.FigureIndex()) {
-    case 0: StartTree(); break;
-    case 1: StartSierpinski(); break;
-    case 2: StartHilbert(); break;
-    case 3: StartKoch(); break;
-    default: break;
+    if (!settings.SelectedFigure)
+        return;
+    switch (*settings.SelectedFigure) {
+    case Figure::Tree: StartTree(); break;
+    case Figure::Sierpinski: StartSierpinski(); break;
+    case Figure::Hilbert: StartHilbert(); break;
+    case Figure::Koch: StartKoch(); break;
     }
-}
-
-void Drawing::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
-{
-    surface.MoveTo(x1, y1);
-    surface.LineTo(x2, y2);
 }
 
 Color Drawing::RandomColor()
 {
-    const auto blue = static_cast<std::uint8_t>(Generator.Random(256));
-    const auto green = static_cast<std::uint8_t>(Generator.Random(256));
-    const auto red = static_cast<std::uint8_t>(Generator.Random(256));
+    const auto blue = static_cast<std::uint8_t>(generator.Random(256));
+    const auto green = static_cast<std::uint8_t>(generator.Random(256));
+    const auto red = static_cast<std::uint8_t>(generator.Random(256));
     return RGBColor(red, green, blue);
 }
 

@@ -3,7 +3,7 @@
 #include "Color.h"
 #include "MessagePump.h"
 #include "RandomGenerator.h"
-#include "SettingsSource.h"
+#include "Settings.h"
 #include "Surface.h"
 
 #include <cstdint>
@@ -13,37 +13,52 @@ namespace Tessarin {
 
 /// The run state and the four recursive figures. One object lives as long as its window;
 /// a Start from inside the message pump re-enters it and runs nested inside the current
-/// run, sharing every field and the surface with it.
+/// run, sharing the run state and the surface with it.
 class Drawing {
 public:
-    /// The settings, surface and pump are not owned and must outlive the object.
-    Drawing(const SettingsSource &settings, Surface &surface, MessagePump &pump);
+    /// The settings, surface and pump are not owned and must outlive the object. The
+    /// settings are read at the moments a run needs them, so their owner may change them
+    /// at any time, from inside the pump included.
+    Drawing(const Settings &settings, Surface &surface, MessagePump &pump);
 
     /// Starts a run and returns when the figure is finished or cancelled. A Start made
     /// while MaxNesting runs are already under way is ignored.
-    void StartButtonClick();
+    void Start();
     /// Stops the current run, and every run it is nested in, at their next call.
-    void CancelButtonClick() { Running = false; }
+    void Cancel() { running = false; }
 
-    void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-    /// Three draws of Random(256): blue, green, red.
-    Color RandomColor();
-
+    /// True from a Start until a Cancel; a run that completes leaves it true.
+    bool IsRunning() const { return running; }
     /// How many runs are under way, nested ones included.
     int NestingDepth() const { return nestingDepth; }
+
+    /// Seeds the generator from the clock, as the window does once at its start.
+    void Randomize() { generator.Randomize(); }
+    /// The generator's state, for reproducible runs and for tests.
+    std::uint32_t RandomState() const { return generator.State(); }
+    void SetRandomState(std::uint32_t state) { generator.SetState(state); }
 
     /// Runs nested deeper than this are refused, so a held Enter cannot exhaust the stack.
     static constexpr int MaxNesting = 64;
 
-    RandomGenerator Generator;
+private:
+    /// Every recursive call begins here: let the window system run, then tell whether
+    /// the run still goes on. The pump comes first so that a Cancel it delivers is seen
+    /// by this very call.
+    bool Preamble()
+    {
+        pump.ProcessMessages();
+        return running;
+    }
 
-    // The run state.
-    std::uint16_t MaxLevel = 0;
-    Color LineColor = clBlack;
-    bool Running = false;
-    std::vector<Color> LevelColors;
-    std::int32_t BranchAngle = 0;
-    long double ScaleFactor = 0;
+    void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    {
+        surface.MoveTo(x1, y1);
+        surface.LineTo(x2, y2);
+    }
+    /// Three draws of Random(256): blue, green, red.
+    Color RandomColor();
+    void LineToRounded(long double x, long double y);
 
     // The figures: start routines and their recursive workers.
     void StartTree();
@@ -64,21 +79,17 @@ public:
     void DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                   std::int32_t angle, std::int32_t length, std::int32_t level);
 
-private:
-    /// Every recursive call begins here: let the window system run, then tell whether
-    /// the run still goes on. The pump comes first so that a Cancel it delivers is seen
-    /// by this very call.
-    bool Preamble()
-    {
-        pump.ProcessMessages();
-        return Running;
-    }
-
-    void LineToRounded(long double x, long double y);
-
-    const SettingsSource &settings;
+    const Settings &settings;
     Surface &surface;
     MessagePump &pump;
+    RandomGenerator generator;
+
+    // The run state, shared by nested runs: a resumed figure reads what the last Start left.
+    std::uint16_t maxLevel = 0;
+    bool running = false;
+    std::vector<Color> levelColors;
+    std::int32_t branchAngle = 0;
+    long double scaleFactor = 0;
     int nestingDepth = 0;
 };
 

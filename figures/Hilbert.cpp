@@ -11,16 +11,16 @@ void Drawing::StartHilbert()
     long double y0 = h / 2;
     long double x = 0;
     long double y = 0;
-    // The number of orders is fixed here: a nested run that changes MaxLevel does not
+    // The number of orders is fixed here: a nested run that changes the level does not
     // change how many orders this figure still draws.
-    const unsigned orders = MaxLevel;
+    const unsigned orders = maxLevel;
     for (unsigned i = 1; i <= orders; ++i) {
         h = h / 2;
         x0 = x0 + h / 2;
         y0 = y0 + h / 2;
         x = x0;
         y = y0;
-        if (settings.LevelColorChecked())
+        if (settings.Colors == ColorMode::Level)
             surface.SetPenColor(RandomColor());
         surface.MoveTo(Round32(x), Round32(y));
         HilbertA(static_cast<std::uint8_t>(i), x, y, h);
@@ -34,7 +34,7 @@ void Drawing::HilbertA(std::uint8_t i, long double &x, long double &y, long doub
 {
     if (!Preamble() || i == 0)
         return;
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
     HilbertD(sub, x, y, h);
@@ -53,7 +53,7 @@ void Drawing::HilbertB(std::uint8_t i, long double &x, long double &y, long doub
 {
     if (!Preamble() || i == 0)
         return;
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
     HilbertC(sub, x, y, h);
@@ -72,7 +72,7 @@ void Drawing::HilbertC(std::uint8_t i, long double &x, long double &y, long doub
 {
     if (!Preamble() || i == 0)
         return;
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
     HilbertB(sub, x, y, h);
@@ -91,7 +91,7 @@ void Drawing::HilbertD(std::uint8_t i, long double &x, long double &y, long doub
 {
     if (!Preamble() || i == 0)
         return;
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
     HilbertA(sub, x, y, h);

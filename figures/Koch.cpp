@@ -23,15 +23,15 @@ void Drawing::DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
 {
     if (!Preamble())
         return;
-    if (level >= MaxLevel) {
+    if (level >= maxLevel) {
         DrawLine(x1, y1, x2, y2);
         return;
     }
 
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
-    else if (settings.LevelColorChecked())
-        surface.SetPenColor(LevelColors[static_cast<std::size_t>(level)]);
+    else if (settings.Colors == ColorMode::Level)
+        surface.SetPenColor(levelColors[static_cast<std::size_t>(level)]);
 
     // The end point is handed in, never recomputed, so every segment ends exactly where
     // its caller wants it; the length only places the inner points. Angles are passed on

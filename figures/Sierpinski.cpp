@@ -21,13 +21,13 @@ void Drawing::DrawSierpinski(std::uint32_t x1, std::uint32_t y1, std::uint32_t x
 {
     if (!Preamble())
         return;
-    if (level > MaxLevel)
+    if (level > maxLevel)
         return;
 
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
-    else if (settings.LevelColorChecked())
-        surface.SetPenColor(LevelColors[level]);
+    else if (settings.Colors == ColorMode::Level)
+        surface.SetPenColor(levelColors[level]);
 
     const auto s = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
     DrawLine(s(x1), s(y1), s(x2), s(y2));

@@ -5,7 +5,6 @@
 #include "Drawing.h"
 #include "ExportPump.h"
 #include "ImageSurface.h"
-#include "OptionSettings.h"
 #include "ProgressMeter.h"
 #include "SvgSurface.h"
 #include "TraceSurface.h"
@@ -144,21 +143,19 @@ int ExportPng(const TraceOptions &options, const volatile std::sig_atomic_t &sto
 std::uint64_t DrawFigure(const TraceOptions &options, Surface &surface,
                          const volatile std::sig_atomic_t &stop)
 {
-    const OptionSettings settings(options);
     ExportPump pump(stop, options.CancelAt);
     std::optional<ProgressMeter> meter;
-    if (::isatty(STDERR_FILENO)) {
-        meter.emplace(stderr, CallCount(options.Figure, LevelFromText(options.LevelText)));
+    if (::isatty(STDERR_FILENO) && options.Run.SelectedFigure) {
+        meter.emplace(stderr, CallCount(*options.Run.SelectedFigure, LevelFromText(options.Run.LevelText)));
         pump.ShowProgress(&*meter);
     }
-    Drawing drawing(settings, surface, pump);
+    Drawing drawing(options.Run, surface, pump);
     pump.Attach(drawing);
-    drawing.LineColor = options.LineColor;
     if (options.Seed)
-        drawing.Generator.SetState(*options.Seed);
+        drawing.SetRandomState(*options.Seed);
     else
-        drawing.Generator.Randomize();
-    drawing.StartButtonClick();
+        drawing.Randomize();
+    drawing.Start();
     return pump.Dispatches();
 }
 

@@ -21,7 +21,7 @@ void ExportPump::ProcessMessages()
 {
     ++dispatches;
     if ((dispatches == cancelAt || stop) && drawing)
-        drawing->CancelButtonClick();
+        drawing->Cancel();
     if (meter && dispatches % ProgressStride == 0)
         meter->Update(dispatches);
 }

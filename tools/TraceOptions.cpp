@@ -85,28 +85,31 @@ constexpr std::array<std::string_view, 3> FormatNames{"trace", "svg", "png"};
 
 const ValueOption ValueOptions[] = {
     {"--figure", "tree, sierpinski, hilbert or koch",
-     [](TraceOptions &o, std::string_view v) { return Store(o.Figure, IndexOf(v, FigureNames)); }},
+     [](TraceOptions &o, std::string_view v) {
+         const auto index = IndexOf(v, FigureNames);
+         return Store(o.Run.SelectedFigure, index ? std::optional(Figure(*index)) : std::nullopt);
+     }},
     {"--level", "", [](TraceOptions &o, std::string_view v) {
-         o.LevelText = v;
+         o.Run.LevelText = v;
          return true;
      }},
     {"--colors", "one, level or more",
      [](TraceOptions &o, std::string_view v) {
          const auto index = IndexOf(v, ColorModeNames);
-         return Store(o.Colors, index ? std::optional(ColorMode(*index)) : std::nullopt);
+         return Store(o.Run.Colors, index ? std::optional(ColorMode(*index)) : std::nullopt);
      }},
     {"--length", "", [](TraceOptions &o, std::string_view v) {
-         o.LengthText = v;
+         o.Run.LengthText = v;
          return true;
      }},
     {"--angle", "", [](TraceOptions &o, std::string_view v) {
-         o.AngleText = v;
+         o.Run.AngleText = v;
          return true;
      }},
     {"--factor", "a whole number from 1 to 100",
-     [](TraceOptions &o, std::string_view v) { return Store(o.Factor, ParseNumber(v, 1, 100)); }},
+     [](TraceOptions &o, std::string_view v) { return Store(o.Run.ScalePosition, ParseNumber(v, 1, 100)); }},
     {"--line-color", "a colour #rrggbb",
-     [](TraceOptions &o, std::string_view v) { return Store(o.LineColor, ParseColor(v)); }},
+     [](TraceOptions &o, std::string_view v) { return Store(o.Run.LineColor, ParseColor(v)); }},
     {"--seed", "a whole number from 0 to 4294967295",
      [](TraceOptions &o, std::string_view v) {
          return Store(o.Seed, ParseNumber<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
@@ -144,11 +147,11 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
             return options;
         }
         if (argument == "--random-scaling") {
-            options.RandomScaling = true;
+            options.Run.RandomScaling = true;
             continue;
         }
         if (argument == "--tree-look") {
-            options.TreeLook = true;
+            options.Run.TreeLook = true;
             continue;
         }
         const auto option = std::find_if(std::begin(ValueOptions), std::end(ValueOptions),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Color.h"
+#include "Settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,26 +10,13 @@
 
 namespace Tessarin {
 
-/// The three colour modes of the window, in the order of its radio buttons.
-enum class ColorMode { One, Level, More };
-
 /// What tessarin-trace writes: the surface operations as text, a vector picture or an image.
 enum class OutputFormat { Trace, Svg, Png };
 
 /// One run of tessarin-trace; the defaults are those of a freshly opened window.
 struct TraceOptions {
-    /// Figure index as SettingsSource counts it.
-    int Figure = 0;
-    /// Field texts, handed to the figures unchanged.
-    std::string LevelText = "7";
-    std::string LengthText = "150";
-    std::string AngleText = "45";
-    ColorMode Colors = ColorMode::One;
-    /// Shortening slider position, 1 to 100.
-    int Factor = 50;
-    bool RandomScaling = false;
-    bool TreeLook = false;
-    Color LineColor = clBlack;
+    /// The window's controls as the options set them; they stay fixed for the whole run.
+    Settings Run;
     /// Generator state when the run starts; without one it is taken from the clock.
     std::optional<std::uint32_t> Seed;
     /// Paint box size in pixels.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "Settings.h"
 
 #include <QWidget>
 
@@ -16,7 +17,6 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
-class ControlSettings;
 class EventPump;
 class PaintBoxWidget;
 class RadioGroup;
@@ -80,6 +80,8 @@ public:
 
     /// The run state and the figures.
     Tessarin::Drawing &Drawing() { return *drawing; }
+    /// What a run reads: the controls' values as they stand, and the line colour.
+    const Tessarin::Settings &RunSettings() const { return settings; }
     /// Hands the thread to the window system while a figure is drawn.
     const EventPump &Pump() const { return *pump; }
 
@@ -102,9 +104,12 @@ private:
     void ConnectHandlers();
     bool HandleDialogKey(QWidget *target, const QKeyEvent &event);
     void UpdateDefaultButton(QWidget *focus);
+    void TakeSettings();
     static void ShowColor(QWidget *panel, Tessarin::Color color);
 
-    std::unique_ptr<ControlSettings> settings;
+    /// Kept current from the controls' change signals, so a change made while a figure
+    /// draws is seen at the figure's next read.
+    Tessarin::Settings settings;
     std::unique_ptr<EventPump> pump;
     std::unique_ptr<Tessarin::Drawing> drawing;
     /// A close asked for during a run, carried out when the outermost run has returned.
