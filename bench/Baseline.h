@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "RandomGenerator.h"
 #include "Settings.h"
+#include "Surface.h"
 
 #include <cstdint>
 
@@ -30,6 +31,26 @@ private:
     void Mix(std::uint64_t word, std::uint64_t kind) { value = (value ^ word) * 0x100000001b3u + kind; }
 
     std::uint64_t value = 0xcbf29ce484222325u;
+};
+
+/// A surface that only adds what it is given to a checksum, in the same way as the baseline.
+class ChecksumSurface final : public Surface {
+public:
+    explicit ChecksumSurface(int width = 505, int height = 505) : width(width), height(height) {}
+
+    void MoveTo(std::int32_t x, std::int32_t y) override { sum.MoveTo(x, y); }
+    void LineTo(std::int32_t x, std::int32_t y) override { sum.LineTo(x, y); }
+    void SetPenColor(Color color) override { sum.PenColor(color); }
+    void SetPenWidth(int penWidth) override { sum.PenWidth(penWidth); }
+    void Refresh() override {}
+    int Width() const override { return width; }
+    int Height() const override { return height; }
+
+    Checksum sum;
+
+private:
+    int width;
+    int height;
 };
 
 /// One complete run as Start makes it on a width x height surface, with settings that stay

@@ -1,9 +1,12 @@
-// Calls per second of whole runs: the engine behind its three interfaces (a surface and a
-// message pump that do nothing), next to the same figure as plain functions.
+// Calls per second of whole runs: the engine with a surface and a message pump that do
+// nothing ("engine"), the engine with a surface that keeps the same checksum as the baseline
+// ("engine-checksum"), and the same figure as plain functions ("baseline"). Surface and
+// pump are final classes, so the engine calls them directly, as the window and the tool do.
+// tests/figures/BaselineTest.cpp checks that the baseline and the engine draw the same.
 
+#include "Arithmetic.h"
 #include "Baseline.h"
 #include "CallCounts.h"
-#include "Arithmetic.h"
 #include "Drawing.h"
 #include "NullPlatform.h"
 
@@ -19,26 +22,13 @@ using Bench::NullSurface;
 
 constexpr std::uint32_t Seed = 20240501;
 
-class ChecksumSurface final : public Surface {
-public:
-    void MoveTo(std::int32_t x, std::int32_t y) override { sum.MoveTo(x, y); }
-    void LineTo(std::int32_t x, std::int32_t y) override { sum.LineTo(x, y); }
-    void SetPenColor(Color color) override { sum.PenColor(color); }
-    void SetPenWidth(int width) override { sum.PenWidth(width); }
-    void Refresh() override {}
-    int Width() const override { return 505; }
-    int Height() const override { return 505; }
-
-    Baseline::Checksum sum;
-};
-
 // The baseline must compute what the engine computes, or the comparison means nothing:
 // one run of each from the same seed, compared on everything drawn and on the generator.
 bool BaselineMatchesEngine(const Settings &settings)
 {
-    ChecksumSurface surface;
+    Baseline::ChecksumSurface surface;
     IdlePump pump;
-    Drawing drawing(settings, surface, pump);
+    BasicDrawing<Baseline::ChecksumSurface, IdlePump> drawing(settings, surface, pump);
     drawing.SetRandomState(Seed);
     drawing.Start();
 
@@ -55,14 +45,16 @@ void SetCallRate(benchmark::State &state, const Settings &settings)
         benchmark::Counter(calls * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+template <typename SurfaceType>
 void Engine(benchmark::State &state, const Settings &settings)
 {
-    NullSurface surface;
+    SurfaceType surface;
     IdlePump pump;
-    Drawing drawing(settings, surface, pump);
+    BasicDrawing<SurfaceType, IdlePump> drawing(settings, surface, pump);
     drawing.SetRandomState(Seed);
     for (auto _ : state)
         drawing.Start();
+    benchmark::DoNotOptimize(surface);
     SetCallRate(state, settings);
 }
 
@@ -130,7 +122,11 @@ int main(int argc, char **argv)
 {
     for (Case &c : Cases) {
         const std::string name = c.name;
-        benchmark::RegisterBenchmark((name + "/engine").c_str(), Engine, c.settings)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/engine").c_str(), Engine<NullSurface>, c.settings)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/engine-checksum").c_str(), Engine<Baseline::ChecksumSurface>,
+                                     c.settings)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "/baseline").c_str(), Plain, &c)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

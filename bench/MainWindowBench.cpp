@@ -116,23 +116,24 @@ void Replay(const std::vector<Operation> &operations, ImageSurface &surface)
 
 /// A run of the figures with the settings of `options`, on `surface`, as the export tool
 /// makes it.
+template <typename SurfaceType>
 struct Run {
-    Run(const TraceOptions &options, Surface &surface)
+    Run(const TraceOptions &options, SurfaceType &surface)
         : pump(NeverStop, std::nullopt), drawing(options.Run, surface, pump)
     {
-        pump.Attach(drawing);
+        pump.OnCancel([this] { drawing.Cancel(); });
         drawing.SetRandomState(*options.Seed);
     }
 
     ExportPump pump;
-    Drawing drawing;
+    BasicDrawing<SurfaceType, ExportPump> drawing;
 };
 
 void Engine(benchmark::State &state, const Case &c)
 {
     Bench::NullSurface surface;
     Bench::IdlePump pump;
-    Drawing drawing(c.options.Run, surface, pump);
+    BasicDrawing<Bench::NullSurface, Bench::IdlePump> drawing(c.options.Run, surface, pump);
     drawing.SetRandomState(*c.options.Seed);
     for (auto _ : state)
         drawing.Start();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Arithmetic.h"
 #include "Color.h"
 #include "MessagePump.h"
 #include "RandomGenerator.h"
 #include "Settings.h"
 #include "Surface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,12 +16,20 @@ namespace Tessarin {
 /// The run state and the four recursive figures. One object lives as long as its window;
 /// a Start from inside the message pump re-enters it and runs nested inside the current
 /// run, sharing the run state and the surface with it.
-class Drawing {
+///
+/// The figures make a pump call and a few surface calls for every line, so the surface
+/// and pump types are parameters: given final classes, those calls are direct and can be
+/// inlined. Drawing works with any Surface and MessagePump through their virtual calls.
+template <typename SurfaceType, typename PumpType>
+class BasicDrawing {
 public:
     /// The settings, surface and pump are not owned and must outlive the object. The
     /// settings are read at the moments a run needs them, so their owner may change them
     /// at any time, from inside the pump included.
-    Drawing(const Settings &settings, Surface &surface, MessagePump &pump);
+    BasicDrawing(const Settings &settings, SurfaceType &surface, PumpType &pump)
+        : settings(settings), surface(surface), pump(pump)
+    {
+    }
 
     /// Starts a run and returns when the figure is finished or cancelled. A Start made
     /// while MaxNesting runs are already under way is ignored.
@@ -80,8 +90,8 @@ private:
                   std::int32_t angle, std::int32_t length, std::int32_t level);
 
     const Settings &settings;
-    Surface &surface;
-    MessagePump &pump;
+    SurfaceType &surface;
+    PumpType &pump;
     RandomGenerator generator;
 
     // The run state, shared by nested runs: a resumed figure reads what the last Start left.
@@ -93,4 +103,60 @@ private:
     int nestingDepth = 0;
 };
 
+using Drawing = BasicDrawing<Surface, MessagePump>;
+
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::Start()
+{
+    if (nestingDepth >= MaxNesting)
+        return;
+    struct DepthGuard {
+        int &depth;
+        explicit DepthGuard(int &d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(nestingDepth);
+
+    maxLevel = LevelFromText(settings.LevelText);
+    running = true;
+    surface.Refresh();
+    surface.SetPenColor(settings.LineColor);
+    levelColors.resize(std::size_t{maxLevel} + 1);
+    surface.SetPenWidth(1);
+    for (std::size_t i = 1; i <= maxLevel; ++i)
+        levelColors[i] = RandomColor();
+
+    if (!settings.SelectedFigure)
+        return;
+    switch (*settings.SelectedFigure) {
+    case Figure::Tree: StartTree(); break;
+    case Figure::Sierpinski: StartSierpinski(); break;
+    case Figure::Hilbert: StartHilbert(); break;
+    case Figure::Koch: StartKoch(); break;
+    }
+}
+
+template <typename SurfaceType, typename PumpType>
+Color BasicDrawing<SurfaceType, PumpType>::RandomColor()
+{
+    const auto blue = static_cast<std::uint8_t>(generator.Random(256));
+    const auto green = static_cast<std::uint8_t>(generator.Random(256));
+    const auto red = static_cast<std::uint8_t>(generator.Random(256));
+    return RGBColor(red, green, blue);
+}
+
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::LineToRounded(long double x, long double y)
+{
+    surface.LineTo(Round32(x), Round32(y));
+}
+
+// Compiled once, in Drawing.cpp.
+extern template class BasicDrawing<Surface, MessagePump>;
+
 } // namespace Tessarin
+
+// The figures themselves.
+#include "Hilbert.h"
+#include "Koch.h"
+#include "Sierpinski.h"
+#include "Tree.h"

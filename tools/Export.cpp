@@ -63,6 +63,28 @@ private:
     bool failed = false;
 };
 
+/// Draws the figure the options describe onto `surface`, as one Start of the window would,
+/// and returns the number of message dispatches. Raising `stop` cancels the run.
+template <typename SurfaceType>
+std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
+                         const volatile std::sig_atomic_t &stop)
+{
+    ExportPump pump(stop, options.CancelAt);
+    std::optional<ProgressMeter> meter;
+    if (::isatty(STDERR_FILENO) && options.Run.SelectedFigure) {
+        meter.emplace(stderr, CallCount(*options.Run.SelectedFigure, LevelFromText(options.Run.LevelText)));
+        pump.ShowProgress(&*meter);
+    }
+    BasicDrawing<SurfaceType, ExportPump> drawing(options.Run, surface, pump);
+    pump.OnCancel([&drawing] { drawing.Cancel(); });
+    if (options.Seed)
+        drawing.SetRandomState(*options.Seed);
+    else
+        drawing.Randomize();
+    drawing.Start();
+    return pump.Dispatches();
+}
+
 using Writer = std::function<bool(QIODevice &)>;
 
 /// Runs `write` onto standard output, or onto the output file. The file is written under a
@@ -115,8 +137,9 @@ int ExportTrace(const TraceOptions &options, const volatile std::sig_atomic_t &s
 }
 
 /// Draws the whole picture first and writes it out only if no stop came meanwhile.
+template <typename SurfaceType>
 int DrawThenWrite(const TraceOptions &options, const volatile std::sig_atomic_t &stop,
-                  Surface &surface, const Writer &write)
+                  SurfaceType &surface, const Writer &write)
 {
     DrawFigure(options, surface, stop);
     if (stop)
@@ -139,25 +162,6 @@ int ExportPng(const TraceOptions &options, const volatile std::sig_atomic_t &sto
 }
 
 } // namespace
-
-std::uint64_t DrawFigure(const TraceOptions &options, Surface &surface,
-                         const volatile std::sig_atomic_t &stop)
-{
-    ExportPump pump(stop, options.CancelAt);
-    std::optional<ProgressMeter> meter;
-    if (::isatty(STDERR_FILENO) && options.Run.SelectedFigure) {
-        meter.emplace(stderr, CallCount(*options.Run.SelectedFigure, LevelFromText(options.Run.LevelText)));
-        pump.ShowProgress(&*meter);
-    }
-    Drawing drawing(options.Run, surface, pump);
-    pump.Attach(drawing);
-    if (options.Seed)
-        drawing.SetRandomState(*options.Seed);
-    else
-        drawing.Randomize();
-    drawing.Start();
-    return pump.Dispatches();
-}
 
 int RunExport(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
 {

@@ -96,7 +96,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     TakeSettings();
     pump = std::make_unique<EventPump>(*PaintBox);
-    drawing = std::make_unique<Tessarin::Drawing>(settings, PaintBox->Surface(), *pump);
+    drawing = std::make_unique<FormDrawing>(settings, PaintBox->Surface(), *pump);
 
     ConnectHandlers();
     // Enter and Esc act on the whole window, whichever control has the focus, so they are

@@ -28,7 +28,7 @@
 #include <memory>
 #include <optional>
 
-using Tessarin::Drawing;
+using Drawing = TMainForm::FormDrawing;
 
 namespace {
 

@@ -29,7 +29,7 @@
 
 #include <unistd.h>
 
-using Tessarin::Drawing;
+using Drawing = TMainForm::FormDrawing;
 
 namespace {
 

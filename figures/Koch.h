@@ -1,12 +1,14 @@
-#include "Drawing.h"
+#pragma once
 
 #include "Arithmetic.h"
+#include "Drawing.h"
 
 #include <cmath>
 
 namespace Tessarin {
 
-void Drawing::StartKoch()
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::StartKoch()
 {
     const std::int32_t width = surface.Width();
     const std::int32_t s = 4 * (width / 6);
@@ -18,7 +20,8 @@ void Drawing::StartKoch()
     DrawKoch(x0 + s / 2, y0 - t, x0, y0, 240, s, 1);
 }
 
-void Drawing::DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                        std::int32_t angle, std::int32_t length, std::int32_t level)
 {
     if (!Preamble())

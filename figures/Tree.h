@@ -1,10 +1,12 @@
-#include "Drawing.h"
+#pragma once
 
 #include "Arithmetic.h"
+#include "Drawing.h"
 
 namespace Tessarin {
 
-void Drawing::StartTree()
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::StartTree()
 {
     const auto length = static_cast<std::uint32_t>(FieldValueFromText(settings.LengthText));
     branchAngle = FieldValueFromText(settings.AngleText);
@@ -13,7 +15,8 @@ void Drawing::StartTree()
              static_cast<std::uint32_t>(surface.Height() - 10), length, 90, 1);
 }
 
-void Drawing::DrawTree(std::uint32_t x, std::uint32_t y, std::uint32_t length, std::int32_t angle,
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::DrawTree(std::uint32_t x, std::uint32_t y, std::uint32_t length, std::int32_t angle,
                        std::uint16_t level)
 {
     if (!Preamble())

@@ -1,12 +1,14 @@
-#include "Drawing.h"
+#pragma once
 
 #include "Arithmetic.h"
+#include "Drawing.h"
 
 #include <cmath>
 
 namespace Tessarin {
 
-void Drawing::StartSierpinski()
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::StartSierpinski()
 {
     const std::int32_t width = surface.Width();
     const std::int32_t x1 = (width - 10) / 2;
@@ -16,7 +18,8 @@ void Drawing::StartSierpinski()
                    static_cast<std::uint32_t>(width - 10), static_cast<std::uint32_t>(yb), 1);
 }
 
-void Drawing::DrawSierpinski(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2,
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::DrawSierpinski(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2,
                              std::uint32_t x3, std::uint32_t y3, std::uint32_t level)
 {
     if (!Preamble())

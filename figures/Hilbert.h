@@ -1,10 +1,12 @@
-#include "Drawing.h"
+#pragma once
 
 #include "Arithmetic.h"
+#include "Drawing.h"
 
 namespace Tessarin {
 
-void Drawing::StartHilbert()
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::StartHilbert()
 {
     long double h = surface.Height() - 1;
     long double x0 = h / 2;
@@ -30,7 +32,8 @@ void Drawing::StartHilbert()
 // The four orientations. Their connecting moves are drawn even while a cancelled run
 // unwinds: the sub-calls return at once, but each routine finishes its own sequence.
 
-void Drawing::HilbertA(std::uint8_t i, long double &x, long double &y, long double &h)
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::HilbertA(std::uint8_t i, long double &x, long double &y, long double &h)
 {
     if (!Preamble() || i == 0)
         return;
@@ -49,7 +52,8 @@ void Drawing::HilbertA(std::uint8_t i, long double &x, long double &y, long doub
     HilbertB(sub, x, y, h);
 }
 
-void Drawing::HilbertB(std::uint8_t i, long double &x, long double &y, long double &h)
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::HilbertB(std::uint8_t i, long double &x, long double &y, long double &h)
 {
     if (!Preamble() || i == 0)
         return;
@@ -68,7 +72,8 @@ void Drawing::HilbertB(std::uint8_t i, long double &x, long double &y, long doub
     HilbertA(sub, x, y, h);
 }
 
-void Drawing::HilbertC(std::uint8_t i, long double &x, long double &y, long double &h)
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::HilbertC(std::uint8_t i, long double &x, long double &y, long double &h)
 {
     if (!Preamble() || i == 0)
         return;
@@ -87,7 +92,8 @@ void Drawing::HilbertC(std::uint8_t i, long double &x, long double &y, long doub
     HilbertD(sub, x, y, h);
 }
 
-void Drawing::HilbertD(std::uint8_t i, long double &x, long double &y, long double &h)
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::HilbertD(std::uint8_t i, long double &x, long double &y, long double &h)
 {
     if (!Preamble() || i == 0)
         return;
