@@ -34,8 +34,11 @@ struct TraceOptions {
 /// Either the options, or a one-line message that begins with the offending option.
 using ParsedOptions = std::variant<TraceOptions, std::string>;
 
-/// Reads the arguments after the program name. An option's value is always the argument
-/// that follows it, even when that is empty or begins with '-'.
+/// Reads the arguments after the program name, with QCommandLineParser's conventions. An
+/// option's value is the argument that follows it, even when that is empty or begins with
+/// '-', or what follows '=' in "--option=value"; "--" ends the options. --help wins over any
+/// error; otherwise unknown options are reported first, then a missing value, a stray
+/// argument, and the first bad value in the order given.
 ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments);
 
 /// The text that --help prints.

@@ -64,6 +64,7 @@ TEST(TraceOptionsTest, GoodArguments)
          [](auto &o) { return o.Format == OutputFormat::Png && o.Output == "a.png"; }},
         {{"--format", "svg", "--output", "-x"}, [](auto &o) { return o.Output == "-x"; }},
         {{"--help", "--bogus"}, [](auto &o) { return o.Help; }},
+        {{"--level=3", "--angle=-5"}, [](auto &o) { return o.Run.LevelText == "3" && o.Run.AngleText == "-5"; }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -82,6 +83,9 @@ TEST(TraceOptionsTest, BadArgumentsNameTheOption)
     const Case cases[] = {
         {{"--bogus"}, "--bogus"},
         {{"-f"}, "-f"},
+        {{"-figure", "koch"}, "-figure"},
+        {{"-"}, "-"},
+        {{"--tree-look=1"}, "--tree-look=1"},
         {{"tree"}, "'tree'"},
         {{"--level"}, "--level"},
         {{"--figure", "tree", "--seed"}, "--seed"},
