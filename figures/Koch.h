@@ -54,10 +54,15 @@ void BasicDrawing<SurfaceType, PumpType>::DrawKoch(std::int32_t x1, std::int32_t
     const long double realLength = length;
     const SinCos along = DegreeSinCos(angle);
 
+    // Multiplied by the length first and divided by 3 after: a third of the length taken
+    // first can round a point to the neighbouring pixel.
     const std::int32_t xa = WrapAdd(x1, Round32(along.cos * realLength / 3));
     const std::int32_t ya = WrapSub(y1, Round32(along.sin * realLength / 3));
     DrawKoch(x1, y1, xa, ya, angle, part, next);
 
+    // The spike turns 60 degrees outwards, (cos(angle - 60), -sin(angle - 60)) on screen,
+    // written as sine and cosine of angle + 30: equal in theory, and this form's rounding is
+    // the one the picture has.
     const SinCos spike = DegreeSinCos(WrapAdd(angle, 30));
     const std::int32_t xb = WrapAdd(xa, Round32(spike.sin * realLength / 3));
     const std::int32_t yb = WrapAdd(ya, Round32(spike.cos * realLength / 3));

@@ -13,6 +13,8 @@ void BasicDrawing<SurfaceType, PumpType>::StartSierpinski()
     const std::int32_t width = surface.Width();
     const std::int32_t x1 = (width - 10) / 2;
     const std::int32_t y1 = 10;
+    // Left to right in extended precision, (sqrt(3) / 2 * width + y1) - 10: grouped another
+    // way, the base line can round to another pixel row.
     const std::int32_t yb = Round32(std::sqrt(3.0L) / 2 * width + y1 - 10);
     DrawSierpinski(static_cast<std::uint32_t>(x1), y1, 10, static_cast<std::uint32_t>(yb),
                    static_cast<std::uint32_t>(width - 10), static_cast<std::uint32_t>(yb), 1);
