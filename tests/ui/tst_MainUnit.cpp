@@ -84,6 +84,7 @@ private slots:
     void controls_data();
     void controls();
     void stateAtStartUp();
+    void runSettingsFollowTheControls();
     void tabOrder_data();
     void tabOrder();
     void figureChoiceShowsTreeSettings_data();
@@ -250,6 +251,47 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(form->TrackBar1->singleStep(), 1);
     QCOMPARE(form->TrackBar1->pageStep(), 2);
     QCOMPARE(form->OneColorPanel->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainUnit::runSettingsFollowTheControls()
+{
+    using Tessarin::ColorMode;
+    using Tessarin::Figure;
+    const Tessarin::Settings &settings = form->RunSettings();
+    // What a freshly opened window shows.
+    QVERIFY(settings.LevelText == "7");
+    QVERIFY(settings.SelectedFigure == Figure::Tree);
+    QVERIFY(settings.Colors == ColorMode::One);
+    QVERIFY(settings.LengthText == "150");
+    QVERIFY(settings.AngleText == "45");
+    QCOMPARE(settings.ScalePosition, 50);
+    QVERIFY(!settings.RandomScaling && !settings.TreeLook);
+
+    // Every control a run reads, changed as the user would; the settings follow at once.
+    form->LevelSpinEdit->setFocus();
+    QTest::keyClick(form->LevelSpinEdit, Qt::Key_Backspace);
+    QTest::keyClicks(form->LevelSpinEdit, QStringLiteral("-"));
+    QVERIFY(settings.LevelText == "-");
+    form->LengthSpinEdit->SetText(QStringLiteral("-3"));
+    QVERIFY(settings.LengthText == "-3");
+    form->AngleSpinEdit->SetText(QString());
+    QVERIFY(settings.AngleText == "");
+    form->TrackBar1->setValue(73);
+    QCOMPARE(settings.ScalePosition, 73);
+    form->RandomSkalingCheckBox->click();
+    QVERIFY(settings.RandomScaling && !settings.TreeLook);
+    form->TreeColorCheckBox->click();
+    QVERIFY(settings.TreeLook);
+    form->LevelColorRadioButton->click();
+    QVERIFY(settings.Colors == ColorMode::Level);
+    form->MoreColorRadioButton->click();
+    QVERIFY(settings.Colors == ColorMode::More);
+    form->OneColorRadioButton->click();
+    QVERIFY(settings.Colors == ColorMode::One);
+    form->AlgRadioGroup->Item(3)->click();
+    QVERIFY(settings.SelectedFigure == Figure::Koch);
+    form->AlgRadioGroup->SetItemIndex(-1);
+    QVERIFY(settings.SelectedFigure == std::nullopt);
 }
 
 void TestMainUnit::tabOrder_data()
