@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace Tessarin {
@@ -22,6 +23,9 @@ namespace Tessarin {
 /// inlined. Drawing works with any Surface and MessagePump through their virtual calls.
 template <typename SurfaceType, typename PumpType>
 class BasicDrawing {
+    static_assert(std::is_base_of_v<Surface, SurfaceType>, "draws on a Surface");
+    static_assert(std::is_base_of_v<MessagePump, PumpType>, "dispatches through a MessagePump");
+
 public:
     /// The settings, surface and pump are not owned and must outlive the object. The
     /// settings are read at the moments a run needs them, so their owner may change them
