@@ -11,10 +11,14 @@ namespace Tessarin::Baseline {
 namespace {
 
 struct Context {
-    const Setup &setup;
+    const Settings &settings;
     RandomGenerator &generator;
     Checksum &sum;
-    std::vector<Color> levelColors;
+    int width;
+    int height;
+    unsigned level = LevelFromText(settings.LevelText);
+    std::int32_t angle = FieldValueFromText(settings.AngleText);
+    std::vector<Color> levelColors = std::vector<Color>(level + 1);
     long double scaleFactor = 0;
 };
 
@@ -35,7 +39,7 @@ void DrawLine(Checksum &sum, std::int32_t x1, std::int32_t y1, std::int32_t x2, 
 void DrawTree(Context &c, std::uint32_t x, std::uint32_t y, std::uint32_t length, std::int32_t angle,
               std::uint16_t level)
 {
-    const unsigned maxLevel = c.setup.level;
+    const unsigned maxLevel = c.level;
     if (level > maxLevel)
         return;
 
@@ -48,9 +52,9 @@ void DrawTree(Context &c, std::uint32_t x, std::uint32_t y, std::uint32_t length
         y2 = Round32(static_cast<long double>(y) - direction.sin * realLength);
     }
 
-    if (c.setup.levelColor) {
+    if (c.settings.Colors == ColorMode::Level) {
         c.sum.PenColor(RandomColor(c.generator));
-    } else if (c.setup.treeColor) {
+    } else if (c.settings.TreeLook) {
         if (level >= maxLevel - maxLevel * 0.2L) {
             c.sum.PenWidth(3);
             c.sum.PenColor(clGreen);
@@ -60,7 +64,7 @@ void DrawTree(Context &c, std::uint32_t x, std::uint32_t y, std::uint32_t length
         }
     } else {
         c.sum.PenWidth(1);
-        c.sum.PenColor(c.setup.lineColor);
+        c.sum.PenColor(c.settings.LineColor);
     }
     DrawLine(c.sum, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), x2, y2);
 
@@ -68,35 +72,35 @@ void DrawTree(Context &c, std::uint32_t x, std::uint32_t y, std::uint32_t length
     const auto uy2 = static_cast<std::uint32_t>(y2);
     const auto next = static_cast<std::uint16_t>(level + 1);
     const auto branchLength = [&] {
-        if (c.setup.randomScaling)
+        if (c.settings.RandomScaling)
             c.scaleFactor = c.generator.Random();
         return length == 0 ? 0u : static_cast<std::uint32_t>(Round(length * c.scaleFactor));
     };
-    const bool randomAngle = c.setup.angle < 1;
+    const bool randomAngle = c.angle < 1;
     const std::uint32_t leftLength = branchLength();
-    const auto leftTurn = randomAngle ? static_cast<std::int32_t>(c.generator.Random(90) + 1) : c.setup.angle;
+    const auto leftTurn = randomAngle ? static_cast<std::int32_t>(c.generator.Random(90) + 1) : c.angle;
     DrawTree(c, ux2, uy2, leftLength, WrapSub(angle, leftTurn), next);
     const std::uint32_t rightLength = branchLength();
-    const auto rightTurn = randomAngle ? static_cast<std::int32_t>(c.generator.Random(90) + 1) : c.setup.angle;
+    const auto rightTurn = randomAngle ? static_cast<std::int32_t>(c.generator.Random(90) + 1) : c.angle;
     DrawTree(c, ux2, uy2, rightLength, WrapAdd(angle, rightTurn), next);
 }
 
 void StartTree(Context &c)
 {
-    c.scaleFactor = static_cast<long double>(c.setup.scalePosition) / 100;
-    DrawTree(c, static_cast<std::uint32_t>(c.setup.width / 2), static_cast<std::uint32_t>(c.setup.height - 10),
-             static_cast<std::uint32_t>(c.setup.length), 90, 1);
+    c.scaleFactor = static_cast<long double>(c.settings.ScalePosition) / 100;
+    DrawTree(c, static_cast<std::uint32_t>(c.width / 2), static_cast<std::uint32_t>(c.height - 10),
+             static_cast<std::uint32_t>(FieldValueFromText(c.settings.LengthText)), 90, 1);
 }
 
 void DrawSierpinski(Context &c, std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2,
                     std::uint32_t x3, std::uint32_t y3, std::uint32_t level)
 {
-    if (level > c.setup.level)
+    if (level > c.level)
         return;
 
-    if (c.setup.moreColor)
+    if (c.settings.Colors == ColorMode::More)
         c.sum.PenColor(RandomColor(c.generator));
-    else if (c.setup.levelColor)
+    else if (c.settings.Colors == ColorMode::Level)
         c.sum.PenColor(c.levelColors[level]);
 
     const auto s = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
@@ -113,7 +117,7 @@ void DrawSierpinski(Context &c, std::uint32_t x1, std::uint32_t y1, std::uint32_
 
 void StartSierpinski(Context &c)
 {
-    const std::int32_t width = c.setup.width;
+    const std::int32_t width = c.width;
     const std::int32_t x1 = (width - 10) / 2;
     const std::int32_t y1 = 10;
     const std::int32_t yb = Round32(std::sqrt(3.0L) / 2 * width + y1 - 10);
@@ -159,7 +163,7 @@ void Hilbert(Context &c, std::uint8_t i, long double &x, long double &y, long do
 {
     if (i == 0)
         return;
-    if (c.setup.moreColor)
+    if (c.settings.Colors == ColorMode::More)
         c.sum.PenColor(RandomColor(c.generator));
     constexpr Sequence sequence = HilbertSequences[O];
     const auto sub = static_cast<std::uint8_t>(i - 1);
@@ -174,16 +178,16 @@ void Hilbert(Context &c, std::uint8_t i, long double &x, long double &y, long do
 
 void StartHilbert(Context &c)
 {
-    long double h = c.setup.height - 1;
+    long double h = c.height - 1;
     long double x0 = h / 2;
     long double y0 = h / 2;
-    for (unsigned i = 1; i <= c.setup.level; ++i) {
+    for (unsigned i = 1; i <= c.level; ++i) {
         h = h / 2;
         x0 = x0 + h / 2;
         y0 = y0 + h / 2;
         long double x = x0;
         long double y = y0;
-        if (c.setup.levelColor)
+        if (c.settings.Colors == ColorMode::Level)
             c.sum.PenColor(RandomColor(c.generator));
         c.sum.MoveTo(Round32(x), Round32(y));
         Hilbert<A>(c, static_cast<std::uint8_t>(i), x, y, h);
@@ -193,14 +197,14 @@ void StartHilbert(Context &c)
 void DrawKoch(Context &c, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t angle,
               std::int32_t length, std::int32_t level)
 {
-    if (level >= static_cast<std::int32_t>(c.setup.level)) {
+    if (level >= static_cast<std::int32_t>(c.level)) {
         DrawLine(c.sum, x1, y1, x2, y2);
         return;
     }
 
-    if (c.setup.moreColor)
+    if (c.settings.Colors == ColorMode::More)
         c.sum.PenColor(RandomColor(c.generator));
-    else if (c.setup.levelColor)
+    else if (c.settings.Colors == ColorMode::Level)
         c.sum.PenColor(c.levelColors[static_cast<std::size_t>(level)]);
 
     const std::int32_t part = length / 3;
@@ -233,10 +237,10 @@ void DrawKoch(Context &c, std::int32_t x1, std::int32_t y1, std::int32_t x2, std
 
 void StartKoch(Context &c)
 {
-    const std::int32_t width = c.setup.width;
+    const std::int32_t width = c.width;
     const std::int32_t s = 4 * (width / 6);
     const std::int32_t x0 = width / 8;
-    const std::int32_t y0 = c.setup.height - 100;
+    const std::int32_t y0 = c.height - 100;
     const std::int32_t t = Round32(s * std::sqrt(3.0L) / 2);
     DrawKoch(c, x0, y0, x0 + s, y0, 0, s, 1);
     DrawKoch(c, x0 + s, y0, x0 + s / 2, y0 - t, 120, s, 1);
@@ -245,21 +249,22 @@ void StartKoch(Context &c)
 
 } // namespace
 
-std::uint64_t Run(const Setup &setup, RandomGenerator &generator)
+std::uint64_t Run(const Settings &settings, RandomGenerator &generator, int width, int height)
 {
     Checksum sum;
-    Context c{setup, generator, sum, std::vector<Color>(setup.level + 1)};
-    sum.PenColor(setup.lineColor);
+    Context c{settings, generator, sum, width, height};
+    sum.PenColor(settings.LineColor);
     sum.PenWidth(1);
-    for (unsigned i = 1; i <= setup.level; ++i)
+    for (unsigned i = 1; i <= c.level; ++i)
         c.levelColors[i] = RandomColor(generator);
 
-    switch (setup.figure) {
-    case 0: StartTree(c); break;
-    case 1: StartSierpinski(c); break;
-    case 2: StartHilbert(c); break;
-    case 3: StartKoch(c); break;
-    default: break;
+    if (!settings.SelectedFigure)
+        return sum.Value();
+    switch (*settings.SelectedFigure) {
+    case Figure::Tree: StartTree(c); break;
+    case Figure::Sierpinski: StartSierpinski(c); break;
+    case Figure::Hilbert: StartHilbert(c); break;
+    case Figure::Koch: StartKoch(c); break;
     }
     return sum.Value();
 }

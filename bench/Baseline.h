@@ -2,6 +2,8 @@
 
 #include "Color.h"
 #include "RandomGenerator.h"
+#include "Settings.h"
+#include "Surface.h"
 
 #include <cstdint>
 
@@ -10,22 +12,6 @@
 // settings source, surface or message pump. What the engine costs beyond this is the
 // price of its interfaces.
 namespace Tessarin::Baseline {
-
-/// The settings of one run, fixed for its whole length.
-struct Setup {
-    int figure = 0;
-    unsigned level = 7;
-    bool levelColor = false;
-    bool moreColor = false;
-    std::int32_t length = 150;
-    std::int32_t angle = 45;
-    int scalePosition = 50;
-    bool randomScaling = false;
-    bool treeColor = false;
-    Color lineColor = clBlack;
-    int width = 505;
-    int height = 505;
-};
 
 /// A running hash of every pen setting and every point moved or drawn to, in order.
 class Checksum {
@@ -47,8 +33,30 @@ private:
     std::uint64_t value = 0xcbf29ce484222325u;
 };
 
-/// One complete run as Start makes it: the start pen, the level colours, then the figure.
-/// Returns the checksum of everything drawn.
-std::uint64_t Run(const Setup &setup, RandomGenerator &generator);
+/// A surface that only adds what it is given to a checksum, in the same way as the baseline.
+class ChecksumSurface final : public Surface {
+public:
+    explicit ChecksumSurface(int width = 505, int height = 505) : width(width), height(height) {}
+
+    void MoveTo(std::int32_t x, std::int32_t y) override { sum.MoveTo(x, y); }
+    void LineTo(std::int32_t x, std::int32_t y) override { sum.LineTo(x, y); }
+    void SetPenColor(Color color) override { sum.PenColor(color); }
+    void SetPenWidth(int penWidth) override { sum.PenWidth(penWidth); }
+    void Refresh() override {}
+    int Width() const override { return width; }
+    int Height() const override { return height; }
+
+    Checksum sum;
+
+private:
+    int width;
+    int height;
+};
+
+/// One complete run as Start makes it on a width x height surface, with settings that stay
+/// fixed for its whole length: the start pen, the level colours, then the figure. Returns
+/// the checksum of everything drawn.
+std::uint64_t Run(const Settings &settings, RandomGenerator &generator, int width = 505,
+                  int height = 505);
 
 } // namespace Tessarin::Baseline

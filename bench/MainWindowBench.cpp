@@ -13,9 +13,9 @@
 #include "ImageSurface.h"
 #include "MainUnit.h"
 #include "NullPlatform.h"
-#include "OptionSettings.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
+#include "TraceOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,22 +49,22 @@ struct Case {
     TraceOptions options;
 };
 
-TraceOptions Figure(int figure, const char *level, bool treeLook = false)
+TraceOptions Options(Figure figure, const char *level, bool treeLook = false)
 {
     TraceOptions options;
-    options.Figure = figure;
-    options.LevelText = level;
-    options.TreeLook = treeLook;
+    options.Run.SelectedFigure = figure;
+    options.Run.LevelText = level;
+    options.Run.TreeLook = treeLook;
     options.Seed = Seed;
     return options;
 }
 
 const Case Cases[] = {
-    {"tree/20", Figure(0, "20")},
-    {"tree-look/20", Figure(0, "20", true)},
-    {"sierpinski/12", Figure(1, "12")},
-    {"hilbert/10", Figure(2, "10")},
-    {"koch/10", Figure(3, "10")},
+    {"tree/20", Options(Figure::Tree, "20")},
+    {"tree-look/20", Options(Figure::Tree, "20", true)},
+    {"sierpinski/12", Options(Figure::Sierpinski, "12")},
+    {"hilbert/10", Options(Figure::Hilbert, "10")},
+    {"koch/10", Options(Figure::Koch, "10")},
 };
 
 /// One surface operation as a run issued it; pens only where they change.
@@ -116,35 +116,33 @@ void Replay(const std::vector<Operation> &operations, ImageSurface &surface)
 
 /// A run of the figures with the settings of `options`, on `surface`, as the export tool
 /// makes it.
+template <typename SurfaceType>
 struct Run {
-    Run(const TraceOptions &options, Surface &surface)
-        : settings(options), pump(NeverStop, std::nullopt), drawing(settings, surface, pump)
+    Run(const TraceOptions &options, SurfaceType &surface)
+        : pump(NeverStop, std::nullopt), drawing(options.Run, surface, pump)
     {
-        pump.Attach(drawing);
-        drawing.LineColor = options.LineColor;
-        drawing.Generator.SetState(*options.Seed);
+        pump.OnCancel([this] { drawing.Cancel(); });
+        drawing.SetRandomState(*options.Seed);
     }
 
-    OptionSettings settings;
     ExportPump pump;
-    Drawing drawing;
+    BasicDrawing<SurfaceType, ExportPump> drawing;
 };
 
 void Engine(benchmark::State &state, const Case &c)
 {
     Bench::NullSurface surface;
     Bench::IdlePump pump;
-    OptionSettings settings(c.options);
-    Drawing drawing(settings, surface, pump);
-    drawing.Generator.SetState(*c.options.Seed);
+    BasicDrawing<Bench::NullSurface, Bench::IdlePump> drawing(c.options.Run, surface, pump);
+    drawing.SetRandomState(*c.options.Seed);
     for (auto _ : state)
-        drawing.StartButtonClick();
+        drawing.Start();
 }
 
 void Raster(benchmark::State &state, const Case &c)
 {
     RecordingSurface recorder;
-    Run(c.options, recorder).drawing.StartButtonClick();
+    Run(c.options, recorder).drawing.Start();
     ImageSurface surface(c.options.Width, c.options.Height);
     for (auto _ : state)
         Replay(recorder.operations, surface);
@@ -156,14 +154,14 @@ void Headless(benchmark::State &state, const Case &c)
     ImageSurface surface(c.options.Width, c.options.Height);
     Run run(c.options, surface);
     for (auto _ : state)
-        run.drawing.StartButtonClick();
+        run.drawing.Start();
 }
 
 void Choose(TMainForm &form, const TraceOptions &options)
 {
-    form.AlgRadioGroup->SetItemIndex(options.Figure);
-    form.LevelSpinEdit->SetText(QString::fromStdString(options.LevelText));
-    form.TreeColorCheckBox->setChecked(options.TreeLook);
+    form.AlgRadioGroup->SetItemIndex(int(*options.Run.SelectedFigure));
+    form.LevelSpinEdit->SetText(QString::fromStdString(options.Run.LevelText));
+    form.TreeColorCheckBox->setChecked(options.Run.TreeLook);
 }
 
 void Window(benchmark::State &state, const Case &c)
@@ -234,7 +232,7 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c)
             const auto endedAt = std::chrono::steady_clock::now();
             const auto endedCpu = ThreadCpuTime(CLOCK_THREAD_CPUTIME_ID);
             presser.join();
-            if (form.Drawing().Running) {
+            if (form.Drawing().IsRunning()) {
                 // The figure was done before the Esc came; it is still waiting.
                 QCoreApplication::processEvents();
                 ++missed;
@@ -261,8 +259,8 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c)
 }
 
 const Case EscapeCases[] = {
-    {"sierpinski/20", Figure(1, "20")},
-    {"tree-look/20", Figure(0, "20", true)},
+    {"sierpinski/20", Options(Figure::Sierpinski, "20")},
+    {"tree-look/20", Options(Figure::Tree, "20", true)},
 };
 
 } // namespace

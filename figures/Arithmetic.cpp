@@ -64,19 +64,4 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
-std::uint16_t LevelFromText(std::string_view text)
-{
-    const std::int32_t value = ParseWholeNumber(text).value_or(MinLevel);
-    if (value < MinLevel)
-        return MinLevel;
-    if (value > MaxLevelBound)
-        return MaxLevelBound;
-    return static_cast<std::uint16_t>(value);
-}
-
-std::int32_t FieldValueFromText(std::string_view text)
-{
-    return ParseWholeNumber(text).value_or(0);
-}
-
 } // namespace Tessarin

@@ -2,10 +2,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
 namespace Tessarin {
+
+// The figures' arithmetic is x87 extended precision: rounding, sines and cosines give other
+// pixels with a shorter long double.
+static_assert(std::numeric_limits<long double>::digits == 64, "long double needs a 64-bit mantissa");
 
 /// Rounds to the nearest whole number, halves to the even neighbour, into 64 bits.
 /// A result outside the 64-bit range (or NaN) gives INT64_MIN, as the x87 FPU stores it.
@@ -47,14 +52,40 @@ SinCos DegreeSinCos(std::int32_t degrees);
 /// Anything else, an empty text, or a value outside the 32-bit range gives nothing.
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
 
-/// The level a run takes from the level field's text: not a number gives 1, and the
-/// value is brought into 1 .. 20.
-std::uint16_t LevelFromText(std::string_view text);
+/// A whole-number field's bounds and how its text is read. Text that is no number counts
+/// as the lower bound; a number is brought into Min .. Max. Equal bounds mean the field has
+/// none and takes any 32-bit integer.
+struct FieldBounds {
+    std::int32_t Min = 0;
+    std::int32_t Max = 0;
+
+    constexpr bool Bounded() const { return Min != Max; }
+    /// `value` brought into the bounds, if the field has any.
+    constexpr std::int32_t Clamp(std::int32_t value) const
+    {
+        if (!Bounded())
+            return value;
+        return value < Min ? Min : value > Max ? Max : value;
+    }
+    /// The text's number as it stands, not yet clamped; Min if the text is no number.
+    std::int32_t Read(std::string_view text) const { return ParseWholeNumber(text).value_or(Min); }
+    /// The value a run takes from the text.
+    std::int32_t ValueOf(std::string_view text) const { return Clamp(Read(text)); }
+};
+
+/// The level field: a run takes 1 to 20 from whatever it holds.
+inline constexpr FieldBounds LevelBounds{1, 20};
+
+/// The level a run takes from the level field's text.
+inline std::uint16_t LevelFromText(std::string_view text)
+{
+    return static_cast<std::uint16_t>(LevelBounds.ValueOf(text));
+}
 
 /// A length or angle field's value: any 32-bit integer; not a number gives 0.
-std::int32_t FieldValueFromText(std::string_view text);
-
-inline constexpr int MinLevel = 1;
-inline constexpr int MaxLevelBound = 20;
+inline std::int32_t FieldValueFromText(std::string_view text)
+{
+    return FieldBounds{}.ValueOf(text);
+}
 
 } // namespace Tessarin

@@ -14,36 +14,36 @@ std::uint64_t Power(std::uint64_t base, unsigned exponent)
 
 } // namespace
 
-std::uint64_t CallCount(int figure, unsigned level)
+std::uint64_t CallCount(Figure figure, unsigned level)
 {
     switch (figure) {
-    case 0: return Power(2, level + 1) - 1;
-    case 1: return (Power(3, level + 1) - 1) / 2;
-    case 2: {
+    case Figure::Tree: return Power(2, level + 1) - 1;
+    case Figure::Sierpinski: return (Power(3, level + 1) - 1) / 2;
+    case Figure::Hilbert: {
         std::uint64_t calls = 0;
         for (unsigned order = 1; order <= level; ++order)
             calls += (Power(4, order + 1) - 1) / 3;
         return calls;
     }
-    case 3: return Power(4, level) - 1;
-    default: return 0;
+    case Figure::Koch: return Power(4, level) - 1;
     }
+    return 0;
 }
 
-std::uint64_t LineCount(int figure, unsigned level)
+std::uint64_t LineCount(Figure figure, unsigned level)
 {
     switch (figure) {
-    case 0: return Power(2, level) - 1;
-    case 1: return 3 * ((Power(3, level) - 1) / 2);
-    case 2: {
+    case Figure::Tree: return Power(2, level) - 1;
+    case Figure::Sierpinski: return 3 * ((Power(3, level) - 1) / 2);
+    case Figure::Hilbert: {
         std::uint64_t lines = 0;
         for (unsigned order = 1; order <= level; ++order)
             lines += Power(4, order) - 1;
         return lines;
     }
-    case 3: return 3 * Power(4, level - 1);
-    default: return 0;
+    case Figure::Koch: return 3 * Power(4, level - 1);
     }
+    return 0;
 }
 
 } // namespace Tessarin

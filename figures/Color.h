@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Tessarin {
 
@@ -21,5 +22,8 @@ constexpr Color RGBColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue
 constexpr std::uint8_t RedOf(Color color) { return color & 0xFF; }
 constexpr std::uint8_t GreenOf(Color color) { return (color >> 8) & 0xFF; }
 constexpr std::uint8_t BlueOf(Color color) { return (color >> 16) & 0xFF; }
+
+/// "#rrggbb" in lower case, red first, as traces and SVG documents write colours.
+std::string HexText(Color color);
 
 } // namespace Tessarin

@@ -1,49 +1,78 @@
 #pragma once
 
+#include "Arithmetic.h"
 #include "Color.h"
 #include "MessagePump.h"
 #include "RandomGenerator.h"
-#include "SettingsSource.h"
+#include "Settings.h"
 #include "Surface.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace Tessarin {
 
 /// The run state and the four recursive figures. One object lives as long as its window;
 /// a Start from inside the message pump re-enters it and runs nested inside the current
-/// run, sharing every field and the surface with it.
-class Drawing {
+/// run, sharing the run state and the surface with it.
+///
+/// The figures make a pump call and a few surface calls for every line, so the surface
+/// and pump types are parameters: given final classes, those calls are direct and can be
+/// inlined. Drawing works with any Surface and MessagePump through their virtual calls.
+template <typename SurfaceType, typename PumpType>
+class BasicDrawing {
+    static_assert(std::is_base_of_v<Surface, SurfaceType>, "draws on a Surface");
+    static_assert(std::is_base_of_v<MessagePump, PumpType>, "dispatches through a MessagePump");
+
 public:
-    /// The settings, surface and pump are not owned and must outlive the object.
-    Drawing(const SettingsSource &settings, Surface &surface, MessagePump &pump);
+    /// The settings, surface and pump are not owned and must outlive the object. The
+    /// settings are read at the moments a run needs them, so their owner may change them
+    /// at any time, from inside the pump included.
+    BasicDrawing(const Settings &settings, SurfaceType &surface, PumpType &pump)
+        : settings(settings), surface(surface), pump(pump)
+    {
+    }
 
     /// Starts a run and returns when the figure is finished or cancelled. A Start made
     /// while MaxNesting runs are already under way is ignored.
-    void StartButtonClick();
+    void Start();
     /// Stops the current run, and every run it is nested in, at their next call.
-    void CancelButtonClick() { Running = false; }
+    void Cancel() { running = false; }
 
-    void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-    /// Three draws of Random(256): blue, green, red.
-    Color RandomColor();
-
+    /// True from a Start until a Cancel; a run that completes leaves it true.
+    bool IsRunning() const { return running; }
     /// How many runs are under way, nested ones included.
     int NestingDepth() const { return nestingDepth; }
+
+    /// Seeds the generator from the clock, as the window does once at its start.
+    void Randomize() { generator.Randomize(); }
+    /// The generator's state, for reproducible runs and for tests.
+    std::uint32_t RandomState() const { return generator.State(); }
+    void SetRandomState(std::uint32_t state) { generator.SetState(state); }
 
     /// Runs nested deeper than this are refused, so a held Enter cannot exhaust the stack.
     static constexpr int MaxNesting = 64;
 
-    RandomGenerator Generator;
+private:
+    /// Every recursive call begins here: let the window system run, then tell whether
+    /// the run still goes on. The pump comes first so that a Cancel it delivers is seen
+    /// by this very call.
+    bool Preamble()
+    {
+        pump.ProcessMessages();
+        return running;
+    }
 
-    // The run state.
-    std::uint16_t MaxLevel = 0;
-    Color LineColor = clBlack;
-    bool Running = false;
-    std::vector<Color> LevelColors;
-    std::int32_t BranchAngle = 0;
-    long double ScaleFactor = 0;
+    void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    {
+        surface.MoveTo(x1, y1);
+        surface.LineTo(x2, y2);
+    }
+    /// Three draws of Random(256): blue, green, red.
+    Color RandomColor();
+    void LineToRounded(long double x, long double y);
 
     // The figures: start routines and their recursive workers.
     void StartTree();
@@ -64,22 +93,74 @@ public:
     void DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                   std::int32_t angle, std::int32_t length, std::int32_t level);
 
-private:
-    /// Every recursive call begins here: let the window system run, then tell whether
-    /// the run still goes on. The pump comes first so that a Cancel it delivers is seen
-    /// by this very call.
-    bool Preamble()
-    {
-        pump.ProcessMessages();
-        return Running;
-    }
+    const Settings &settings;
+    SurfaceType &surface;
+    PumpType &pump;
+    RandomGenerator generator;
 
-    void LineToRounded(long double x, long double y);
-
-    const SettingsSource &settings;
-    Surface &surface;
-    MessagePump &pump;
+    // The run state, shared by nested runs: a resumed figure reads what the last Start left.
+    std::uint16_t maxLevel = 0;
+    bool running = false;
+    std::vector<Color> levelColors;
+    std::int32_t branchAngle = 0;
+    long double scaleFactor = 0;
     int nestingDepth = 0;
 };
 
+using Drawing = BasicDrawing<Surface, MessagePump>;
+
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::Start()
+{
+    if (nestingDepth >= MaxNesting)
+        return;
+    struct DepthGuard {
+        int &depth;
+        explicit DepthGuard(int &d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(nestingDepth);
+
+    maxLevel = LevelFromText(settings.LevelText);
+    running = true;
+    surface.Refresh();
+    surface.SetPenColor(settings.LineColor);
+    levelColors.resize(std::size_t{maxLevel} + 1);
+    surface.SetPenWidth(1);
+    for (std::size_t i = 1; i <= maxLevel; ++i)
+        levelColors[i] = RandomColor();
+
+    if (!settings.SelectedFigure)
+        return;
+    switch (*settings.SelectedFigure) {
+    case Figure::Tree: StartTree(); break;
+    case Figure::Sierpinski: StartSierpinski(); break;
+    case Figure::Hilbert: StartHilbert(); break;
+    case Figure::Koch: StartKoch(); break;
+    }
+}
+
+template <typename SurfaceType, typename PumpType>
+Color BasicDrawing<SurfaceType, PumpType>::RandomColor()
+{
+    const auto blue = static_cast<std::uint8_t>(generator.Random(256));
+    const auto green = static_cast<std::uint8_t>(generator.Random(256));
+    const auto red = static_cast<std::uint8_t>(generator.Random(256));
+    return RGBColor(red, green, blue);
+}
+
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::LineToRounded(long double x, long double y)
+{
+    surface.LineTo(Round32(x), Round32(y));
+}
+
+// Compiled once, in Drawing.cpp.
+extern template class BasicDrawing<Surface, MessagePump>;
+
 } // namespace Tessarin
+
+// The figures themselves.
+#include "Hilbert.h"
+#include "Koch.h"
+#include "Sierpinski.h"
+#include "Tree.h"

@@ -1,7 +1,5 @@
 #include "TraceSurface.h"
 
-#include <cstdio>
-
 namespace Tessarin {
 
 void TraceSurface::MoveTo(std::int32_t x, std::int32_t y)
@@ -16,7 +14,7 @@ void TraceSurface::LineTo(std::int32_t x, std::int32_t y)
 
 void TraceSurface::SetPenColor(Color color)
 {
-    out << "color " << ColorText(color) << '\n';
+    out << "color " << HexText(color) << '\n';
 }
 
 void TraceSurface::SetPenWidth(int penWidth)
@@ -27,13 +25,6 @@ void TraceSurface::SetPenWidth(int penWidth)
 void TraceSurface::Refresh()
 {
     out << "refresh\n";
-}
-
-std::string TraceSurface::ColorText(Color color)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
-    return text;
 }
 
 } // namespace Tessarin

@@ -3,7 +3,6 @@
 #include "Surface.h"
 
 #include <ostream>
-#include <string>
 
 namespace Tessarin {
 
@@ -23,9 +22,6 @@ public:
     void Refresh() override;
     int Width() const override { return width; }
     int Height() const override { return height; }
-
-    /// "#rrggbb" in lower case, red first.
-    static std::string ColorText(Color color);
 
 private:
     std::ostream &out;

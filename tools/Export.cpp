@@ -5,7 +5,6 @@
 #include "Drawing.h"
 #include "ExportPump.h"
 #include "ImageSurface.h"
-#include "OptionSettings.h"
 #include "ProgressMeter.h"
 #include "SvgSurface.h"
 #include "TraceSurface.h"
@@ -64,6 +63,28 @@ private:
     bool failed = false;
 };
 
+/// Draws the figure the options describe onto `surface`, as one Start of the window would,
+/// and returns the number of message dispatches. Raising `stop` cancels the run.
+template <typename SurfaceType>
+std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
+                         const volatile std::sig_atomic_t &stop)
+{
+    ExportPump pump(stop, options.CancelAt);
+    std::optional<ProgressMeter> meter;
+    if (::isatty(STDERR_FILENO) && options.Run.SelectedFigure) {
+        meter.emplace(stderr, CallCount(*options.Run.SelectedFigure, LevelFromText(options.Run.LevelText)));
+        pump.ShowProgress(&*meter);
+    }
+    BasicDrawing<SurfaceType, ExportPump> drawing(options.Run, surface, pump);
+    pump.OnCancel([&drawing] { drawing.Cancel(); });
+    if (options.Seed)
+        drawing.SetRandomState(*options.Seed);
+    else
+        drawing.Randomize();
+    drawing.Start();
+    return pump.Dispatches();
+}
+
 using Writer = std::function<bool(QIODevice &)>;
 
 /// Runs `write` onto standard output, or onto the output file. The file is written under a
@@ -116,8 +137,9 @@ int ExportTrace(const TraceOptions &options, const volatile std::sig_atomic_t &s
 }
 
 /// Draws the whole picture first and writes it out only if no stop came meanwhile.
+template <typename SurfaceType>
 int DrawThenWrite(const TraceOptions &options, const volatile std::sig_atomic_t &stop,
-                  Surface &surface, const Writer &write)
+                  SurfaceType &surface, const Writer &write)
 {
     DrawFigure(options, surface, stop);
     if (stop)
@@ -140,27 +162,6 @@ int ExportPng(const TraceOptions &options, const volatile std::sig_atomic_t &sto
 }
 
 } // namespace
-
-std::uint64_t DrawFigure(const TraceOptions &options, Surface &surface,
-                         const volatile std::sig_atomic_t &stop)
-{
-    const OptionSettings settings(options);
-    ExportPump pump(stop, options.CancelAt);
-    std::optional<ProgressMeter> meter;
-    if (::isatty(STDERR_FILENO)) {
-        meter.emplace(stderr, CallCount(options.Figure, LevelFromText(options.LevelText)));
-        pump.ShowProgress(&*meter);
-    }
-    Drawing drawing(settings, surface, pump);
-    pump.Attach(drawing);
-    drawing.LineColor = options.LineColor;
-    if (options.Seed)
-        drawing.Generator.SetState(*options.Seed);
-    else
-        drawing.Generator.Randomize();
-    drawing.StartButtonClick();
-    return pump.Dispatches();
-}
 
 int RunExport(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
 {

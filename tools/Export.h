@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Surface.h"
 #include "TraceOptions.h"
 
 #include <csignal>
@@ -14,11 +13,6 @@ inline constexpr int ExitDone = 0;
 inline constexpr int ExitFailed = 1;
 inline constexpr int ExitBadArguments = 2;
 inline constexpr int ExitInterrupted = 130;
-
-/// Draws the figure the options describe onto `surface`, as one Start of the window would,
-/// and returns the number of message dispatches. Raising `stop` cancels the run.
-std::uint64_t DrawFigure(const TraceOptions &options, Surface &surface,
-                         const volatile std::sig_atomic_t &stop);
 
 /// Draws the figure and writes it in the chosen format; returns the exit status. Nothing
 /// is written if `stop` is raised before the output is complete.

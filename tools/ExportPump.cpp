@@ -1,6 +1,5 @@
 #include "ExportPump.h"
 
-#include "Drawing.h"
 #include "ProgressMeter.h"
 
 namespace Tessarin {
@@ -20,8 +19,8 @@ ExportPump::ExportPump(const volatile std::sig_atomic_t &stop, std::optional<std
 void ExportPump::ProcessMessages()
 {
     ++dispatches;
-    if ((dispatches == cancelAt || stop) && drawing)
-        drawing->CancelButtonClick();
+    if ((dispatches == cancelAt || stop) && cancel)
+        cancel();
     if (meter && dispatches % ProgressStride == 0)
         meter->Update(dispatches);
 }

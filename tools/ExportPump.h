@@ -4,11 +4,11 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace Tessarin {
 
-class Drawing;
 class ProgressMeter;
 
 /// The tool's stand-in for the window system: there are no messages, so a dispatch only
@@ -19,8 +19,8 @@ public:
     /// raises it); `cancelAt` is the 1-based dispatch during which the run is cancelled.
     ExportPump(const volatile std::sig_atomic_t &stop, std::optional<std::uint64_t> cancelAt);
 
-    /// The run to cancel; set before the run starts. Not owned.
-    void Attach(Drawing &target) { drawing = &target; }
+    /// How to cancel the run; set before the run starts.
+    void OnCancel(std::function<void()> cancel) { this->cancel = std::move(cancel); }
     /// Where to report progress, or nothing. Not owned.
     void ShowProgress(ProgressMeter *target) { meter = target; }
 
@@ -33,7 +33,7 @@ private:
     const volatile std::sig_atomic_t &stop;
     std::uint64_t cancelAt;
     std::uint64_t dispatches = 0;
-    Drawing *drawing = nullptr;
+    std::function<void()> cancel;
     ProgressMeter *meter = nullptr;
 };
 

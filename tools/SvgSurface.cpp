@@ -1,7 +1,7 @@
 #include "SvgSurface.h"
 
 #include "Clipping.h"
-#include "TraceSurface.h"
+#include "Color.h"
 
 #include <algorithm>
 #include <charconv>
@@ -90,7 +90,7 @@ void SvgSurface::Write(std::ostream &out) const
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n"
         << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\""
-        << TraceSurface::ColorText(clBtnFace) << "\"/>\n"
+        << HexText(clBtnFace) << "\"/>\n"
         // Moving by half a pixel puts whole-number coordinates on pixel centres.
         << "<g fill=\"none\" stroke-linejoin=\"round\" transform=\"translate(0.5 0.5)\">\n"
         << body;
@@ -118,7 +118,7 @@ void SvgSurface::AppendPoint(char command, Point point)
 
 std::string SvgSurface::PathElement() const
 {
-    return "<path stroke=\"" + TraceSurface::ColorText(pathColor) + "\" stroke-width=\""
+    return "<path stroke=\"" + HexText(pathColor) + "\" stroke-width=\""
            + std::to_string(pathWidth) + "\" stroke-linecap=\"" + (pathWidth > 1 ? "round" : "butt")
            + "\" d=\"" + pathData + "\"/>\n";
 }

@@ -1,9 +1,13 @@
 #include "TraceOptions.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <string_view>
 
 namespace Tessarin {
@@ -85,28 +89,31 @@ constexpr std::array<std::string_view, 3> FormatNames{"trace", "svg", "png"};
 
 const ValueOption ValueOptions[] = {
     {"--figure", "tree, sierpinski, hilbert or koch",
-     [](TraceOptions &o, std::string_view v) { return Store(o.Figure, IndexOf(v, FigureNames)); }},
+     [](TraceOptions &o, std::string_view v) {
+         const auto index = IndexOf(v, FigureNames);
+         return Store(o.Run.SelectedFigure, index ? std::optional(Figure(*index)) : std::nullopt);
+     }},
     {"--level", "", [](TraceOptions &o, std::string_view v) {
-         o.LevelText = v;
+         o.Run.LevelText = v;
          return true;
      }},
     {"--colors", "one, level or more",
      [](TraceOptions &o, std::string_view v) {
          const auto index = IndexOf(v, ColorModeNames);
-         return Store(o.Colors, index ? std::optional(ColorMode(*index)) : std::nullopt);
+         return Store(o.Run.Colors, index ? std::optional(ColorMode(*index)) : std::nullopt);
      }},
     {"--length", "", [](TraceOptions &o, std::string_view v) {
-         o.LengthText = v;
+         o.Run.LengthText = v;
          return true;
      }},
     {"--angle", "", [](TraceOptions &o, std::string_view v) {
-         o.AngleText = v;
+         o.Run.AngleText = v;
          return true;
      }},
     {"--factor", "a whole number from 1 to 100",
-     [](TraceOptions &o, std::string_view v) { return Store(o.Factor, ParseNumber(v, 1, 100)); }},
+     [](TraceOptions &o, std::string_view v) { return Store(o.Run.ScalePosition, ParseNumber(v, 1, 100)); }},
     {"--line-color", "a colour #rrggbb",
-     [](TraceOptions &o, std::string_view v) { return Store(o.LineColor, ParseColor(v)); }},
+     [](TraceOptions &o, std::string_view v) { return Store(o.Run.LineColor, ParseColor(v)); }},
     {"--seed", "a whole number from 0 to 4294967295",
      [](TraceOptions &o, std::string_view v) {
          return Store(o.Seed, ParseNumber<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
@@ -132,39 +139,84 @@ std::string Quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
+QString NameOf(const ValueOption &option)
+{
+    return QString::fromLatin1(option.name.substr(2));
+}
+
+/// The argument that holds the unknown option `name` as the parser reports it: "--name" or
+/// "--name=value", else a single-dash group, which the parser splits into letters.
+std::string UnknownOption(const QString &name, const std::vector<std::string> &arguments)
+{
+    const std::string longForm = "--" + name.toStdString();
+    for (const std::string &argument : arguments) {
+        if (argument == longForm || argument.starts_with(longForm + '='))
+            return argument;
+    }
+    for (const std::string &argument : arguments) {
+        if (argument.starts_with('-') && !argument.starts_with("--")
+            && argument.find(name.toStdString(), 1) != std::string::npos)
+            return argument;
+    }
+    return "-" + name.toStdString();
+}
+
 } // namespace
 
 ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
 {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringLiteral("help"));
+    const QCommandLineOption randomScaling(QStringLiteral("random-scaling"));
+    const QCommandLineOption treeLook(QStringLiteral("tree-look"));
+    parser.addOptions({help, randomScaling, treeLook});
+    for (const ValueOption &option : ValueOptions)
+        parser.addOption({NameOf(option), {}, QStringLiteral("value")});
+
+    QStringList texts{QStringLiteral("tessarin-trace")};
+    for (const std::string &argument : arguments)
+        texts.append(QString::fromStdString(argument));
+    const bool parsed = parser.parse(texts);
+
     TraceOptions options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == "--help") {
-            options.Help = true;
-            return options;
-        }
-        if (argument == "--random-scaling") {
-            options.RandomScaling = true;
-            continue;
-        }
-        if (argument == "--tree-look") {
-            options.TreeLook = true;
-            continue;
-        }
+    if (parser.isSet(help)) {
+        options.Help = true;
+        return options;
+    }
+    if (!parser.unknownOptionNames().isEmpty())
+        return UnknownOption(parser.unknownOptionNames().front(), arguments) + ": unknown option";
+    // Otherwise the parser stopped at the last option it found: one that wants a value but
+    // ends the arguments, or a switch given a value with "=".
+    if (!parsed) {
+        const QString last = parser.optionNames().back();
+        if (parser.isSet(randomScaling) && last == randomScaling.names().front())
+            return UnknownOption(last, arguments) + ": unknown option";
+        if (parser.isSet(treeLook) && last == treeLook.names().front())
+            return UnknownOption(last, arguments) + ": unknown option";
+        return "--" + last.toStdString() + ": missing value";
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        const std::string first = parser.positionalArguments().front().toStdString();
+        if (first == "-")
+            return first + ": unknown option";
+        return "unexpected argument " + Quoted(first);
+    }
+
+    // Each value in the order given, so the last of a repeated option is the one kept and
+    // the first bad value is the one reported.
+    std::map<QString, qsizetype> used;
+    for (const QString &name : parser.optionNames()) {
         const auto option = std::find_if(std::begin(ValueOptions), std::end(ValueOptions),
-                                         [&](const ValueOption &o) { return o.name == argument; });
-        if (option == std::end(ValueOptions)) {
-            if (argument.starts_with('-'))
-                return std::string(argument) + ": unknown option";
-            return "unexpected argument " + Quoted(argument);
-        }
-        if (i + 1 == arguments.size())
-            return std::string(argument) + ": missing value";
-        const std::string_view value = arguments[++i];
+                                         [&](const ValueOption &o) { return NameOf(o) == name; });
+        if (option == std::end(ValueOptions))
+            continue;
+        const std::string value = parser.values(name).at(used[name]++).toStdString();
         if (!option->apply(options, value))
-            return std::string(argument) + ": expected " + std::string(option->expected) + ", got "
+            return std::string(option->name) + ": expected " + std::string(option->expected) + ", got "
                    + Quoted(value);
     }
+    options.Run.RandomScaling = parser.isSet(randomScaling);
+    options.Run.TreeLook = parser.isSet(treeLook);
     if (options.Format == OutputFormat::Png && !options.Output)
         return "--output: png output needs a file to write to";
     return options;

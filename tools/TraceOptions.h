@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Color.h"
+#include "Settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,26 +10,13 @@
 
 namespace Tessarin {
 
-/// The three colour modes of the window, in the order of its radio buttons.
-enum class ColorMode { One, Level, More };
-
 /// What tessarin-trace writes: the surface operations as text, a vector picture or an image.
 enum class OutputFormat { Trace, Svg, Png };
 
 /// One run of tessarin-trace; the defaults are those of a freshly opened window.
 struct TraceOptions {
-    /// Figure index as SettingsSource counts it.
-    int Figure = 0;
-    /// Field texts, handed to the figures unchanged.
-    std::string LevelText = "7";
-    std::string LengthText = "150";
-    std::string AngleText = "45";
-    ColorMode Colors = ColorMode::One;
-    /// Shortening slider position, 1 to 100.
-    int Factor = 50;
-    bool RandomScaling = false;
-    bool TreeLook = false;
-    Color LineColor = clBlack;
+    /// The window's controls as the options set them; they stay fixed for the whole run.
+    Settings Run;
     /// Generator state when the run starts; without one it is taken from the clock.
     std::optional<std::uint32_t> Seed;
     /// Paint box size in pixels.
@@ -47,8 +34,11 @@ struct TraceOptions {
 /// Either the options, or a one-line message that begins with the offending option.
 using ParsedOptions = std::variant<TraceOptions, std::string>;
 
-/// Reads the arguments after the program name. An option's value is always the argument
-/// that follows it, even when that is empty or begins with '-'.
+/// Reads the arguments after the program name, with QCommandLineParser's conventions. An
+/// option's value is the argument that follows it, even when that is empty or begins with
+/// '-', or what follows '=' in "--option=value"; "--" ends the options. --help wins over any
+/// error; otherwise unknown options are reported first, then a missing value, a stray
+/// argument, and the first bad value in the order given.
 ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments);
 
 /// The text that --help prints.

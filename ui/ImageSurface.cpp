@@ -12,6 +12,8 @@ namespace Tessarin {
 
 namespace {
 
+// Line ends lie anywhere in 32 bits, so a major run and a minor delta each reach 2^32 and
+// the exact start term 2 * first * minorDelta needs 66 bits.
 __extension__ using Int128 = __int128;
 
 // The raster engine works in fixed point and loses precision far outside the image, so

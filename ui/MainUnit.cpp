@@ -1,6 +1,5 @@
 #include "MainUnit.h"
 
-#include "ControlSettings.h"
 #include "Arithmetic.h"
 #include "Drawing.h"
 #include "EventPump.h"
@@ -26,6 +25,9 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -55,6 +57,16 @@ TSpinEdit *MakeSpinEdit(const char *name, std::int32_t value, QWidget *parent, i
     return edit;
 }
 
+/// The figure an item of the figure group stands for; -1, no item, stands for none.
+std::optional<Tessarin::Figure> FigureOfItem(int index)
+{
+    using Tessarin::Figure;
+    static constexpr Figure items[] = {Figure::Tree, Figure::Sierpinski, Figure::Hilbert, Figure::Koch};
+    if (index < 0 || index >= int(std::size(items)))
+        return std::nullopt;
+    return items[index];
+}
+
 bool InSpinEdit(const QWidget *widget)
 {
     for (; widget; widget = widget->parentWidget()) {
@@ -82,9 +94,9 @@ TMainForm::TMainForm(QWidget *parent)
     CreateControls();
     SetTabOrder();
 
-    settings = std::make_unique<ControlSettings>(*this);
+    TakeSettings();
     pump = std::make_unique<EventPump>(*PaintBox);
-    drawing = std::make_unique<Tessarin::Drawing>(*settings, PaintBox->Surface(), *pump);
+    drawing = std::make_unique<FormDrawing>(settings, PaintBox->Surface(), *pump);
 
     ConnectHandlers();
     // Enter and Esc act on the whole window, whichever control has the focus, so they are
@@ -136,8 +148,7 @@ void TMainForm::CreateControls()
 
     Label1 = MakeLabel("Label1", QStringLiteral("Maximales Level"), Config, 8, 24, 78);
     LevelSpinEdit = MakeSpinEdit("LevelSpinEdit", 7, Config, 8, 40);
-    LevelSpinEdit->SetMinValue(Tessarin::MinLevel);
-    LevelSpinEdit->SetMaxValue(Tessarin::MaxLevelBound);
+    LevelSpinEdit->SetBounds(Tessarin::LevelBounds);
     LevelSpinEdit->SetMaxLength(2);
     ColorButton = Place(new QPushButton(QStringLiteral("Farbe ändern"), Config), "ColorButton",
                         8, 64, 73, 25);
@@ -219,12 +230,38 @@ void TMainForm::ConnectHandlers()
     connect(CopyPictureAction, &QAction::triggered, this, &TMainForm::CopyPictureActionExecute);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { UpdateDefaultButton(now); });
+
+    for (TSpinEdit *field : {LevelSpinEdit, LengthSpinEdit, AngleSpinEdit})
+        connect(field, &TSpinEdit::TextChanged, this, &TMainForm::TakeSettings);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TMainForm::TakeSettings);
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
+             OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton,
+             TreeColorCheckBox, RandomSkalingCheckBox})
+        connect(button, &QAbstractButton::toggled, this, &TMainForm::TakeSettings);
+    // Each item, not the group's click, since an item can also lose its check without
+    // another one gaining it.
+    for (int i = 0; i < AlgRadioGroup->Count(); ++i)
+        connect(AlgRadioGroup->Item(i), &QAbstractButton::toggled, this, &TMainForm::TakeSettings);
+}
+
+void TMainForm::TakeSettings()
+{
+    settings.LevelText = LevelSpinEdit->Text().toStdString();
+    settings.SelectedFigure = FigureOfItem(AlgRadioGroup->ItemIndex());
+    settings.Colors = MoreColorRadioButton->isChecked()    ? Tessarin::ColorMode::More
+                      : LevelColorRadioButton->isChecked() ? Tessarin::ColorMode::Level
+                                                           : Tessarin::ColorMode::One;
+    settings.LengthText = LengthSpinEdit->Text().toStdString();
+    settings.AngleText = AngleSpinEdit->Text().toStdString();
+    settings.ScalePosition = TrackBar1->value();
+    settings.RandomScaling = RandomSkalingCheckBox->isChecked();
+    settings.TreeLook = TreeColorCheckBox->isChecked();
 }
 
 void TMainForm::FormCreate()
 {
-    drawing->Generator.Randomize();
-    drawing->LineColor = Tessarin::clBlack;
+    drawing->Randomize();
+    settings.LineColor = Tessarin::clBlack;
     setWindowTitle(ProgramTitle + QStringLiteral(" - ") + ProgramVersion);
 }
 
@@ -240,11 +277,11 @@ void TMainForm::ColorButtonClick()
     for (int i = 0; i < int(customColors.size()); ++i)
         customColors[i] = QColorDialog::customColor(i);
 
-    ColorDialog1->setCurrentColor(Tessarin::ImageSurface::ToQColor(drawing->LineColor));
+    ColorDialog1->setCurrentColor(Tessarin::ImageSurface::ToQColor(settings.LineColor));
     if (ColorDialog1->exec() == QDialog::Accepted) {
         const QColor chosen = ColorDialog1->currentColor();
-        drawing->LineColor = Tessarin::RGBColor(chosen.red(), chosen.green(), chosen.blue());
-        ShowColor(OneColorPanel, drawing->LineColor);
+        settings.LineColor = Tessarin::RGBColor(chosen.red(), chosen.green(), chosen.blue());
+        ShowColor(OneColorPanel, settings.LineColor);
     } else {
         for (int i = 0; i < int(customColors.size()); ++i)
             QColorDialog::setCustomColor(i, customColors[i]);
@@ -253,13 +290,13 @@ void TMainForm::ColorButtonClick()
 
 void TMainForm::CloseButtonClick()
 {
-    drawing->Running = false;
+    drawing->Cancel();
     close();
 }
 
 void TMainForm::StartButtonClick()
 {
-    drawing->StartButtonClick();
+    drawing->Start();
     PaintBox->ShowDrawing();
     if (closePending && drawing->NestingDepth() == 0)
         close();
@@ -267,7 +304,7 @@ void TMainForm::StartButtonClick()
 
 void TMainForm::CancelButtonClick()
 {
-    drawing->CancelButtonClick();
+    drawing->Cancel();
 }
 
 void TMainForm::InfoButtonClick()
@@ -331,7 +368,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     // Closing from outside leaves a run alone; the window goes once the run is over.
-    if (drawing->NestingDepth() > 0 && drawing->Running) {
+    if (drawing->NestingDepth() > 0 && drawing->IsRunning()) {
         closePending = true;
         event->ignore();
         return;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Color.h"
+#include "Drawing.h"
+#include "EventPump.h"
+#include "ImageSurface.h"
+#include "Settings.h"
 
 #include <QWidget>
 
@@ -16,16 +20,10 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
-class ControlSettings;
-class EventPump;
 class PaintBoxWidget;
 class RadioGroup;
 class TInfoBox;
 class TSpinEdit;
-
-namespace Tessarin {
-class Drawing;
-}
 
 /// The program's main window: the paint box, the choice of figure, the settings a run
 /// reads and the buttons that start, cancel and close. Its handlers may run in the middle
@@ -78,8 +76,13 @@ public:
     /// The info window the Info button shows; set once it exists, not owned.
     TInfoBox *InfoBox = nullptr;
 
+    /// The figures, drawing straight into the paint box's image surface.
+    using FormDrawing = Tessarin::BasicDrawing<Tessarin::ImageSurface, EventPump>;
+
     /// The run state and the figures.
-    Tessarin::Drawing &Drawing() { return *drawing; }
+    FormDrawing &Drawing() { return *drawing; }
+    /// What a run reads: the controls' values as they stand, and the line colour.
+    const Tessarin::Settings &RunSettings() const { return settings; }
     /// Hands the thread to the window system while a figure is drawn.
     const EventPump &Pump() const { return *pump; }
 
@@ -102,11 +105,14 @@ private:
     void ConnectHandlers();
     bool HandleDialogKey(QWidget *target, const QKeyEvent &event);
     void UpdateDefaultButton(QWidget *focus);
+    void TakeSettings();
     static void ShowColor(QWidget *panel, Tessarin::Color color);
 
-    std::unique_ptr<ControlSettings> settings;
+    /// Kept current from the controls' change signals, so a change made while a figure
+    /// draws is seen at the figure's next read.
+    Tessarin::Settings settings;
     std::unique_ptr<EventPump> pump;
-    std::unique_ptr<Tessarin::Drawing> drawing;
+    std::unique_ptr<FormDrawing> drawing;
     /// A close asked for during a run, carried out when the outermost run has returned.
     bool closePending = false;
 };

@@ -50,17 +50,18 @@ TSpinEdit::TSpinEdit(QWidget *parent)
     style->setParent(this);
     setStyle(style);
     setFocusPolicy(Qt::StrongFocus);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::TextChanged);
     SetValue(0);
 }
 
 std::int32_t TSpinEdit::Value() const
 {
-    return Tessarin::ParseWholeNumber(Text().toStdString()).value_or(minValue);
+    return bounds.Read(Text().toStdString());
 }
 
 void TSpinEdit::SetValue(std::int32_t value)
 {
-    SetText(QString::number(CheckValue(value)));
+    SetText(QString::number(bounds.Clamp(value)));
 }
 
 QString TSpinEdit::Text() const
@@ -181,11 +182,9 @@ void TSpinEdit::FilterInputMethodText(QInputMethodEvent &event)
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     // Only an out-of-bounds number is corrected; text that is no number stays as typed.
-    if (HasBounds()) {
-        const std::int32_t value = Value();
-        if (CheckValue(value) != value)
-            SetValue(value);
-    }
+    const std::int32_t value = Value();
+    if (bounds.Clamp(value) != value)
+        SetValue(value);
     QAbstractSpinBox::focusOutEvent(event);
 }
 
@@ -193,17 +192,6 @@ void TSpinEdit::wheelEvent(QWheelEvent *event)
 {
     // The wheel does not step this field; it goes on to the parent.
     event->ignore();
-}
-
-std::int32_t TSpinEdit::CheckValue(std::int32_t value) const
-{
-    if (!HasBounds())
-        return value;
-    if (value < minValue)
-        return minValue;
-    if (value > maxValue)
-        return maxValue;
-    return value;
 }
 
 bool TSpinEdit::IsValidChar(QChar c) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Arithmetic.h"
+
 #include <QAbstractSpinBox>
 #include <QString>
 
@@ -27,11 +29,13 @@ public:
     void SetText(const QString &text);
 
     /// Lower bound; equal bounds mean the field has none.
-    std::int32_t MinValue() const { return minValue; }
-    void SetMinValue(std::int32_t value) { minValue = value; }
+    std::int32_t MinValue() const { return bounds.Min; }
+    void SetMinValue(std::int32_t value) { bounds.Min = value; }
     /// Upper bound; equal bounds mean the field has none.
-    std::int32_t MaxValue() const { return maxValue; }
-    void SetMaxValue(std::int32_t value) { maxValue = value; }
+    std::int32_t MaxValue() const { return bounds.Max; }
+    void SetMaxValue(std::int32_t value) { bounds.Max = value; }
+    /// Both bounds, with the rule by which a run reads the text.
+    void SetBounds(Tessarin::FieldBounds value) { bounds = value; }
 
     /// Most characters the field holds; 0 means no limit.
     int MaxLength() const;
@@ -45,6 +49,10 @@ public:
     /// A standard spin box's width at the height of a one-line field, 22 pixels.
     QSize sizeHint() const override;
 
+signals:
+    /// The text has changed, by the user or by the program.
+    void TextChanged(const QString &text);
+
 protected:
     QValidator::State validate(QString &input, int &pos) const override;
     StepEnabled stepEnabled() const override;
@@ -54,11 +62,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    bool HasBounds() const { return minValue != maxValue; }
-    std::int32_t CheckValue(std::int32_t value) const;
     bool IsValidChar(QChar c) const;
     void FilterInputMethodText(QInputMethodEvent &event);
 
-    std::int32_t minValue = 0;
-    std::int32_t maxValue = 0;
+    Tessarin::FieldBounds bounds;
 };

@@ -3,47 +3,23 @@
 #include "Color.h"
 #include "Drawing.h"
 #include "MessagePump.h"
-#include "SettingsSource.h"
+#include "Settings.h"
 #include "Surface.h"
 
 #include <gtest/gtest.h>
 
 #include <compare>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Tessarin::Testing {
-
-/// Settings as plain fields, defaulting to the window's initial state. A script may change
-/// any field in the middle of a run; the figures see the change at their next read.
-struct FixedSettings final : SettingsSource {
-    std::string Level = "7";
-    int Figure = 0;
-    bool LevelColor = false;
-    bool MoreColor = false;
-    std::string Length = "150";
-    std::string Angle = "45";
-    int Scale = 50;
-    bool RandomScaling = false;
-    bool TreeColor = false;
-
-    std::string LevelText() const override { return Level; }
-    int FigureIndex() const override { return Figure; }
-    bool LevelColorChecked() const override { return LevelColor; }
-    bool MoreColorChecked() const override { return MoreColor; }
-    std::string LengthText() const override { return Length; }
-    std::string AngleText() const override { return Angle; }
-    int ScalePosition() const override { return Scale; }
-    bool RandomScalingChecked() const override { return RandomScaling; }
-    bool TreeColorChecked() const override { return TreeColor; }
-};
 
 /// A line as the surface received it: from the current position to the LineTo point.
 struct Line {
@@ -67,15 +43,6 @@ struct Segment {
     Color color;
     int width;
 };
-
-/// "#rrggbb", red first, as the trace format writes colours.
-inline std::string ColorText(Color color)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
-                  (color >> 16) & 0xFF);
-    return text;
-}
 
 /// Records every line with its pen, and optionally every operation as a trace line
 /// ("refresh", "color #rrggbb", "width N", "move X Y", "line X Y").
@@ -104,7 +71,7 @@ public:
     {
         penColor = color;
         if (keepTrace)
-            Trace.push_back("color " + ColorText(color));
+            Trace.push_back("color " + HexText(color));
     }
     void SetPenWidth(int penWidth) override
     {
@@ -172,36 +139,37 @@ private:
 
 /// One drawing with its three fakes, on a 505 x 505 surface.
 struct Rig {
-    explicit Rig(int figure = 0, std::string level = "7", bool keepTrace = true)
+    explicit Rig(std::optional<Figure> figure = Figure::Tree, std::string level = "7",
+                 bool keepTrace = true)
         : surface(keepTrace)
     {
-        settings.Figure = figure;
-        settings.Level = std::move(level);
+        settings.SelectedFigure = figure;
+        settings.LevelText = std::move(level);
     }
 
     /// Starts a run and returns the geometry of everything drawn so far.
     std::vector<Line> Run()
     {
-        drawing.StartButtonClick();
+        drawing.Start();
         return surface.Lines();
     }
 
     /// Scripts a Cancel into the given dispatch.
     void CancelAt(std::uint64_t dispatch)
     {
-        pump.On(dispatch, [this] { drawing.CancelButtonClick(); });
+        pump.On(dispatch, [this] { drawing.Cancel(); });
     }
 
     /// Scripts a Start at `level` into the given dispatch, nested in the run under way.
     void StartNestedAt(std::uint64_t dispatch, std::string level)
     {
         pump.On(dispatch, [this, level] {
-            settings.Level = level;
-            drawing.StartButtonClick();
+            settings.LevelText = level;
+            drawing.Start();
         });
     }
 
-    FixedSettings settings;
+    Settings settings;
     RecordingSurface surface;
     ScriptedPump pump;
     Drawing drawing{settings, surface, pump};
@@ -242,7 +210,7 @@ inline std::vector<int> Repeat(const std::vector<int> &values, std::size_t times
 struct ColorCase {
     const char *name;
     const char *level;
-    bool levelColor, moreColor;
+    ColorMode colors;
     /// Per line: 0 for the line colour, k for the k-th colour the run draws (level colours first).
     std::vector<int> colorOfLine;
     /// How many colours the whole run draws.
@@ -251,22 +219,21 @@ struct ColorCase {
 
 /// Runs `figure` in the case's colour mode from generator state `seed` and checks the colour
 /// of every line and the number of colours drawn.
-inline void ExpectLineColors(int figure, const ColorCase &c, std::uint32_t seed)
+inline void ExpectLineColors(Figure figure, const ColorCase &c, std::uint32_t seed)
 {
     SCOPED_TRACE(c.name);
     Rig rig(figure, c.level);
-    rig.settings.LevelColor = c.levelColor;
-    rig.settings.MoreColor = c.moreColor;
-    rig.drawing.LineColor = 0x00ABCDEF;
-    rig.drawing.Generator.SetState(seed);
+    rig.settings.Colors = c.colors;
+    rig.settings.LineColor = 0x00ABCDEF;
+    rig.drawing.SetRandomState(seed);
     ReferenceRandom reference{seed};
-    const std::vector<Color> colors = reference.Colors(c.colorsDrawn, rig.drawing.LineColor);
-    rig.drawing.StartButtonClick();
+    const std::vector<Color> colors = reference.Colors(c.colorsDrawn, rig.settings.LineColor);
+    rig.drawing.Start();
     const std::vector<Segment> &segments = rig.surface.Segments;
     ASSERT_EQ(segments.size(), c.colorOfLine.size());
     for (std::size_t i = 0; i < segments.size(); ++i)
-        EXPECT_EQ(ColorText(segments[i].color), ColorText(colors[c.colorOfLine[i]])) << "line " << i;
-    EXPECT_EQ(rig.drawing.Generator.State(), reference.state) << "colours drawn";
+        EXPECT_EQ(HexText(segments[i].color), HexText(colors[c.colorOfLine[i]])) << "line " << i;
+    EXPECT_EQ(rig.drawing.RandomState(), reference.state) << "colours drawn";
 }
 
 /// The lines of a path through the given points.

@@ -12,7 +12,7 @@ namespace {
 
 using namespace Testing;
 
-constexpr int HilbertFigure = 2;
+constexpr Figure HilbertFigure = Figure::Hilbert;
 
 std::vector<Line> OrderOne() { return Chain({{378, 378}, {126, 378}, {126, 126}, {378, 126}}); }
 
@@ -26,8 +26,8 @@ std::vector<Line> OrderTwo()
 TEST(HilbertTest, LevelOneTrace)
 {
     Rig rig(HilbertFigure, "1");
-    rig.drawing.LineColor = 0x00563412;
-    rig.drawing.StartButtonClick();
+    rig.settings.LineColor = 0x00563412;
+    rig.drawing.Start();
     const std::vector<std::string> expected = {
         "refresh",        "color #123456",  "width 1",        "move 378 378",
         "line 126 378",   "line 126 126",   "line 378 126",
@@ -100,11 +100,11 @@ TEST(HilbertTest, CancelledCurveStillDrawsItsConnectingLines)
 TEST(HilbertTest, ColourModes)
 {
     const ColorCase cases[] = {
-        {"one colour", "2", false, false, std::vector<int>(18, 0), 2},
-        {"one random colour per order", "2", true, false,
+        {"one colour", "2", ColorMode::One, std::vector<int>(18, 0), 2},
+        {"one random colour per order", "2", ColorMode::Level,
          {3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 4},
         // Order 2: colour 4 (its top call) is replaced by its first sub-curve's before any line.
-        {"a colour per routine call", "2", false, true,
+        {"a colour per routine call", "2", ColorMode::More,
          {3, 3, 3, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8}, 8},
     };
     for (const ColorCase &c : cases)

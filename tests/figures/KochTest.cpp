@@ -10,7 +10,7 @@ namespace {
 
 using namespace Testing;
 
-constexpr int KochFigure = 3;
+constexpr Figure KochFigure = Figure::Koch;
 
 TEST(KochTest, SidesInDrawingOrder)
 {
@@ -62,15 +62,15 @@ TEST(KochTest, ColourRules)
 {
     // Per group of four segments from one subdivision (per side at level 1).
     const ColorCase cases[] = {
-        {"level 1, one colour", "1", false, false, {0, 0, 0}, 1},
-        {"level 1, colour per level", "1", true, false, {0, 0, 0}, 1},
-        {"level 1, fully colourful", "1", false, true, {0, 0, 0}, 1},
-        {"level 2, one colour", "2", false, false, Repeat({0, 0, 0}, 4), 2},
-        {"level 2, colour per level", "2", true, false, Repeat({1, 1, 1}, 4), 2},
-        {"level 2, fully colourful", "2", false, true, Repeat({3, 4, 5}, 4), 5},
-        {"level 3, colour per level", "3", true, false, std::vector<int>(48, 2), 3},
+        {"level 1, one colour", "1", ColorMode::One, {0, 0, 0}, 1},
+        {"level 1, colour per level", "1", ColorMode::Level, {0, 0, 0}, 1},
+        {"level 1, fully colourful", "1", ColorMode::More, {0, 0, 0}, 1},
+        {"level 2, one colour", "2", ColorMode::One, Repeat({0, 0, 0}, 4), 2},
+        {"level 2, colour per level", "2", ColorMode::Level, Repeat({1, 1, 1}, 4), 2},
+        {"level 2, fully colourful", "2", ColorMode::More, Repeat({3, 4, 5}, 4), 5},
+        {"level 3, colour per level", "3", ColorMode::Level, std::vector<int>(48, 2), 3},
         // Each side's own colour (4, 9, 14) is replaced before its first segment.
-        {"level 3, fully colourful", "3", false, true,
+        {"level 3, fully colourful", "3", ColorMode::More,
          Repeat({5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17, 18}, 4), 18},
     };
     for (const ColorCase &c : cases)

@@ -81,11 +81,15 @@ TEST(RandomTest, RandomizeSeedsWithTheMillisecondOfTheDay)
 
 TEST(RandomTest, RandomColorDrawsBlueThenGreenThenRed)
 {
-    Rig rig;
-    rig.drawing.Generator.SetState(0);
+    // A level-1 triangle in the colour of its level: the first colour the run draws.
+    Rig rig(Figure::Sierpinski, "1");
+    rig.settings.Colors = ColorMode::Level;
+    rig.drawing.SetRandomState(0);
+    rig.drawing.Start();
     // Draws 0, 8, 220 from state 0: blue 0, green 8, red 220.
-    EXPECT_EQ(rig.drawing.RandomColor(), 0x000008DCu);
-    EXPECT_EQ(rig.drawing.Generator.State(), 3698175007u);
+    ASSERT_EQ(rig.surface.Segments.size(), 3u);
+    EXPECT_EQ(rig.surface.Segments[0].color, 0x000008DCu);
+    EXPECT_EQ(rig.drawing.RandomState(), 3698175007u);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 using namespace Testing;
 
-constexpr int NoFigure = 9;
+constexpr std::nullopt_t NoFigure = std::nullopt;
 
 // The four triangles of a level-2 Sierpinski figure, in drawing order.
 std::vector<Line> FirstTriangle() { return Triangle({247, 10}, {10, 437}, {495, 437}); }
@@ -34,20 +34,17 @@ std::vector<Line> Concat(std::initializer_list<std::vector<Line>> parts)
 TEST(RunTest, StartClearsSetsThePenAndDrawsThreeNumbersPerLevel)
 {
     Rig rig(NoFigure, "3");
-    rig.drawing.LineColor = 0x00336699;
-    rig.drawing.Generator.SetState(0x12345678);
+    rig.settings.LineColor = 0x00336699;
+    rig.drawing.SetRandomState(0x12345678);
     ReferenceRandom reference{0x12345678};
 
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
-        rig.drawing.StartButtonClick();
-        EXPECT_EQ(rig.drawing.MaxLevel, 3);
-        EXPECT_TRUE(rig.drawing.Running);
-        ASSERT_EQ(rig.drawing.LevelColors.size(), 4u);
-        // Successive runs at the same level draw new colours.
-        for (std::size_t level = 1; level <= 3; ++level)
-            EXPECT_EQ(rig.drawing.LevelColors[level], reference.NextColor()) << "level " << level;
-        EXPECT_EQ(rig.drawing.Generator.State(), reference.state);
+        rig.drawing.Start();
+        EXPECT_TRUE(rig.drawing.IsRunning());
+        // Three colours of three draws each; successive runs draw new ones.
+        reference.Colors(3, 0);
+        EXPECT_EQ(rig.drawing.RandomState(), reference.state);
     }
     const std::vector<std::string> once = {"refresh", "color #996633", "width 1"};
     std::vector<std::string> twice = once;
@@ -66,36 +63,34 @@ TEST(RunTest, LevelFieldTextDecidesTheLevelAndTheColourDraws)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         Rig rig(NoFigure, c.text);
-        rig.drawing.StartButtonClick();
-        EXPECT_EQ(rig.drawing.MaxLevel, c.level);
-        EXPECT_EQ(rig.drawing.LevelColors.size(), c.level + 1u);
-        EXPECT_EQ(rig.drawing.Generator.State(), RandomGenerator::Advance(0, 3u * c.level));
+        rig.drawing.Start();
+        EXPECT_EQ(rig.drawing.RandomState(), RandomGenerator::Advance(0, 3u * c.level));
     }
 }
 
 TEST(RunTest, CompletedRunLeavesRunningTrueAndLaterCancelDrawsNothing)
 {
-    Rig rig(1, "2");
-    EXPECT_FALSE(rig.drawing.Running);
-    rig.drawing.StartButtonClick();
-    EXPECT_TRUE(rig.drawing.Running);
+    Rig rig(Figure::Sierpinski, "2");
+    EXPECT_FALSE(rig.drawing.IsRunning());
+    rig.drawing.Start();
+    EXPECT_TRUE(rig.drawing.IsRunning());
     const std::size_t traced = rig.surface.Trace.size();
-    rig.drawing.CancelButtonClick();
-    EXPECT_FALSE(rig.drawing.Running);
+    rig.drawing.Cancel();
+    EXPECT_FALSE(rig.drawing.IsRunning());
     EXPECT_EQ(rig.surface.Trace.size(), traced);
 }
 
 TEST(RunTest, StartAfterCancelClearsAndDrawsTheWholeFigure)
 {
-    Rig rig(1, "2");
+    Rig rig(Figure::Sierpinski, "2");
     rig.CancelAt(2);
-    rig.drawing.StartButtonClick();
-    EXPECT_FALSE(rig.drawing.Running);
+    rig.drawing.Start();
+    EXPECT_FALSE(rig.drawing.IsRunning());
     EXPECT_EQ(rig.surface.Lines(), FirstTriangle());
 
     rig.surface.Segments.clear();
-    rig.drawing.StartButtonClick();
-    EXPECT_TRUE(rig.drawing.Running);
+    rig.drawing.Start();
+    EXPECT_TRUE(rig.drawing.IsRunning());
     EXPECT_EQ(rig.surface.Refreshes, 2);
     EXPECT_EQ(rig.surface.Lines(),
               Concat({FirstTriangle(), TopTriangle(), LeftTriangle(), RightTriangle()}));
@@ -104,37 +99,37 @@ TEST(RunTest, StartAfterCancelClearsAndDrawsTheWholeFigure)
 TEST(RunTest, CompleteRunsDispatchAndDrawAsManyTimesAsTheClosedForms)
 {
     struct Case {
-        int figure;
+        Figure figure;
         unsigned level;
         std::uint64_t calls, lines;
         bool run;
     };
     const Case cases[] = {
-        {0, 1, 3, 1, true},
-        {0, 3, 15, 7, true},
-        {0, 5, 63, 31, true},
-        {0, 20, 2097151, 1048575, false},
-        {1, 1, 4, 3, true},
-        {1, 2, 13, 12, true},
-        {1, 4, 121, 120, true},
-        {1, 20, 5230176601, 5230176600, false},
-        {2, 1, 5, 3, true},
-        {2, 2, 26, 18, true},
-        {2, 4, 452, 336, true},
-        {2, 20, 1954687338260, 1466015503680, false},
-        {3, 1, 3, 3, true},
-        {3, 2, 15, 12, true},
-        {3, 4, 255, 192, true},
-        {3, 20, 1099511627775, 824633720832, false},
+        {Figure::Tree, 1, 3, 1, true},
+        {Figure::Tree, 3, 15, 7, true},
+        {Figure::Tree, 5, 63, 31, true},
+        {Figure::Tree, 20, 2097151, 1048575, false},
+        {Figure::Sierpinski, 1, 4, 3, true},
+        {Figure::Sierpinski, 2, 13, 12, true},
+        {Figure::Sierpinski, 4, 121, 120, true},
+        {Figure::Sierpinski, 20, 5230176601, 5230176600, false},
+        {Figure::Hilbert, 1, 5, 3, true},
+        {Figure::Hilbert, 2, 26, 18, true},
+        {Figure::Hilbert, 4, 452, 336, true},
+        {Figure::Hilbert, 20, 1954687338260, 1466015503680, false},
+        {Figure::Koch, 1, 3, 3, true},
+        {Figure::Koch, 2, 15, 12, true},
+        {Figure::Koch, 4, 255, 192, true},
+        {Figure::Koch, 20, 1099511627775, 824633720832, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE("figure " + std::to_string(c.figure) + " level " + std::to_string(c.level));
+        SCOPED_TRACE("figure " + std::to_string(int(c.figure)) + " level " + std::to_string(c.level));
         EXPECT_EQ(CallCount(c.figure, c.level), c.calls);
         EXPECT_EQ(LineCount(c.figure, c.level), c.lines);
         if (!c.run)
             continue;
         Rig rig(c.figure, std::to_string(c.level), false);
-        rig.drawing.StartButtonClick();
+        rig.drawing.Start();
         EXPECT_EQ(rig.pump.Dispatches, c.calls);
         EXPECT_EQ(rig.surface.Segments.size(), c.lines);
     }
@@ -142,17 +137,17 @@ TEST(RunTest, CompleteRunsDispatchAndDrawAsManyTimesAsTheClosedForms)
 
 TEST(RunTest, TraceSurfaceWritesTheSameLinesAsTheRecordingSurface)
 {
-    for (int figure = 0; figure <= 3; ++figure) {
-        SCOPED_TRACE(figure);
+    for (const Figure figure : {Figure::Tree, Figure::Sierpinski, Figure::Hilbert, Figure::Koch}) {
+        SCOPED_TRACE(int(figure));
         Rig rig(figure, "2");
-        rig.settings.MoreColor = true;
-        rig.settings.TreeColor = true;
-        rig.drawing.StartButtonClick();
+        rig.settings.Colors = ColorMode::More;
+        rig.settings.TreeLook = true;
+        rig.drawing.Start();
 
         std::ostringstream text;
         TraceSurface traceSurface(text, 505, 505);
         Drawing drawing(rig.settings, traceSurface, rig.pump);
-        drawing.StartButtonClick();
+        drawing.Start();
 
         std::string expected;
         for (const std::string &line : rig.surface.Trace)
@@ -164,38 +159,38 @@ TEST(RunTest, TraceSurfaceWritesTheSameLinesAsTheRecordingSurface)
 TEST(NestedRunTest, StartAfterCancelInTheSameRunResumesTheCancelledFigure)
 {
     // The cancelled top triangle stays missing; the rest of the outer figure is drawn.
-    Rig rig(1, "2");
+    Rig rig(Figure::Sierpinski, "2");
     rig.CancelAt(2);
     rig.StartNestedAt(3, "2");
-    rig.drawing.StartButtonClick();
+    rig.drawing.Start();
     EXPECT_EQ(rig.surface.Lines(),
               Concat({FirstTriangle(), FirstTriangle(), TopTriangle(), LeftTriangle(),
                       RightTriangle(), LeftTriangle(), RightTriangle()}));
-    EXPECT_TRUE(rig.drawing.Running);
+    EXPECT_TRUE(rig.drawing.IsRunning());
 }
 
 TEST(NestedRunTest, CancelDuringTheNestedRunEndsBothRuns)
 {
-    Rig rig(1, "3");
+    Rig rig(Figure::Sierpinski, "3");
     rig.StartNestedAt(2, "2");
     rig.CancelAt(4);
-    rig.drawing.StartButtonClick();
+    rig.drawing.Start();
     EXPECT_EQ(rig.surface.Lines(), Concat({FirstTriangle(), FirstTriangle()}));
     // Outer first triangle, its top (holding the nested run: 4 calls), its left and right.
     EXPECT_EQ(rig.pump.Dispatches, 8u);
-    EXPECT_FALSE(rig.drawing.Running);
+    EXPECT_FALSE(rig.drawing.IsRunning());
 }
 
 TEST(NestedRunTest, ResumedTreeUsesTheNestedRunsLevelAngleAndFactor)
 {
-    Rig rig(0, "3");
+    Rig rig(Figure::Tree, "3");
     rig.pump.On(2, [&] {
-        rig.settings.Level = "2";
-        rig.settings.Angle = "90";
-        rig.settings.Scale = 100;
-        rig.drawing.StartButtonClick();
+        rig.settings.LevelText = "2";
+        rig.settings.AngleText = "90";
+        rig.settings.ScalePosition = 100;
+        rig.drawing.Start();
     });
-    rig.drawing.StartButtonClick();
+    rig.drawing.Start();
     const std::vector<Line> expected = {
         {252, 495, 252, 345},
         // nested run: level 2, angle 90, factor 1
@@ -208,15 +203,13 @@ TEST(NestedRunTest, ResumedTreeUsesTheNestedRunsLevelAngleAndFactor)
         {252, 345, 402, 345},
     };
     EXPECT_EQ(rig.surface.Lines(), expected);
-    EXPECT_EQ(rig.drawing.MaxLevel, 2);
-    EXPECT_EQ(rig.drawing.BranchAngle, 90);
 }
 
 TEST(NestedRunTest, ResumedKochReadsTheNestedRunsLevel)
 {
-    Rig rig(3, "2");
+    Rig rig(Figure::Koch, "2");
     rig.StartNestedAt(2, "1");
-    rig.drawing.StartButtonClick();
+    rig.drawing.Start();
     std::vector<Line> expected = Chain({{63, 405}, {399, 405}, {231, 114}, {63, 405}});
     Append(expected, Chain({{63, 405}, {175, 405}, {231, 502}, {287, 405}, {399, 405}}));
     Append(expected, Chain({{399, 405}, {231, 114}, {63, 405}}));
@@ -225,9 +218,9 @@ TEST(NestedRunTest, ResumedKochReadsTheNestedRunsLevel)
 
 TEST(NestedRunTest, ResumedHilbertKeepsItsOrderCountAndContinuesFromTheSurfacePosition)
 {
-    Rig rig(2, "2");
+    Rig rig(Figure::Hilbert, "2");
     rig.StartNestedAt(2, "1");
-    rig.drawing.StartButtonClick();
+    rig.drawing.Start();
     std::vector<Line> expected = Chain({{378, 378}, {126, 378}, {126, 126}, {378, 126}});
     // The outer order-1 curve goes on from where the nested one ended.
     Append(expected, Chain({{378, 126}, {126, 378}, {126, 126}, {378, 126}}));
@@ -241,7 +234,7 @@ TEST(NestedRunTest, ResumedHilbertKeepsItsOrderCountAndContinuesFromTheSurfacePo
 
 TEST(NestedRunTest, StartOnEveryDispatchStopsAtTheNestingBound)
 {
-    Rig rig(0, "1", false);
+    Rig rig(Figure::Tree, "1", false);
     int deepest = 0;
     int attempts = 0;
     int attemptsAtBound = 0;
@@ -253,18 +246,18 @@ TEST(NestedRunTest, StartOnEveryDispatchStopsAtTheNestingBound)
             return;
         ++attempts;
         const int refreshes = rig.surface.Refreshes;
-        rig.drawing.StartButtonClick();
+        rig.drawing.Start();
         if (depth >= Drawing::MaxNesting) {
             ++attemptsAtBound;
             refusedButDrew += rig.surface.Refreshes != refreshes;
         }
     };
-    rig.drawing.StartButtonClick();
+    rig.drawing.Start();
     EXPECT_EQ(deepest, Drawing::MaxNesting);
     EXPECT_EQ(refusedButDrew, 0);
     EXPECT_EQ(rig.drawing.NestingDepth(), 0);
     EXPECT_GT(attemptsAtBound, 0);
-    EXPECT_TRUE(rig.drawing.Running);
+    EXPECT_TRUE(rig.drawing.IsRunning());
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 
 using namespace Testing;
 
-constexpr int SierpinskiFigure = 1;
+constexpr Figure SierpinskiFigure = Figure::Sierpinski;
 
 using Corners = std::array<Point, 3>;
 
@@ -61,10 +61,9 @@ TEST(SierpinskiTest, ColourModes)
 {
     // Per triangle: 0 the line colour, k the k-th colour drawn; the level colours come first.
     const ColorCase cases[] = {
-        {"one colour", "2", false, false, Repeat({0, 0, 0, 0}, 3), 2},
-        {"colour per level", "2", true, false, Repeat({1, 2, 2, 2}, 3), 2},
-        {"fully colourful", "2", false, true, Repeat({3, 4, 5, 6}, 3), 6},
-        {"fully colourful wins over per level", "2", true, true, Repeat({3, 4, 5, 6}, 3), 6},
+        {"one colour", "2", ColorMode::One, Repeat({0, 0, 0, 0}, 3), 2},
+        {"colour per level", "2", ColorMode::Level, Repeat({1, 2, 2, 2}, 3), 2},
+        {"fully colourful", "2", ColorMode::More, Repeat({3, 4, 5, 6}, 3), 6},
     };
     for (const ColorCase &c : cases)
         ExpectLineColors(SierpinskiFigure, c, 1234);

@@ -1,3 +1,4 @@
+#include "Arithmetic.h"
 #include "Fakes.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 
 using namespace Testing;
 
-constexpr int TreeFigure = 0;
+constexpr Figure TreeFigure = Figure::Tree;
 
 /// Levels of the branches in drawing order: each branch, then its whole left sub-tree,
 /// then its right one.
@@ -65,11 +66,11 @@ TEST(TreeTest, BranchEndPoints)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig(TreeFigure, c.level);
-        rig.settings.Length = c.length;
-        rig.settings.Angle = c.angle;
-        rig.settings.Scale = c.scale;
+        rig.settings.LengthText = c.length;
+        rig.settings.AngleText = c.angle;
+        rig.settings.ScalePosition = c.scale;
         const std::vector<Line> lines = rig.Run();
-        const std::size_t branches = (std::size_t{1} << rig.drawing.MaxLevel) - 1;
+        const std::size_t branches = (std::size_t{1} << LevelFromText(c.level)) - 1;
         ASSERT_EQ(lines.size(), branches);
         EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + c.firstLines.size()),
                   c.firstLines);
@@ -80,7 +81,7 @@ TEST(TreeTest, DefaultLengthsHalveWithHalvesRoundedToEven)
 {
     // At angle 90 every branch is horizontal or vertical, so its length can be read off.
     Rig rig(TreeFigure, "7");
-    rig.settings.Angle = "90";
+    rig.settings.AngleText = "90";
     std::map<int, int> branchesByLength;
     for (const Line &line : rig.Run()) {
         ASSERT_TRUE(line.x1 == line.x2 || line.y1 == line.y2) << line;
@@ -113,8 +114,8 @@ TEST(TreeTest, TreeLookPensByLevel)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.maxLevel);
         Rig rig(TreeFigure, std::to_string(c.maxLevel), false);
-        rig.settings.TreeColor = true;
-        rig.drawing.StartButtonClick();
+        rig.settings.TreeLook = true;
+        rig.drawing.Start();
         std::vector<int> levels;
         BranchLevels(1, c.maxLevel, levels);
         ASSERT_EQ(rig.surface.Segments.size(), levels.size());
@@ -124,7 +125,7 @@ TEST(TreeTest, TreeLookPensByLevel)
             const Pen expected = c.penByLevel[levels[i] - 1];
             if (!(Pen{segment.width, segment.color} == expected) && wrong++ < 5)
                 ADD_FAILURE() << "branch " << i << " at level " << levels[i] << ": width "
-                              << segment.width << " colour " << ColorText(segment.color);
+                              << segment.width << " colour " << HexText(segment.color);
         }
         EXPECT_EQ(wrong, 0);
     }
@@ -133,29 +134,29 @@ TEST(TreeTest, TreeLookPensByLevel)
 TEST(TreeTest, LevelColourModeGivesEveryBranchANewColourAndKeepsTheWidth)
 {
     Rig rig(TreeFigure, "3");
-    rig.settings.TreeColor = true; // no effect in this mode
-    rig.settings.LevelColor = true;
-    rig.drawing.Generator.SetState(77);
+    rig.settings.TreeLook = true; // no effect in this mode
+    rig.settings.Colors = ColorMode::Level;
+    rig.drawing.SetRandomState(77);
     ReferenceRandom reference{77};
     reference.Colors(3, 0); // the level colours
-    rig.drawing.StartButtonClick();
+    rig.drawing.Start();
     ASSERT_EQ(rig.surface.Segments.size(), 7u);
     for (const Segment &segment : rig.surface.Segments) {
         EXPECT_EQ(segment.width, 1);
         EXPECT_EQ(segment.color, reference.NextColor());
     }
-    EXPECT_EQ(rig.drawing.Generator.State(), reference.state);
+    EXPECT_EQ(rig.drawing.RandomState(), reference.state);
 }
 
 TEST(TreeTest, LevelColourModeSwitchedOnMidRunKeepsTheLastTreeLookWidth)
 {
     Rig rig(TreeFigure, "3");
-    rig.settings.TreeColor = true;
-    rig.pump.On(3, [&] { rig.settings.LevelColor = true; }); // the first level-3 branch
-    rig.drawing.Generator.SetState(5);
+    rig.settings.TreeLook = true;
+    rig.pump.On(3, [&] { rig.settings.Colors = ColorMode::Level; }); // the first level-3 branch
+    rig.drawing.SetRandomState(5);
     ReferenceRandom reference{5};
     reference.Colors(3, 0);
-    rig.drawing.StartButtonClick();
+    rig.drawing.Start();
     const auto &segments = rig.surface.Segments;
     ASSERT_EQ(segments.size(), 7u);
     EXPECT_EQ(segments[0].width, 9);
@@ -172,10 +173,10 @@ TEST(TreeTest, LevelColourModeSwitchedOnMidRunKeepsTheLastTreeLookWidth)
 TEST(TreeTest, NewLineColourTakesEffectAtTheNextBranch)
 {
     Rig rig(TreeFigure, "2");
-    rig.settings.MoreColor = true; // drawn like the single colour mode
-    rig.drawing.LineColor = 0x00010203;
-    rig.pump.On(3, [&] { rig.drawing.LineColor = 0x00A0B0C0; });
-    rig.drawing.StartButtonClick();
+    rig.settings.Colors = ColorMode::More; // drawn like the single colour mode
+    rig.settings.LineColor = 0x00010203;
+    rig.pump.On(3, [&] { rig.settings.LineColor = 0x00A0B0C0; });
+    rig.drawing.Start();
     const auto &segments = rig.surface.Segments;
     ASSERT_EQ(segments.size(), 3u);
     EXPECT_EQ(segments[0].color, 0x00010203u);
@@ -188,9 +189,9 @@ TEST(TreeTest, NewLineColourTakesEffectAtTheNextBranch)
 TEST(TreeTest, RandomAngleAndShorteningDrawInForkOrder)
 {
     Rig rig(TreeFigure, "2");
-    rig.settings.Angle = "0";
+    rig.settings.AngleText = "0";
     rig.settings.RandomScaling = true;
-    rig.drawing.Generator.SetState(0x12345678);
+    rig.drawing.SetRandomState(0x12345678);
 
     ReferenceRandom reference{0x12345678};
     reference.Colors(2, 0);
@@ -206,7 +207,7 @@ TEST(TreeTest, RandomAngleAndShorteningDrawInForkOrder)
     const long double secondFactor = reference.Real();
     const std::int32_t secondTurn = std::int32_t(reference.Int(90)) + 1;
     drawForCallPastTheEnd();
-    const long double lastFactor = reference.Real();
+    reference.Real(); // the last factor
     reference.Int(90);
 
     auto branchEnd = [](std::int32_t x, std::int32_t y, long double length, std::int32_t angle) {
@@ -220,8 +221,7 @@ TEST(TreeTest, RandomAngleAndShorteningDrawInForkOrder)
         branchEnd(252, 345, std::nearbyint(150 * secondFactor), 90 + secondTurn),
     };
     EXPECT_EQ(rig.Run(), expected);
-    EXPECT_EQ(rig.drawing.Generator.State(), reference.state);
-    EXPECT_EQ(rig.drawing.ScaleFactor, lastFactor);
+    EXPECT_EQ(rig.drawing.RandomState(), reference.state);
 }
 
 TEST(TreeTest, AngleBelowOneOrNotANumberTurnsByRandomAngles)
@@ -235,11 +235,10 @@ TEST(TreeTest, AngleBelowOneOrNotANumberTurnsByRandomAngles)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.angle);
         Rig rig(TreeFigure, "3");
-        rig.settings.Angle = c.angle;
-        rig.drawing.StartButtonClick();
+        rig.settings.AngleText = c.angle;
+        rig.drawing.Start();
         // 9 draws for the level colours, 2 turns at each of the 7 forks.
-        EXPECT_EQ(rig.drawing.Generator.State(), RandomGenerator::Advance(0, c.random ? 23 : 9));
-        EXPECT_EQ(rig.drawing.ScaleFactor, 0.5L);
+        EXPECT_EQ(rig.drawing.RandomState(), RandomGenerator::Advance(0, c.random ? 23 : 9));
     }
 }
 

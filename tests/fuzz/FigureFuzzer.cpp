@@ -22,11 +22,19 @@ namespace {
 
 using namespace Tessarin;
 
+// The figures by index, and the figure group with no item selected.
 constexpr int Tree = 0;
 constexpr int Sierpinski = 1;
 constexpr int Hilbert = 2;
 constexpr int Koch = 3;
 constexpr int NoFigure = 4;
+
+std::optional<Figure> FigureOf(int index)
+{
+    if (index < Tree || index > Koch)
+        return std::nullopt;
+    return Figure(index);
+}
 
 // Deep enough to exercise the figures, shallow enough that one input runs in milliseconds.
 constexpr unsigned LevelLimits[] = {12, 7, 5, 6, 20};
@@ -93,36 +101,12 @@ std::string LevelText(FuzzedDataProvider &input, unsigned limit)
     return ModelLevel(text) <= limit ? text : std::to_string(level);
 }
 
-class FuzzSettings final : public SettingsSource {
-public:
-    std::string LevelText() const override { return levelText; }
-    int FigureIndex() const override { return figure; }
-    bool LevelColorChecked() const override { return levelColor; }
-    bool MoreColorChecked() const override { return moreColor; }
-    std::string LengthText() const override { return lengthText; }
-    std::string AngleText() const override { return angleText; }
-    int ScalePosition() const override { return scalePosition; }
-    bool RandomScalingChecked() const override { return randomScaling; }
-    bool TreeColorChecked() const override { return treeColor; }
-
-    std::string levelText;
-    int figure = Tree;
-    bool levelColor = false;
-    bool moreColor = false;
-    std::string lengthText;
-    std::string angleText;
-    int scalePosition = 50;
-    bool randomScaling = false;
-    bool treeColor = false;
-};
-
 enum class Action { Cancel, ColorMode, RandomScaling, TreeColor, LineColor, NestedStart };
 
 struct Step {
     std::uint64_t call = 0;
     Action action = Action::Cancel;
-    bool levelColor = false;
-    bool moreColor = false;
+    ColorMode colors = ColorMode::One;
     Color color = clBlack;
     int figure = Tree;
     unsigned levelChoice = 1;
@@ -135,7 +119,7 @@ public:
     Harness(int width, int height) : width(width), height(height), drawing(settings, *this, *this) {}
 
     // What the input sets up.
-    FuzzSettings settings;
+    Settings settings;
     std::vector<Step> script;
     int width;
     int height;
@@ -157,7 +141,7 @@ public:
     void Start(int figure)
     {
         figures.push_back(figure);
-        drawing.StartButtonClick();
+        drawing.Start();
         figures.pop_back();
     }
 
@@ -190,27 +174,27 @@ public:
     void SetPenColor(Color color) override
     {
         if (startStep == 1) {
-            Require(color == drawing.LineColor, "the pen at Start is not the line colour");
+            Require(color == settings.LineColor, "the pen at Start is not the line colour");
             startStep = 2;
             return;
         }
         RequireNoStartStep();
         // A cancelled Hilbert figure still gives each remaining order its colour.
-        if (FigureNow() != Hilbert || !settings.levelColor)
+        const bool level = settings.Colors == ColorMode::Level;
+        const bool more = settings.Colors == ColorMode::More;
+        if (FigureNow() != Hilbert || !level)
             RequireDrawing("a colour set after a cancel");
         ++figureColors;
-        const bool level = settings.levelColor;
-        const bool more = settings.moreColor;
         switch (FigureNow()) {
         case Tree:
             if (level)
                 RequireFreshRandom(color);
-            else if (settings.treeColor)
+            else if (settings.TreeLook)
                 Require((color == clGreen && penWidth == 3) ||
                             (color == clMaroon && penWidth >= 3 && penWidth <= 9),
                         "a tree-look colour other than a green crown or a maroon trunk");
             else
-                Require(color == drawing.LineColor && penWidth == 1, "a plain tree branch not in the line colour");
+                Require(color == settings.LineColor && penWidth == 1, "a plain tree branch not in the line colour");
             break;
         case Hilbert:
             Require(level || more, "a Hilbert colour in one-colour mode");
@@ -222,9 +206,7 @@ public:
                 RequireFreshRandom(color);
             } else {
                 Require(level, "a colour set in one-colour mode");
-                const auto &colors = drawing.LevelColors;
-                Require(colors.size() == std::size_t{drawing.MaxLevel} + 1 &&
-                            std::find(colors.begin() + 1, colors.end(), color) != colors.end(),
+                Require(std::find(levelColors.begin(), levelColors.end(), color) != levelColors.end(),
                         "a colour that is not a level colour");
             }
             break;
@@ -243,8 +225,9 @@ public:
         }
         RequireNoStartStep();
         RequireDrawing("a width set after a cancel");
-        Require(FigureNow() == Tree && !settings.levelColor, "a width set outside the tree's rules");
-        if (settings.treeColor)
+        Require(FigureNow() == Tree && settings.Colors != ColorMode::Level,
+                "a width set outside the tree's rules");
+        if (settings.TreeLook)
             Require(penWidthSet >= 3 && penWidthSet <= 9, "a tree-look width outside 3 to 9");
         else
             Require(penWidthSet == 1, "a plain tree branch wider than 1");
@@ -255,8 +238,16 @@ public:
         RequireNoStartStep();
         ++refreshes;
         startStep = 1;
-        lastRandomState = drawing.Generator.State();
-        Require(drawing.Running, "Refresh before Running is set");
+        lastRandomState = drawing.RandomState();
+        Require(drawing.IsRunning(), "Refresh before Running is set");
+        // The level colours this Start is about to draw, which every run under way uses
+        // from now on.
+        RandomGenerator next(lastRandomState);
+        levelColors.assign(ModelLevel(settings.LevelText), 0);
+        for (Color &levelColor : levelColors) {
+            const std::uint32_t blue = next.Random(256), green = next.Random(256), red = next.Random(256);
+            levelColor = RGBColor(std::uint8_t(red), std::uint8_t(green), std::uint8_t(blue));
+        }
     }
 
     int Width() const override { return width; }
@@ -280,6 +271,7 @@ private:
     int startStep = 0;
     int penWidth = 1;
     std::uint32_t lastRandomState = 0;
+    std::vector<Color> levelColors;
 
     int FigureNow() const { return figures.empty() ? NoFigure : figures.back(); }
 
@@ -300,7 +292,7 @@ private:
     // as the previous random colour.
     void RequireFreshRandom(Color color)
     {
-        const std::uint32_t red = drawing.Generator.State();
+        const std::uint32_t red = drawing.RandomState();
         const std::uint32_t green = Previous(red);
         const std::uint32_t blue = Previous(green);
         Require(color == RGBColor(red >> 24, green >> 24, blue >> 24), "a colour that is not a fresh random one");
@@ -319,25 +311,24 @@ private:
     {
         switch (step.action) {
         case Action::Cancel:
-            drawing.CancelButtonClick();
+            drawing.Cancel();
             cancelled = true;
             drawingAllowed = false;
             break;
         case Action::ColorMode:
-            switched = switched || settings.levelColor != step.levelColor || settings.moreColor != step.moreColor;
-            settings.levelColor = step.levelColor;
-            settings.moreColor = step.moreColor;
+            switched = switched || settings.Colors != step.colors;
+            settings.Colors = step.colors;
             break;
         case Action::RandomScaling:
-            settings.randomScaling = !settings.randomScaling;
+            settings.RandomScaling = !settings.RandomScaling;
             switched = true;
             break;
         case Action::TreeColor:
-            settings.treeColor = !settings.treeColor;
+            settings.TreeLook = !settings.TreeLook;
             switched = true;
             break;
         case Action::LineColor:
-            drawing.LineColor = step.color;
+            settings.LineColor = step.color;
             break;
         case Action::NestedStart: {
             if (figures.size() > MaxScriptedNesting)
@@ -346,13 +337,13 @@ private:
             unsigned limit = LevelLimits[step.figure];
             for (const int figure : figures)
                 limit = std::min(limit, LevelLimits[figure]);
-            settings.figure = step.figure;
-            settings.levelText = std::to_string(1 + (step.levelChoice - 1) % limit);
+            settings.SelectedFigure = FigureOf(step.figure);
+            settings.LevelText = std::to_string(1 + (step.levelChoice - 1) % limit);
             nested = true;
             drawingAllowed = true;
             Start(step.figure);
             // The interrupted figure goes on drawing unless the nested run was cancelled.
-            drawingAllowed = drawing.Running;
+            drawingAllowed = drawing.IsRunning();
             break;
         }
         }
@@ -364,27 +355,30 @@ private:
 // calls with i >= 1, or subdividing calls.
 std::uint64_t ExpectedFigureDraws(const Harness &harness, unsigned level, std::int32_t branchAngle)
 {
-    const FuzzSettings &settings = harness.settings;
-    const int figure = settings.figure;
+    const Settings &settings = harness.settings;
+    if (!settings.SelectedFigure)
+        return 0;
+    const Figure figure = *settings.SelectedFigure;
+    const bool levelColor = settings.Colors == ColorMode::Level;
+    const bool moreColor = settings.Colors == ColorMode::More;
     const std::uint64_t calls = CallCount(figure, level);
     const std::uint64_t lines = harness.cancelled ? harness.lines : LineCount(figure, level);
     switch (figure) {
-    case Tree: {
+    case Figure::Tree: {
         const std::uint64_t branches = lines;
-        return (settings.levelColor ? 3 * branches : 0) + (branchAngle < 1 ? 2 * branches : 0) +
-               (settings.randomScaling ? 2 * branches : 0);
+        return (levelColor ? 3 * branches : 0) + (branchAngle < 1 ? 2 * branches : 0) +
+               (settings.RandomScaling ? 2 * branches : 0);
     }
-    case Sierpinski:
-        return settings.moreColor ? lines : 0;
-    case Hilbert:
-        return (settings.levelColor ? 3 * level : 0) + (settings.moreColor ? lines : 0);
-    case Koch: {
+    case Figure::Sierpinski:
+        return moreColor ? lines : 0;
+    case Figure::Hilbert:
+        return (levelColor ? 3 * level : 0) + (moreColor ? lines : 0);
+    case Figure::Koch: {
         const std::uint64_t subdividing = harness.cancelled ? harness.figureColors : calls - lines;
-        return settings.moreColor ? 3 * subdividing : 0;
+        return moreColor ? 3 * subdividing : 0;
     }
-    default:
-        return 0;
     }
+    return 0;
 }
 
 } // namespace
@@ -397,29 +391,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int width = input.ConsumeIntegralInRange(1, 600);
     const int height = input.ConsumeIntegralInRange(1, 600);
     Harness harness(width, height);
-    FuzzSettings &settings = harness.settings;
-    settings.figure = figure;
-    settings.levelText = LevelText(input, LevelLimits[figure]);
-    settings.levelColor = input.ConsumeBool();
-    settings.moreColor = input.ConsumeBool();
-    settings.randomScaling = input.ConsumeBool();
-    settings.treeColor = input.ConsumeBool();
-    settings.scalePosition = input.ConsumeIntegralInRange(1, 100);
-    settings.lengthText = FieldText(input);
-    settings.angleText = FieldText(input);
-    harness.drawing.LineColor = input.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
+    Settings &settings = harness.settings;
+    settings.SelectedFigure = FigureOf(figure);
+    settings.LevelText = LevelText(input, LevelLimits[figure]);
+    settings.Colors = ColorMode(input.ConsumeIntegralInRange(0, 2));
+    settings.RandomScaling = input.ConsumeBool();
+    settings.TreeLook = input.ConsumeBool();
+    settings.ScalePosition = input.ConsumeIntegralInRange(1, 100);
+    settings.LengthText = FieldText(input);
+    settings.AngleText = FieldText(input);
+    settings.LineColor = input.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
     const std::uint32_t seed = input.ConsumeIntegral<std::uint32_t>();
-    harness.drawing.Generator.SetState(seed);
+    harness.drawing.SetRandomState(seed);
 
-    const unsigned level = ModelLevel(settings.levelText);
-    const std::uint64_t calls = CallCount(figure, level);
+    const unsigned level = ModelLevel(settings.LevelText);
+    const std::uint64_t calls = settings.SelectedFigure ? CallCount(*settings.SelectedFigure, level) : 0;
     const int steps = input.ConsumeIntegralInRange(0, MaxScriptSteps);
     for (int i = 0; i < steps && calls > 0; ++i) {
         Step step;
         step.call = input.ConsumeIntegralInRange<std::uint64_t>(1, calls);
         step.action = static_cast<Action>(input.ConsumeIntegralInRange(0, 5));
-        step.levelColor = input.ConsumeBool();
-        step.moreColor = input.ConsumeBool();
+        step.colors = ColorMode(input.ConsumeIntegralInRange(0, 2));
         step.color = input.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
         step.figure = input.ConsumeIntegralInRange(Tree, Koch);
         step.levelChoice = input.ConsumeIntegralInRange(1u, 20u);
@@ -432,22 +424,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (harness.nested)
         return 0;
 
-    Require(harness.drawing.Running == !harness.cancelled, "Running after a run is not what Cancel left");
-    const std::int32_t branchAngle = ModelWholeNumber(settings.angleText).value_or(0);
+    Require(harness.drawing.IsRunning() == !harness.cancelled, "Running after a run is not what Cancel left");
+    const std::int32_t branchAngle = ModelWholeNumber(settings.AngleText).value_or(0);
     Require(harness.refreshes == 1, "one Start did not clear the surface once");
-    Require(harness.drawing.MaxLevel == level, "the level read differs from the field's value");
-    if (figure == Tree)
-        Require(harness.drawing.BranchAngle == branchAngle, "the branch angle read differs from the field's value");
 
     if (!harness.cancelled) {
+        // Both also show that the run took its level and, for the tree, its angle from the
+        // fields: the draws below count the tree's random turns.
         Require(harness.dispatches == calls, "a complete run made another number of dispatches");
-        Require(harness.lines == LineCount(figure, level), "a complete run drew another number of lines");
+        const std::uint64_t lines = settings.SelectedFigure ? LineCount(*settings.SelectedFigure, level) : 0;
+        Require(harness.lines == lines, "a complete run drew another number of lines");
         const std::uint64_t moves = figure == Hilbert ? level : (figure == NoFigure ? 0 : harness.lines);
         Require(harness.moves == moves, "a complete run made another number of MoveTo calls");
     }
     if (!harness.switched) {
         const std::uint64_t draws = 3 * std::uint64_t{level} + ExpectedFigureDraws(harness, level, branchAngle);
-        Require(harness.drawing.Generator.State() == RandomGenerator::Advance(seed, draws),
+        Require(harness.drawing.RandomState() == RandomGenerator::Advance(seed, draws),
                 "the generator made another number of draws than the figure's rules");
     }
     return 0;

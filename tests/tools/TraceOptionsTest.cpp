@@ -16,15 +16,15 @@ TEST(TraceOptionsTest, NoArgumentsGiveTheWindowDefaults)
     const auto parsed = ParseTraceOptions({});
     ASSERT_TRUE(std::holds_alternative<TraceOptions>(parsed)) << std::get<std::string>(parsed);
     const auto &options = std::get<TraceOptions>(parsed);
-    EXPECT_EQ(options.Figure, 0);
-    EXPECT_EQ(options.LevelText, "7");
-    EXPECT_EQ(options.Colors, ColorMode::One);
-    EXPECT_EQ(options.LengthText, "150");
-    EXPECT_EQ(options.AngleText, "45");
-    EXPECT_EQ(options.Factor, 50);
-    EXPECT_FALSE(options.RandomScaling);
-    EXPECT_FALSE(options.TreeLook);
-    EXPECT_EQ(options.LineColor, clBlack);
+    EXPECT_EQ(options.Run.SelectedFigure, Figure::Tree);
+    EXPECT_EQ(options.Run.LevelText, "7");
+    EXPECT_EQ(options.Run.Colors, ColorMode::One);
+    EXPECT_EQ(options.Run.LengthText, "150");
+    EXPECT_EQ(options.Run.AngleText, "45");
+    EXPECT_EQ(options.Run.ScalePosition, 50);
+    EXPECT_FALSE(options.Run.RandomScaling);
+    EXPECT_FALSE(options.Run.TreeLook);
+    EXPECT_EQ(options.Run.LineColor, clBlack);
     EXPECT_FALSE(options.Seed);
     EXPECT_EQ(options.Width, 505);
     EXPECT_EQ(options.Height, 505);
@@ -41,20 +41,20 @@ TEST(TraceOptionsTest, GoodArguments)
         std::function<bool(const TraceOptions &)> holds;
     };
     const Case cases[] = {
-        {{"--figure", "koch"}, [](auto &o) { return o.Figure == 3; }},
-        {{"--figure", "sierpinski", "--figure", "hilbert"}, [](auto &o) { return o.Figure == 2; }},
+        {{"--figure", "koch"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Koch; }},
+        {{"--figure", "sierpinski", "--figure", "hilbert"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Hilbert; }},
         // Values that look like options, or are empty, are still values.
-        {{"--length", "-150"}, [](auto &o) { return o.LengthText == "-150"; }},
-        {{"--level", ""}, [](auto &o) { return o.LevelText.empty(); }},
-        {{"--level", "--help"}, [](auto &o) { return o.LevelText == "--help" && !o.Help; }},
-        {{"--angle", " 3x"}, [](auto &o) { return o.AngleText == " 3x"; }},
-        {{"--colors", "level"}, [](auto &o) { return o.Colors == ColorMode::Level; }},
-        {{"--colors", "more"}, [](auto &o) { return o.Colors == ColorMode::More; }},
-        {{"--factor", "1"}, [](auto &o) { return o.Factor == 1; }},
-        {{"--factor", "100"}, [](auto &o) { return o.Factor == 100; }},
-        {{"--random-scaling", "--tree-look"}, [](auto &o) { return o.RandomScaling && o.TreeLook; }},
-        {{"--line-color", "#FF8000"}, [](auto &o) { return o.LineColor == 0x0080FFu; }},
-        {{"--line-color", "#0000ff"}, [](auto &o) { return o.LineColor == 0xFF0000u; }},
+        {{"--length", "-150"}, [](auto &o) { return o.Run.LengthText == "-150"; }},
+        {{"--level", ""}, [](auto &o) { return o.Run.LevelText.empty(); }},
+        {{"--level", "--help"}, [](auto &o) { return o.Run.LevelText == "--help" && !o.Help; }},
+        {{"--angle", " 3x"}, [](auto &o) { return o.Run.AngleText == " 3x"; }},
+        {{"--colors", "level"}, [](auto &o) { return o.Run.Colors == ColorMode::Level; }},
+        {{"--colors", "more"}, [](auto &o) { return o.Run.Colors == ColorMode::More; }},
+        {{"--factor", "1"}, [](auto &o) { return o.Run.ScalePosition == 1; }},
+        {{"--factor", "100"}, [](auto &o) { return o.Run.ScalePosition == 100; }},
+        {{"--random-scaling", "--tree-look"}, [](auto &o) { return o.Run.RandomScaling && o.Run.TreeLook; }},
+        {{"--line-color", "#FF8000"}, [](auto &o) { return o.Run.LineColor == 0x0080FFu; }},
+        {{"--line-color", "#0000ff"}, [](auto &o) { return o.Run.LineColor == 0xFF0000u; }},
         {{"--seed", "0"}, [](auto &o) { return o.Seed == 0u; }},
         {{"--seed", "4294967295"}, [](auto &o) { return o.Seed == 4294967295u; }},
         {{"--size", "1x16384"}, [](auto &o) { return o.Width == 1 && o.Height == 16384; }},
@@ -64,6 +64,7 @@ TEST(TraceOptionsTest, GoodArguments)
          [](auto &o) { return o.Format == OutputFormat::Png && o.Output == "a.png"; }},
         {{"--format", "svg", "--output", "-x"}, [](auto &o) { return o.Output == "-x"; }},
         {{"--help", "--bogus"}, [](auto &o) { return o.Help; }},
+        {{"--level=3", "--angle=-5"}, [](auto &o) { return o.Run.LevelText == "3" && o.Run.AngleText == "-5"; }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -82,6 +83,9 @@ TEST(TraceOptionsTest, BadArgumentsNameTheOption)
     const Case cases[] = {
         {{"--bogus"}, "--bogus"},
         {{"-f"}, "-f"},
+        {{"-figure", "koch"}, "-figure"},
+        {{"-"}, "-"},
+        {{"--tree-look=1"}, "--tree-look=1"},
         {{"tree"}, "'tree'"},
         {{"--level"}, "--level"},
         {{"--figure", "tree", "--seed"}, "--seed"},

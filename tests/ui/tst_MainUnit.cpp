@@ -26,8 +26,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
-using Tessarin::Drawing;
+using Drawing = TMainForm::FormDrawing;
 
 namespace {
 
@@ -83,6 +84,7 @@ private slots:
     void controls_data();
     void controls();
     void stateAtStartUp();
+    void runSettingsFollowTheControls();
     void tabOrder_data();
     void tabOrder();
     void figureChoiceShowsTreeSettings_data();
@@ -223,12 +225,12 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(QApplication::focusWidget(), form->StartButton);
 
     Drawing &drawing = form->Drawing();
-    QCOMPARE(drawing.LineColor, Tessarin::clBlack);
-    QCOMPARE(drawing.Running, false);
+    QCOMPARE(form->RunSettings().LineColor, Tessarin::clBlack);
+    QCOMPARE(drawing.IsRunning(), false);
     QCOMPARE(drawing.NestingDepth(), 0);
     // Seeded with the milliseconds of the day, so it lies close to the clock's reading now.
     const qint64 now = QTime::currentTime().msecsSinceStartOfDay();
-    const qint64 difference = std::abs(now - qint64(drawing.Generator.State()));
+    const qint64 difference = std::abs(now - qint64(drawing.RandomState()));
     QVERIFY(std::min(difference, 86'400'000 - difference) < 60'000);
 
     QCOMPARE(form->OneColorPanel->palette().color(QPalette::Window), QColor(Qt::black));
@@ -249,6 +251,47 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(form->TrackBar1->singleStep(), 1);
     QCOMPARE(form->TrackBar1->pageStep(), 2);
     QCOMPARE(form->OneColorPanel->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainUnit::runSettingsFollowTheControls()
+{
+    using Tessarin::ColorMode;
+    using Tessarin::Figure;
+    const Tessarin::Settings &settings = form->RunSettings();
+    // What a freshly opened window shows.
+    QVERIFY(settings.LevelText == "7");
+    QVERIFY(settings.SelectedFigure == Figure::Tree);
+    QVERIFY(settings.Colors == ColorMode::One);
+    QVERIFY(settings.LengthText == "150");
+    QVERIFY(settings.AngleText == "45");
+    QCOMPARE(settings.ScalePosition, 50);
+    QVERIFY(!settings.RandomScaling && !settings.TreeLook);
+
+    // Every control a run reads, changed as the user would; the settings follow at once.
+    form->LevelSpinEdit->setFocus();
+    QTest::keyClick(form->LevelSpinEdit, Qt::Key_Backspace);
+    QTest::keyClicks(form->LevelSpinEdit, QStringLiteral("-"));
+    QVERIFY(settings.LevelText == "-");
+    form->LengthSpinEdit->SetText(QStringLiteral("-3"));
+    QVERIFY(settings.LengthText == "-3");
+    form->AngleSpinEdit->SetText(QString());
+    QVERIFY(settings.AngleText == "");
+    form->TrackBar1->setValue(73);
+    QCOMPARE(settings.ScalePosition, 73);
+    form->RandomSkalingCheckBox->click();
+    QVERIFY(settings.RandomScaling && !settings.TreeLook);
+    form->TreeColorCheckBox->click();
+    QVERIFY(settings.TreeLook);
+    form->LevelColorRadioButton->click();
+    QVERIFY(settings.Colors == ColorMode::Level);
+    form->MoreColorRadioButton->click();
+    QVERIFY(settings.Colors == ColorMode::More);
+    form->OneColorRadioButton->click();
+    QVERIFY(settings.Colors == ColorMode::One);
+    form->AlgRadioGroup->Item(3)->click();
+    QVERIFY(settings.SelectedFigure == Figure::Koch);
+    form->AlgRadioGroup->SetItemIndex(-1);
+    QVERIFY(settings.SelectedFigure == std::nullopt);
 }
 
 void TestMainUnit::tabOrder_data()
@@ -426,7 +469,7 @@ void TestMainUnit::startLooksDefaultWhenEnterGoesToIt()
 void TestMainUnit::treeIsDrawnIntoThePaintBox()
 {
     form->StartButton->click();
-    QVERIFY(form->Drawing().Running);
+    QVERIFY(form->Drawing().IsRunning());
     QCOMPARE(form->Drawing().NestingDepth(), 0);
     // All that was drawn has been handed on to be shown.
     QVERIFY(form->PaintBox->Surface().TakeDirtyRect().isEmpty());
@@ -459,12 +502,12 @@ void TestMainUnit::cancelStopsTheRunAndStartDrawsAgain()
     });
     StartEndlessRun();
     QCOMPARE(depthInside, 1);
-    QVERIFY(!form->Drawing().Running);
+    QVERIFY(!form->Drawing().IsRunning());
     QCOMPARE(form->Drawing().NestingDepth(), 0);
 
     Choose(0, QStringLiteral("7"));
     form->StartButton->click();
-    QVERIFY(form->Drawing().Running);
+    QVERIFY(form->Drawing().IsRunning());
     const QImage &image = form->PaintBox->Surface().Image();
     QCOMPARE(image.pixelColor(QPoint(252, 420) * int(image.devicePixelRatio())), QColor(Qt::black));
 }
@@ -479,7 +522,7 @@ void TestMainUnit::nestedStartCompletesInsideTheRun()
         form->StartButton->setFocus();
         QTest::keyClick(form->StartButton, Qt::Key_Return);
         depthAfter = form->Drawing().NestingDepth();
-        runningAfter = form->Drawing().Running;
+        runningAfter = form->Drawing().IsRunning();
     });
     StartEndlessRun();
     QCOMPARE(depthBefore, 1);
@@ -487,8 +530,7 @@ void TestMainUnit::nestedStartCompletesInsideTheRun()
     // The inner run finished and left the run going; the outer one then went on with the
     // inner run's level and ended by itself, without a Cancel.
     QVERIFY(runningAfter);
-    QVERIFY(form->Drawing().Running);
-    QCOMPARE(form->Drawing().MaxLevel, 2);
+    QVERIFY(form->Drawing().IsRunning());
 }
 
 void TestMainUnit::cancelDuringNestedRunEndsBoth()
@@ -504,7 +546,7 @@ void TestMainUnit::cancelDuringNestedRunEndsBoth()
     });
     StartEndlessRun();
     QCOMPARE(depthAtEscape, 2);
-    QVERIFY(!form->Drawing().Running);
+    QVERIFY(!form->Drawing().IsRunning());
     QCOMPARE(form->Drawing().NestingDepth(), 0);
 }
 
@@ -528,7 +570,7 @@ void TestMainUnit::heldEnterStaysWithinTheNestingBound()
     QCOMPARE(presses, repeats + 1);
     QCOMPARE(deepest, Drawing::MaxNesting);
     QCOMPARE(form->Drawing().NestingDepth(), 0);
-    QVERIFY(!form->Drawing().Running);
+    QVERIFY(!form->Drawing().IsRunning());
 }
 
 void TestMainUnit::closeDuringRun_data()
@@ -556,7 +598,7 @@ void TestMainUnit::closeDuringRun()
         visibleAfterClose = form->isVisible();
     });
     QTimer::singleShot(100, form.get(), [&] {
-        runningLater = form->Drawing().Running;
+        runningLater = form->Drawing().IsRunning();
         form->CancelButton->click();
     });
     StartEndlessRun();
@@ -576,30 +618,36 @@ void TestMainUnit::colorDialog_data()
 void TestMainUnit::colorDialog()
 {
     QFETCH(bool, confirm);
+    const QColor green(0, 128, 0), red(255, 0, 0), blue(0, 0, 255);
+    // Picks `chosen` in the dialog, with `custom` as the first custom colour if given, and
+    // returns the colour the dialog opened on.
+    const auto pick = [&](const QColor &chosen, bool accept, std::optional<QColor> custom) {
+        QColor openedOn;
+        QTimer::singleShot(0, form.get(), [&] {
+            auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                form->ColorDialog1->reject();
+                return;
+            }
+            openedOn = dialog->currentColor();
+            dialog->setCurrentColor(chosen);
+            if (custom)
+                QColorDialog::setCustomColor(0, *custom);
+            accept ? dialog->accept() : dialog->reject();
+        });
+        form->ColorButton->click();
+        return openedOn;
+    };
+    pick(green, true, std::nullopt);
     const Tessarin::Color before = Tessarin::clGreen;
-    const QColor red(255, 0, 0), blue(0, 0, 255);
-    form->Drawing().LineColor = before;
+    QCOMPARE(form->RunSettings().LineColor, before);
     const QColor customBefore = QColorDialog::customColor(0);
 
-    QColor openedOn;
-    QTimer::singleShot(0, form.get(), [&] {
-        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            form->ColorDialog1->reject();
-            return;
-        }
-        openedOn = dialog->currentColor();
-        dialog->setCurrentColor(red);
-        QColorDialog::setCustomColor(0, blue);
-        confirm ? dialog->accept() : dialog->reject();
-    });
-    form->ColorButton->click();
-
-    QCOMPARE(openedOn, QColor(0, 128, 0));
+    QCOMPARE(pick(red, confirm, blue), green);
     const Tessarin::Color after = confirm ? Tessarin::RGBColor(255, 0, 0) : before;
-    QCOMPARE(form->Drawing().LineColor, after);
+    QCOMPARE(form->RunSettings().LineColor, after);
     QCOMPARE(QColorDialog::customColor(0), confirm ? blue : customBefore);
-    const QColor swatch = confirm ? red : QColor(Qt::black);
+    const QColor swatch = confirm ? red : green;
     QCOMPARE(form->OneColorPanel->palette().color(QPalette::Window), swatch);
 
     form->StartButton->click();
@@ -619,7 +667,7 @@ void TestMainUnit::infoWindowDisablesTheMainWindow()
     Choose(0, QStringLiteral("16"));
     form->StartButton->click();
     QVERIFY(infoShownDuringRun);
-    QVERIFY(form->Drawing().Running);
+    QVERIFY(form->Drawing().IsRunning());
     QVERIFY(!form->isEnabled());
 
     infoBox->close();

@@ -29,7 +29,7 @@
 
 #include <unistd.h>
 
-using Tessarin::Drawing;
+using Drawing = TMainForm::FormDrawing;
 
 namespace {
 
@@ -176,7 +176,7 @@ void TestStress::heldEnterStaysWithinTheNestingBound()
     QCOMPARE(presses, repeats + 1);
     QCOMPARE(deepest, Drawing::MaxNesting);
     QCOMPARE(form->Drawing().NestingDepth(), 0);
-    QVERIFY(!form->Drawing().Running);
+    QVERIFY(!form->Drawing().IsRunning());
     // The window is still usable: a fresh run draws the trunk.
     Choose(0, QStringLiteral("3"));
     form->TreeColorCheckBox->setChecked(false);
@@ -218,7 +218,7 @@ void TestStress::escapeFloodDuringNestedRuns()
     QCOMPARE(cancels.count(), escapes);
     QVERIFY(deepest >= 2);
     QCOMPARE(form->Drawing().NestingDepth(), 0);
-    QVERIFY(!form->Drawing().Running);
+    QVERIFY(!form->Drawing().IsRunning());
 }
 
 void TestStress::closeDuringNestedRuns_data()
@@ -243,7 +243,7 @@ void TestStress::closeDuringNestedRuns()
             }
         },
         [&](Script &s) {
-            s.Check(form->Drawing().Running, "the runs go on after the close box");
+            s.Check(form->Drawing().IsRunning(), "the runs go on after the close box");
             form->CloseButton->click();
             s.Check(!form->isVisible(), "the Close button closes at once");
             s.Check(form->Drawing().NestingDepth() == depth, "closed from inside the runs");
@@ -254,7 +254,7 @@ void TestStress::closeDuringNestedRuns()
     QCOMPARE(script.failures, QStringList());
     QVERIFY(script.Finished());
     QVERIFY(!form->isVisible());
-    QVERIFY(!form->Drawing().Running);
+    QVERIFY(!form->Drawing().IsRunning());
     QCOMPARE(form->Drawing().NestingDepth(), 0);
 }
 
@@ -284,7 +284,7 @@ void TestStress::infoWindowDuringRun()
             form->CancelButton->click();
         },
         [&](Script &s) {
-            s.Check(form->Drawing().Running, "Cancel out of reach while the info window is open");
+            s.Check(form->Drawing().IsRunning(), "Cancel out of reach while the info window is open");
             infoBox->OKButton->click();
             s.Check(!infoBox->isVisible() && form->isEnabled(), "info closed, main window usable");
             calls = form->Pump().Calls();
@@ -300,7 +300,7 @@ void TestStress::infoWindowDuringRun()
     QVERIFY(script.Finished());
     QVERIFY(looks > 10);
     QCOMPARE(mismatches, 0);
-    QVERIFY(!form->Drawing().Running);
+    QVERIFY(!form->Drawing().IsRunning());
 }
 
 void TestStress::colorDialogHoldsTheFigureStill()
@@ -323,7 +323,7 @@ void TestStress::colorDialogHoldsTheFigureStill()
     // A tree is drawn to its end and takes a new line colour at every branch.
     Choose(0, QStringLiteral("20"));
     form->StartButton->click();
-    const std::uint64_t wholeRun = Tessarin::CallCount(0, 20);
+    const std::uint64_t wholeRun = Tessarin::CallCount(Tessarin::Figure::Tree, 20);
 
     QCOMPARE(callsWhileOpen.size(), std::size_t{5});
     QCOMPARE(std::count(callsWhileOpen.begin(), callsWhileOpen.end(), callsWhileOpen.front()),
@@ -403,7 +403,7 @@ void TestStress::randomInputIntoTheFields()
             form->StartButton->click();
             // A run too short to dispatch leaves its Esc behind.
             QCoreApplication::processEvents();
-            QCOMPARE(form->Drawing().MaxLevel, Tessarin::LevelFromText(levelText.toStdString()));
+            QCOMPARE(form->RunSettings().LevelText, levelText.toStdString());
             QCOMPARE(form->Drawing().NestingDepth(), 0);
             break;
         }
@@ -411,7 +411,7 @@ void TestStress::randomInputIntoTheFields()
 
         const QString levelText = form->LevelSpinEdit->Text();
         const int level = Tessarin::LevelFromText(levelText.toStdString());
-        QVERIFY2(level >= Tessarin::MinLevel && level <= Tessarin::MaxLevelBound,
+        QVERIFY2(level >= Tessarin::LevelBounds.Min && level <= Tessarin::LevelBounds.Max,
                  qPrintable(levelText));
         QVERIFY2(levelText.size() <= 2, qPrintable(levelText));
         if (!form->LevelSpinEdit->hasFocus()) {

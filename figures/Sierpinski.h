@@ -1,33 +1,38 @@
-#include "Drawing.h"
+#pragma once
 
 #include "Arithmetic.h"
+#include "Drawing.h"
 
 #include <cmath>
 
 namespace Tessarin {
 
-void Drawing::StartSierpinski()
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::StartSierpinski()
 {
     const std::int32_t width = surface.Width();
     const std::int32_t x1 = (width - 10) / 2;
     const std::int32_t y1 = 10;
+    // Left to right in extended precision, (sqrt(3) / 2 * width + y1) - 10: grouped another
+    // way, the base line can round to another pixel row.
     const std::int32_t yb = Round32(std::sqrt(3.0L) / 2 * width + y1 - 10);
     DrawSierpinski(static_cast<std::uint32_t>(x1), y1, 10, static_cast<std::uint32_t>(yb),
                    static_cast<std::uint32_t>(width - 10), static_cast<std::uint32_t>(yb), 1);
 }
 
-void Drawing::DrawSierpinski(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2,
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::DrawSierpinski(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2,
                              std::uint32_t x3, std::uint32_t y3, std::uint32_t level)
 {
     if (!Preamble())
         return;
-    if (level > MaxLevel)
+    if (level > maxLevel)
         return;
 
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
-    else if (settings.LevelColorChecked())
-        surface.SetPenColor(LevelColors[level]);
+    else if (settings.Colors == ColorMode::Level)
+        surface.SetPenColor(levelColors[level]);
 
     const auto s = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
     DrawLine(s(x1), s(y1), s(x2), s(y2));

@@ -1,24 +1,27 @@
-#include "Drawing.h"
+#pragma once
 
 #include "Arithmetic.h"
+#include "Drawing.h"
 
 namespace Tessarin {
 
-void Drawing::StartTree()
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::StartTree()
 {
-    const auto length = static_cast<std::uint32_t>(FieldValueFromText(settings.LengthText()));
-    BranchAngle = FieldValueFromText(settings.AngleText());
-    ScaleFactor = static_cast<long double>(settings.ScalePosition()) / 100;
+    const auto length = static_cast<std::uint32_t>(FieldValueFromText(settings.LengthText));
+    branchAngle = FieldValueFromText(settings.AngleText);
+    scaleFactor = static_cast<long double>(settings.ScalePosition) / 100;
     DrawTree(static_cast<std::uint32_t>(surface.Width() / 2),
              static_cast<std::uint32_t>(surface.Height() - 10), length, 90, 1);
 }
 
-void Drawing::DrawTree(std::uint32_t x, std::uint32_t y, std::uint32_t length, std::int32_t angle,
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::DrawTree(std::uint32_t x, std::uint32_t y, std::uint32_t length, std::int32_t angle,
                        std::uint16_t level)
 {
     if (!Preamble())
         return;
-    if (level > MaxLevel)
+    if (level > maxLevel)
         return;
 
     // Coordinates travel as unsigned values; only the low 32 bits of the rounded end point
@@ -34,11 +37,11 @@ void Drawing::DrawTree(std::uint32_t x, std::uint32_t y, std::uint32_t length, s
         y2 = Round32(static_cast<long double>(y) - direction.sin * realLength);
     }
 
-    if (settings.LevelColorChecked()) {
+    if (settings.Colors == ColorMode::Level) {
         surface.SetPenColor(RandomColor());
-    } else if (settings.TreeColorChecked()) {
+    } else if (settings.TreeLook) {
         // The top fifth of the levels is the crown; a level exactly at four fifths belongs to it.
-        if (level >= MaxLevel - MaxLevel * 0.2L) {
+        if (level >= maxLevel - maxLevel * 0.2L) {
             surface.SetPenWidth(3);
             surface.SetPenColor(clGreen);
         } else {
@@ -47,33 +50,33 @@ void Drawing::DrawTree(std::uint32_t x, std::uint32_t y, std::uint32_t length, s
         }
     } else {
         surface.SetPenWidth(1);
-        surface.SetPenColor(LineColor);
+        surface.SetPenColor(settings.LineColor);
     }
 
     DrawLine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), x2, y2);
 
-    // Each branch works out its length before it draws its turn. BranchAngle and
-    // ScaleFactor are read again at every use: a nested run may have replaced them.
+    // Each branch works out its length before it draws its turn. The branch angle and the
+    // scale factor are read again at every use: a nested run may have replaced them.
     const auto ux2 = static_cast<std::uint32_t>(x2);
     const auto uy2 = static_cast<std::uint32_t>(y2);
     const auto next = static_cast<std::uint16_t>(level + 1);
     const auto branchLength = [&] {
-        if (settings.RandomScalingChecked())
-            ScaleFactor = Generator.Random();
-        return length == 0 ? 0u : static_cast<std::uint32_t>(Round(length * ScaleFactor));
+        if (settings.RandomScaling)
+            scaleFactor = generator.Random();
+        return length == 0 ? 0u : static_cast<std::uint32_t>(Round(length * scaleFactor));
     };
-    if (BranchAngle < 1) {
+    if (branchAngle < 1) {
         const std::uint32_t leftLength = branchLength();
-        const auto leftTurn = static_cast<std::int32_t>(Generator.Random(90) + 1);
+        const auto leftTurn = static_cast<std::int32_t>(generator.Random(90) + 1);
         DrawTree(ux2, uy2, leftLength, WrapSub(angle, leftTurn), next);
         const std::uint32_t rightLength = branchLength();
-        const auto rightTurn = static_cast<std::int32_t>(Generator.Random(90) + 1);
+        const auto rightTurn = static_cast<std::int32_t>(generator.Random(90) + 1);
         DrawTree(ux2, uy2, rightLength, WrapAdd(angle, rightTurn), next);
     } else {
         const std::uint32_t leftLength = branchLength();
-        DrawTree(ux2, uy2, leftLength, WrapSub(angle, BranchAngle), next);
+        DrawTree(ux2, uy2, leftLength, WrapSub(angle, branchAngle), next);
         const std::uint32_t rightLength = branchLength();
-        DrawTree(ux2, uy2, rightLength, WrapAdd(angle, BranchAngle), next);
+        DrawTree(ux2, uy2, rightLength, WrapAdd(angle, branchAngle), next);
     }
 }
 

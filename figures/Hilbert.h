@@ -1,26 +1,28 @@
-#include "Drawing.h"
+#pragma once
 
 #include "Arithmetic.h"
+#include "Drawing.h"
 
 namespace Tessarin {
 
-void Drawing::StartHilbert()
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::StartHilbert()
 {
     long double h = surface.Height() - 1;
     long double x0 = h / 2;
     long double y0 = h / 2;
     long double x = 0;
     long double y = 0;
-    // The number of orders is fixed here: a nested run that changes MaxLevel does not
+    // The number of orders is fixed here: a nested run that changes the level does not
     // change how many orders this figure still draws.
-    const unsigned orders = MaxLevel;
+    const unsigned orders = maxLevel;
     for (unsigned i = 1; i <= orders; ++i) {
         h = h / 2;
         x0 = x0 + h / 2;
         y0 = y0 + h / 2;
         x = x0;
         y = y0;
-        if (settings.LevelColorChecked())
+        if (settings.Colors == ColorMode::Level)
             surface.SetPenColor(RandomColor());
         surface.MoveTo(Round32(x), Round32(y));
         HilbertA(static_cast<std::uint8_t>(i), x, y, h);
@@ -30,11 +32,12 @@ void Drawing::StartHilbert()
 // The four orientations. Their connecting moves are drawn even while a cancelled run
 // unwinds: the sub-calls return at once, but each routine finishes its own sequence.
 
-void Drawing::HilbertA(std::uint8_t i, long double &x, long double &y, long double &h)
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::HilbertA(std::uint8_t i, long double &x, long double &y, long double &h)
 {
     if (!Preamble() || i == 0)
         return;
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
     HilbertD(sub, x, y, h);
@@ -49,11 +52,12 @@ void Drawing::HilbertA(std::uint8_t i, long double &x, long double &y, long doub
     HilbertB(sub, x, y, h);
 }
 
-void Drawing::HilbertB(std::uint8_t i, long double &x, long double &y, long double &h)
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::HilbertB(std::uint8_t i, long double &x, long double &y, long double &h)
 {
     if (!Preamble() || i == 0)
         return;
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
     HilbertC(sub, x, y, h);
@@ -68,11 +72,12 @@ void Drawing::HilbertB(std::uint8_t i, long double &x, long double &y, long doub
     HilbertA(sub, x, y, h);
 }
 
-void Drawing::HilbertC(std::uint8_t i, long double &x, long double &y, long double &h)
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::HilbertC(std::uint8_t i, long double &x, long double &y, long double &h)
 {
     if (!Preamble() || i == 0)
         return;
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
     HilbertB(sub, x, y, h);
@@ -87,11 +92,12 @@ void Drawing::HilbertC(std::uint8_t i, long double &x, long double &y, long doub
     HilbertD(sub, x, y, h);
 }
 
-void Drawing::HilbertD(std::uint8_t i, long double &x, long double &y, long double &h)
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::HilbertD(std::uint8_t i, long double &x, long double &y, long double &h)
 {
     if (!Preamble() || i == 0)
         return;
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
     HilbertA(sub, x, y, h);

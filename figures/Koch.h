@@ -1,12 +1,14 @@
-#include "Drawing.h"
+#pragma once
 
 #include "Arithmetic.h"
+#include "Drawing.h"
 
 #include <cmath>
 
 namespace Tessarin {
 
-void Drawing::StartKoch()
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::StartKoch()
 {
     const std::int32_t width = surface.Width();
     const std::int32_t s = 4 * (width / 6);
@@ -18,20 +20,21 @@ void Drawing::StartKoch()
     DrawKoch(x0 + s / 2, y0 - t, x0, y0, 240, s, 1);
 }
 
-void Drawing::DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                        std::int32_t angle, std::int32_t length, std::int32_t level)
 {
     if (!Preamble())
         return;
-    if (level >= MaxLevel) {
+    if (level >= maxLevel) {
         DrawLine(x1, y1, x2, y2);
         return;
     }
 
-    if (settings.MoreColorChecked())
+    if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
-    else if (settings.LevelColorChecked())
-        surface.SetPenColor(LevelColors[static_cast<std::size_t>(level)]);
+    else if (settings.Colors == ColorMode::Level)
+        surface.SetPenColor(levelColors[static_cast<std::size_t>(level)]);
 
     // The end point is handed in, never recomputed, so every segment ends exactly where
     // its caller wants it; the length only places the inner points. Angles are passed on
@@ -51,10 +54,15 @@ void Drawing::DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
     const long double realLength = length;
     const SinCos along = DegreeSinCos(angle);
 
+    // Multiplied by the length first and divided by 3 after: a third of the length taken
+    // first can round a point to the neighbouring pixel.
     const std::int32_t xa = WrapAdd(x1, Round32(along.cos * realLength / 3));
     const std::int32_t ya = WrapSub(y1, Round32(along.sin * realLength / 3));
     DrawKoch(x1, y1, xa, ya, angle, part, next);
 
+    // The spike turns 60 degrees outwards, (cos(angle - 60), -sin(angle - 60)) on screen,
+    // written as sine and cosine of angle + 30: equal in theory, and this form's rounding is
+    // the one the picture has.
     const SinCos spike = DegreeSinCos(WrapAdd(angle, 30));
     const std::int32_t xb = WrapAdd(xa, Round32(spike.sin * realLength / 3));
     const std::int32_t yb = WrapAdd(ya, Round32(spike.cos * realLength / 3));
