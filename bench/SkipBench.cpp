@@ -5,7 +5,8 @@
 //   skip-bench --benchmark_filter=/20/       level 20 of every figure in every colour mode
 
 #include "Appearance.h"
-#include "Export.h"
+#include "Drawing.h"
+#include "ExportPump.h"
 #include "ImageSurface.h"
 #include "MainUnit.h"
 #include "RadioGroup.h"
@@ -69,13 +70,25 @@ TraceOptions Options(const Case &c)
     return options;
 }
 
+/// One run drawn into the image as the export tool draws it; returns the calls made or skipped.
+std::uint64_t DrawFigure(const TraceOptions &options, ImageSurface &surface)
+{
+    ExportPump pump(NeverStop, std::nullopt);
+    BasicDrawing<ImageSurface, ExportPump> drawing(options.Run, surface, pump);
+    drawing.SetFullRecursion(options.FullRecursion);
+    pump.OnCancel([&drawing] { drawing.Cancel(); });
+    drawing.SetRandomState(*options.Seed);
+    drawing.Start();
+    return pump.Dispatches();
+}
+
 void Tool(benchmark::State &state, Case c)
 {
     const TraceOptions options = Options(c);
     ImageSurface surface(options.Width, options.Height);
     std::uint64_t calls = 0;
     for (auto _ : state)
-        calls = DrawFigure(options, surface, NeverStop);
+        calls = DrawFigure(options, surface);
     state.counters["calls"] = double(calls);
 }
 
@@ -109,10 +122,10 @@ void Resident(benchmark::State &state, Case c)
     Case warmUp = c;
     warmUp.level = 3;
     ImageSurface surface(505, 505);
-    DrawFigure(Options(warmUp), surface, NeverStop);
+    DrawFigure(Options(warmUp), surface);
     const double before = ResidentKilobytes();
     for (auto _ : state)
-        DrawFigure(Options(c), surface, NeverStop);
+        DrawFigure(Options(c), surface);
     const double after = ResidentKilobytes();
     state.counters["rss_before_kb"] = before;
     state.counters["rss_after_kb"] = after;
