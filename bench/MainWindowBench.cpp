@@ -258,8 +258,10 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c)
     state.counters["missed"] = missed;
 }
 
+// Sierpinski level 20 is over within a tenth of a second now; the Hilbert curves still
+// draw for seconds.
 const Case EscapeCases[] = {
-    {"sierpinski/20", Options(Figure::Sierpinski, "20")},
+    {"hilbert/20", Options(Figure::Hilbert, "20")},
     {"tree-look/20", Options(Figure::Tree, "20", true)},
 };
 

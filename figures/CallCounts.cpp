@@ -14,6 +14,14 @@ std::uint64_t Power(std::uint64_t base, unsigned exponent)
 
 } // namespace
 
+std::uint64_t SubtreeCalls(std::uint64_t base, unsigned levels)
+{
+    std::uint64_t calls = 0;
+    for (unsigned level = 0; level < levels; ++level)
+        calls = calls * base + 1;
+    return calls;
+}
+
 std::uint64_t CallCount(Figure figure, unsigned level)
 {
     switch (figure) {

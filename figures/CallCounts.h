@@ -11,4 +11,8 @@ namespace Tessarin {
 std::uint64_t CallCount(Figure figure, unsigned level);
 std::uint64_t LineCount(Figure figure, unsigned level);
 
+/// 1 + base + base^2 + ... + base^(levels - 1): the calls in a complete subtree that spans
+/// `levels` levels of calls, each call making `base` calls one level down.
+std::uint64_t SubtreeCalls(std::uint64_t base, unsigned levels);
+
 } // namespace Tessarin

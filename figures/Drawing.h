@@ -55,6 +55,12 @@ public:
     /// Runs nested deeper than this are refused, so a held Enter cannot exhaust the stack.
     static constexpr int MaxNesting = 64;
 
+    /// With full recursion on, every call is made even where its whole subtree cannot
+    /// change a pixel; off (the default), such subtrees are accounted for in one step,
+    /// leaving pixels, generator, pen and position exactly as the calls would.
+    void SetFullRecursion(bool on) { fullRecursion = on; }
+    bool FullRecursion() const { return fullRecursion; }
+
 private:
     /// Every recursive call begins here: let the window system run, then tell whether
     /// the run still goes on. The pump comes first so that a Cancel it delivers is seen
@@ -67,9 +73,51 @@ private:
 
     void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
-        surface.MoveTo(x1, y1);
-        surface.LineTo(x2, y2);
+        MoveTo(x1, y1);
+        LineTo(x2, y2);
     }
+
+    // Every width and position the figures give the surface goes through these, so that the
+    // engine knows what the surface holds: skipped work must leave the position as the calls
+    // it stands for would have, and may only be skipped while a line of no length is invisible.
+    void SetPenWidth(int width)
+    {
+        penWidth = width;
+        surface.SetPenWidth(width);
+    }
+    void MoveTo(std::int32_t x, std::int32_t y)
+    {
+        positionKnown = true;
+        positionX = x;
+        positionY = y;
+        surface.MoveTo(x, y);
+    }
+    void LineTo(std::int32_t x, std::int32_t y)
+    {
+        positionKnown = true;
+        positionX = x;
+        positionY = y;
+        surface.LineTo(x, y);
+    }
+    /// Only a pen one pixel wide leaves no mark with a line of no length: wider ones draw a dot.
+    bool ThinPen() const { return penWidth <= 1; }
+    bool PositionIs(std::int32_t x, std::int32_t y) const
+    {
+        return positionKnown && positionX == x && positionY == y;
+    }
+
+    /// Counts `calls` calls as made without making them, if skipping is on and the pump
+    /// agrees; false means they must be made.
+    bool SkipCalls(std::uint64_t calls) { return !fullRecursion && pump.SkipCalls(calls); }
+    /// Leaves generator and pen as `steps` random colour steps would.
+    void SkipRandomColors(std::uint64_t steps);
+
+    bool SkipShortKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                       std::int32_t level);
+    bool SkipSmallSierpinski(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2,
+                             std::uint32_t x3, std::uint32_t y3, std::uint32_t level);
+    bool SkipHilbertCurve(int orientation, std::uint8_t i, long double &x, long double &y,
+                          long double h);
     /// Three draws of Random(256): blue, green, red.
     Color RandomColor();
     void LineToRounded(long double x, long double y);
@@ -105,6 +153,13 @@ private:
     std::int32_t branchAngle = 0;
     long double scaleFactor = 0;
     int nestingDepth = 0;
+    bool fullRecursion = false;
+
+    // What the surface was last told. The width is unknown (taken as wide) until a run sets it.
+    int penWidth = 2;
+    bool positionKnown = false;
+    std::int32_t positionX = 0;
+    std::int32_t positionY = 0;
 };
 
 using Drawing = BasicDrawing<Surface, MessagePump>;
@@ -125,7 +180,7 @@ void BasicDrawing<SurfaceType, PumpType>::Start()
     surface.Refresh();
     surface.SetPenColor(settings.LineColor);
     levelColors.resize(std::size_t{maxLevel} + 1);
-    surface.SetPenWidth(1);
+    SetPenWidth(1);
     for (std::size_t i = 1; i <= maxLevel; ++i)
         levelColors[i] = RandomColor();
 
@@ -151,7 +206,17 @@ Color BasicDrawing<SurfaceType, PumpType>::RandomColor()
 template <typename SurfaceType, typename PumpType>
 void BasicDrawing<SurfaceType, PumpType>::LineToRounded(long double x, long double y)
 {
-    surface.LineTo(Round32(x), Round32(y));
+    LineTo(Round32(x), Round32(y));
+}
+
+template <typename SurfaceType, typename PumpType>
+void BasicDrawing<SurfaceType, PumpType>::SkipRandomColors(std::uint64_t steps)
+{
+    if (steps == 0)
+        return;
+    // Only the last of the colours is ever seen: jump over the draws of the others.
+    generator.SetState(RandomGenerator::Advance(generator.State(), 3 * (steps - 1)));
+    surface.SetPenColor(RandomColor());
 }
 
 // Compiled once, in Drawing.cpp.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Arithmetic.h"
+#include "CallCounts.h"
 #include "Drawing.h"
+#include "HilbertBlocks.h"
 
 namespace Tessarin {
 
@@ -24,9 +26,42 @@ void BasicDrawing<SurfaceType, PumpType>::StartHilbert()
         y = y0;
         if (settings.Colors == ColorMode::Level)
             surface.SetPenColor(RandomColor());
-        surface.MoveTo(Round32(x), Round32(y));
+        MoveTo(Round32(x), Round32(y));
         HilbertA(static_cast<std::uint8_t>(i), x, y, h);
     }
+}
+
+// A curve less than a pixel wide is accounted for by the lines it draws between its pixels,
+// worked out from its order and where the pixel borders cut it.
+template <typename SurfaceType, typename PumpType>
+bool BasicDrawing<SurfaceType, PumpType>::SkipHilbertCurve(int orientation, std::uint8_t i, long double &x,
+                                                         long double &y, long double h)
+{
+    if (fullRecursion || !ThinPen())
+        return false;
+    const std::optional<SubPixelCurve> curve = AnalyseSubPixelCurve(orientation, i, x, y, h);
+    // The curve's first line starts where the surface stands, which must be its start's pixel.
+    if (!curve || !PositionIs(curve->startX, curve->startY) || !SkipCalls(SubtreeCalls(4, i + 1u) - 1))
+        return false;
+    const bool more = settings.Colors == ColorMode::More;
+    const std::uint32_t start = generator.State();
+    for (std::size_t k = 0; k < curve->lineCount; ++k) {
+        const SubPixelCurve::Line &line = curve->lines[k];
+        if (more) {
+            generator.SetState(RandomGenerator::Advance(start, 3 * line.colorStep));
+            surface.SetPenColor(RandomColor());
+        }
+        DrawLine(line.x1, line.y1, line.x2, line.y2);
+    }
+    if (more) {
+        generator.SetState(start);
+        SkipRandomColors(SubtreeCalls(4, i));
+    }
+    if (!PositionIs(curve->endX, curve->endY))
+        MoveTo(curve->endX, curve->endY);
+    x = x + curve->moveX * h;
+    y = y + curve->moveY * h;
+    return true;
 }
 
 // The four orientations. Their connecting moves are drawn even while a cancelled run
@@ -35,7 +70,7 @@ void BasicDrawing<SurfaceType, PumpType>::StartHilbert()
 template <typename SurfaceType, typename PumpType>
 void BasicDrawing<SurfaceType, PumpType>::HilbertA(std::uint8_t i, long double &x, long double &y, long double &h)
 {
-    if (!Preamble() || i == 0)
+    if (!Preamble() || i == 0 || SkipHilbertCurve(0, i, x, y, h))
         return;
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
@@ -55,7 +90,7 @@ void BasicDrawing<SurfaceType, PumpType>::HilbertA(std::uint8_t i, long double &
 template <typename SurfaceType, typename PumpType>
 void BasicDrawing<SurfaceType, PumpType>::HilbertB(std::uint8_t i, long double &x, long double &y, long double &h)
 {
-    if (!Preamble() || i == 0)
+    if (!Preamble() || i == 0 || SkipHilbertCurve(1, i, x, y, h))
         return;
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
@@ -75,7 +110,7 @@ void BasicDrawing<SurfaceType, PumpType>::HilbertB(std::uint8_t i, long double &
 template <typename SurfaceType, typename PumpType>
 void BasicDrawing<SurfaceType, PumpType>::HilbertC(std::uint8_t i, long double &x, long double &y, long double &h)
 {
-    if (!Preamble() || i == 0)
+    if (!Preamble() || i == 0 || SkipHilbertCurve(2, i, x, y, h))
         return;
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
@@ -95,7 +130,7 @@ void BasicDrawing<SurfaceType, PumpType>::HilbertC(std::uint8_t i, long double &
 template <typename SurfaceType, typename PumpType>
 void BasicDrawing<SurfaceType, PumpType>::HilbertD(std::uint8_t i, long double &x, long double &y, long double &h)
 {
-    if (!Preamble() || i == 0)
+    if (!Preamble() || i == 0 || SkipHilbertCurve(3, i, x, y, h))
         return;
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Arithmetic.h"
+#include "CallCounts.h"
 #include "Drawing.h"
 
 #include <cmath>
@@ -30,6 +31,8 @@ void BasicDrawing<SurfaceType, PumpType>::DrawKoch(std::int32_t x1, std::int32_t
         DrawLine(x1, y1, x2, y2);
         return;
     }
+    if (length >= -1 && length <= 1 && SkipShortKoch(x1, y1, x2, y2, level))
+        return;
 
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
@@ -72,6 +75,39 @@ void BasicDrawing<SurfaceType, PumpType>::DrawKoch(std::int32_t x1, std::int32_t
     const std::int32_t yc = WrapAdd(y2, Round32(along.sin * realLength / 3));
     DrawKoch(xb, yb, xc, yc, WrapAdd(angle, 60), part, next);
     DrawKoch(xc, yc, x2, y2, angle, part, next);
+}
+
+// A segment at most one pixel long hands its ends down unchanged: of its four pieces the
+// first two sit on its start, the third runs from start to end and is as short again, and
+// the fourth sits on its end. So its whole subtree draws the one line from start to end, at
+// the bottom of the chain of third pieces, and otherwise only lines of no length.
+template <typename SurfaceType, typename PumpType>
+bool BasicDrawing<SurfaceType, PumpType>::SkipShortKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                            std::int32_t level)
+{
+    if (!ThinPen())
+        return false;
+    // Levels of subdividing calls from this one down; the calls below them only draw.
+    const auto subdividing = static_cast<unsigned>(maxLevel - level);
+    if (!SkipCalls(SubtreeCalls(4, subdividing + 1) - 1))
+        return false;
+
+    if (settings.Colors == ColorMode::More) {
+        // Colour steps come in call order. Before the step of each third piece come the step
+        // of its parent and the whole subtrees of the two pieces on its parent's start.
+        std::uint64_t before = 0;
+        for (unsigned depth = 1; depth < subdividing; ++depth)
+            before += 1 + 2 * SubtreeCalls(4, subdividing - depth);
+        generator.SetState(RandomGenerator::Advance(generator.State(), 3 * before));
+        surface.SetPenColor(RandomColor());
+        DrawLine(x1, y1, x2, y2);
+        SkipRandomColors(SubtreeCalls(4, subdividing) - before - 1);
+        return true;
+    }
+    if (settings.Colors == ColorMode::Level)
+        surface.SetPenColor(levelColors[maxLevel - 1u]);
+    DrawLine(x1, y1, x2, y2);
+    return true;
 }
 
 } // namespace Tessarin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Tessarin {
 
 /// Hands the thread to the window system for a moment. Called at the start of every
@@ -10,6 +12,16 @@ public:
 
     /// Dispatches pending window messages (or decides that it is not yet time to).
     virtual void ProcessMessages() = 0;
+
+    /// Offers to count `calls` further recursive calls as made without dispatching at any
+    /// of them: the figure has worked out that they cannot change anything. A pump that must
+    /// act during one of them (a scripted cancel, say) refuses, and the figure makes the
+    /// calls for real. Refusing is always correct; the default refuses.
+    virtual bool SkipCalls(std::uint64_t calls)
+    {
+        (void)calls;
+        return false;
+    }
 };
 
 } // namespace Tessarin

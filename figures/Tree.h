@@ -42,14 +42,14 @@ void BasicDrawing<SurfaceType, PumpType>::DrawTree(std::uint32_t x, std::uint32_
     } else if (settings.TreeLook) {
         // The top fifth of the levels is the crown; a level exactly at four fifths belongs to it.
         if (level >= maxLevel - maxLevel * 0.2L) {
-            surface.SetPenWidth(3);
+            SetPenWidth(3);
             surface.SetPenColor(clGreen);
         } else {
-            surface.SetPenWidth(level < 8 ? 10 - level : 3);
+            SetPenWidth(level < 8 ? 10 - level : 3);
             surface.SetPenColor(clMaroon);
         }
     } else {
-        surface.SetPenWidth(1);
+        SetPenWidth(1);
         surface.SetPenColor(settings.LineColor);
     }
 

@@ -76,6 +76,7 @@ std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
         pump.ShowProgress(&*meter);
     }
     BasicDrawing<SurfaceType, ExportPump> drawing(options.Run, surface, pump);
+    drawing.SetFullRecursion(options.FullRecursion || options.Format == OutputFormat::Trace);
     pump.OnCancel([&drawing] { drawing.Cancel(); });
     if (options.Seed)
         drawing.SetRandomState(*options.Seed);

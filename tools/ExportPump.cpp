@@ -25,4 +25,16 @@ void ExportPump::ProcessMessages()
         meter->Update(dispatches);
 }
 
+bool ExportPump::SkipCalls(std::uint64_t calls)
+{
+    // The cancel point must be a real dispatch; a stop signal is seen at the next one.
+    if (cancelAt > dispatches && cancelAt - dispatches <= calls)
+        return false;
+    const std::uint64_t before = dispatches;
+    dispatches += calls;
+    if (meter && dispatches / ProgressStride != before / ProgressStride)
+        meter->Update(dispatches);
+    return true;
+}
+
 } // namespace Tessarin

@@ -25,8 +25,10 @@ public:
     void ShowProgress(ProgressMeter *target) { meter = target; }
 
     void ProcessMessages() override;
+    /// Counts the calls unless the cancel point falls among them.
+    bool SkipCalls(std::uint64_t calls) override;
 
-    /// Dispatches so far.
+    /// Dispatches so far, skipped calls included.
     std::uint64_t Dispatches() const { return dispatches; }
 
 private:

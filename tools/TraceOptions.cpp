@@ -169,7 +169,8 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
     const QCommandLineOption help(QStringLiteral("help"));
     const QCommandLineOption randomScaling(QStringLiteral("random-scaling"));
     const QCommandLineOption treeLook(QStringLiteral("tree-look"));
-    parser.addOptions({help, randomScaling, treeLook});
+    const QCommandLineOption fullRecursion(QStringLiteral("full-recursion"));
+    parser.addOptions({help, randomScaling, treeLook, fullRecursion});
     for (const ValueOption &option : ValueOptions)
         parser.addOption({NameOf(option), {}, QStringLiteral("value")});
 
@@ -189,10 +190,10 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
     // ends the arguments, or a switch given a value with "=".
     if (!parsed) {
         const QString last = parser.optionNames().back();
-        if (parser.isSet(randomScaling) && last == randomScaling.names().front())
-            return UnknownOption(last, arguments) + ": unknown option";
-        if (parser.isSet(treeLook) && last == treeLook.names().front())
-            return UnknownOption(last, arguments) + ": unknown option";
+        for (const QCommandLineOption *flag : {&randomScaling, &treeLook, &fullRecursion}) {
+            if (parser.isSet(*flag) && last == flag->names().front())
+                return UnknownOption(last, arguments) + ": unknown option";
+        }
         return "--" + last.toStdString() + ": missing value";
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -217,6 +218,7 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
     }
     options.Run.RandomScaling = parser.isSet(randomScaling);
     options.Run.TreeLook = parser.isSet(treeLook);
+    options.FullRecursion = parser.isSet(fullRecursion);
     if (options.Format == OutputFormat::Png && !options.Output)
         return "--output: png output needs a file to write to";
     return options;
@@ -240,6 +242,8 @@ Draws one figure without a window and writes it out.
   --size WxH                paint box size in pixels (505x505)
   --cancel-at N             cancel the run during its N-th message dispatch
   --format trace|svg|png    surface operations as text, SVG or PNG (trace)
+  --full-recursion          make every call, also where nothing can change a pixel
+                            (svg and png skip such calls; a trace always makes them all)
   --output FILE             file to write (standard output; needed for png)
   --help                    show this text
 

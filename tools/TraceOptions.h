@@ -25,6 +25,9 @@ struct TraceOptions {
     /// The 1-based dispatch during which the run is cancelled, if any.
     std::optional<std::uint64_t> CancelAt;
     OutputFormat Format = OutputFormat::Trace;
+    /// Makes every call even where it cannot change a pixel. A trace always does: it lists
+    /// every operation.
+    bool FullRecursion = false;
     /// File to write; without one the output goes to standard output.
     std::optional<std::string> Output;
     /// Only print the usage.

@@ -10,8 +10,11 @@ EventPump::EventPump(PaintBoxWidget &paintBox) : paintBox(paintBox)
 
 void EventPump::ProcessMessages()
 {
-    if (++calls % CheckInterval != 0)
+    ++calls;
+    // Counted apart from the calls, which skipped work makes jump.
+    if (++sinceCheck < CheckInterval)
         return;
+    sinceCheck = 0;
     const Clock::time_point now = Clock::now();
     if (now - lastDispatch < SliceLength)
         return;
@@ -23,4 +26,10 @@ void EventPump::ProcessMessages()
     // A handler may have held the thread for long (the colour dialog does); the next slice
     // is measured from here, not from before it.
     lastDispatch = Clock::now();
+}
+
+bool EventPump::SkipCalls(std::uint64_t skipped)
+{
+    calls += skipped;
+    return true;
 }

@@ -17,8 +17,10 @@ public:
     explicit EventPump(PaintBoxWidget &paintBox);
 
     void ProcessMessages() override;
+    /// Skipped calls only add to the count: the next real call dispatches if it is time.
+    bool SkipCalls(std::uint64_t skipped) override;
 
-    /// Calls so far, over every run: one per recursive figure call.
+    /// Calls so far, over every run: one per recursive figure call, skipped ones included.
     std::uint64_t Calls() const { return calls; }
 
     /// Calls between two looks at the clock.
@@ -33,6 +35,7 @@ private:
 
     PaintBoxWidget &paintBox;
     std::uint64_t calls = 0;
+    unsigned sinceCheck = 0;
     Clock::time_point lastDispatch;
     Clock::time_point lastFrame;
 };

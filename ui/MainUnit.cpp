@@ -1,9 +1,11 @@
 #include "MainUnit.h"
 
 #include "Arithmetic.h"
+#include "CallCounts.h"
 #include "Drawing.h"
 #include "EventPump.h"
 #include "PaintBoxWidget.h"
+#include "ProgressStrip.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
 #include "UnitInfoBox.h"
@@ -97,6 +99,7 @@ TMainForm::TMainForm(QWidget *parent)
     TakeSettings();
     pump = std::make_unique<EventPump>(*PaintBox);
     drawing = std::make_unique<FormDrawing>(settings, PaintBox->Surface(), *pump);
+    RunProgress = new ProgressStrip([this] { return pump->Calls(); }, PaintBox);
 
     ConnectHandlers();
     // Enter and Esc act on the whole window, whichever control has the focus, so they are
@@ -296,7 +299,15 @@ void TMainForm::CloseButtonClick()
 
 void TMainForm::StartButtonClick()
 {
+    // The strip follows the outermost run; a nested one counts towards it.
+    const bool outermost = drawing->NestingDepth() == 0;
+    if (outermost && settings.SelectedFigure) {
+        const unsigned level = Tessarin::LevelFromText(settings.LevelText);
+        RunProgress->Begin(int(level), Tessarin::CallCount(*settings.SelectedFigure, level));
+    }
     drawing->Start();
+    if (outermost)
+        RunProgress->End();
     PaintBox->ShowDrawing();
     if (closePending && drawing->NestingDepth() == 0)
         close();

@@ -21,6 +21,7 @@ class QRadioButton;
 class QSlider;
 
 class PaintBoxWidget;
+class ProgressStrip;
 class RadioGroup;
 class TInfoBox;
 class TSpinEdit;
@@ -36,6 +37,8 @@ public:
     ~TMainForm() override;
 
     PaintBoxWidget *PaintBox;
+    /// Over the paint box's bottom edge while a run goes on for more than a second.
+    ProgressStrip *RunProgress;
     QLabel *CopyrightLabel;
     QFrame *ConfigPanel;
     RadioGroup *AlgRadioGroup;

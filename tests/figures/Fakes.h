@@ -98,6 +98,10 @@ public:
         return lines;
     }
 
+    Color PenColor() const { return penColor; }
+    int PenWidth() const { return penWidth; }
+    Point Position() const { return position; }
+
     std::vector<Segment> Segments;
     std::vector<std::string> Trace;
     int Refreshes = 0;
@@ -123,6 +127,18 @@ public:
             it->second();
         if (EveryDispatch)
             EveryDispatch();
+    }
+
+    /// Skipped calls are counted as dispatches; none may hide a scripted one.
+    bool SkipCalls(std::uint64_t calls) override
+    {
+        if (EveryDispatch)
+            return false;
+        const auto next = script.upper_bound(Dispatches);
+        if (next != script.end() && next->first - Dispatches <= calls)
+            return false;
+        Dispatches += calls;
+        return true;
     }
 
     void On(std::uint64_t dispatch, std::function<void()> action)

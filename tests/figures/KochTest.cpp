@@ -81,6 +81,7 @@ TEST(KochTest, FromLevelSevenOnlyEmptySegmentsAreAdded)
 {
     auto visibleSegments = [](const char *level, std::size_t segments) {
         Rig rig(KochFigure, level, false);
+        rig.drawing.SetFullRecursion(true);
         const std::vector<Line> lines = rig.Run();
         EXPECT_EQ(lines.size(), segments) << "level " << level;
         std::vector<Line> visible;

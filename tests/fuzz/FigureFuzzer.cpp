@@ -1,11 +1,14 @@
 // Runs whole figures from fuzzer input: the figure, the field texts, the options, the
 // surface size, the generator seed and a script that the message pump plays back
 // (cancel, colour-mode and tree-option switches, a new line colour, nested Starts).
-// Every input is checked against what a run must always do; a violation aborts.
+// Every input is checked against what a run must always do, and then run twice more, with
+// and without skipping the calls that cannot change a pixel, which must come out the same
+// to the pixel; a violation aborts.
 
 #include "Arithmetic.h"
 #include "CallCounts.h"
 #include "Drawing.h"
+#include "PixelSurface.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -111,6 +114,17 @@ struct Step {
     int figure = Tree;
     unsigned levelChoice = 1;
 };
+
+// The figure and level of a nested Start. Outer runs go on with the level the nested one
+// sets, so it must suit them too.
+void ChooseNested(Settings &settings, const Step &step, const std::vector<int> &figures)
+{
+    unsigned limit = LevelLimits[step.figure];
+    for (const int figure : figures)
+        limit = std::min(limit, LevelLimits[figure]);
+    settings.SelectedFigure = FigureOf(step.figure);
+    settings.LevelText = std::to_string(1 + (step.levelChoice - 1) % limit);
+}
 
 // Surface and message pump in one: both need the model of which figure is drawing, what
 // the script has done so far, and the engine's live state.
@@ -333,12 +347,7 @@ private:
         case Action::NestedStart: {
             if (figures.size() > MaxScriptedNesting)
                 break;
-            // Outer runs go on with the level the nested one sets, so it must suit them too.
-            unsigned limit = LevelLimits[step.figure];
-            for (const int figure : figures)
-                limit = std::min(limit, LevelLimits[figure]);
-            settings.SelectedFigure = FigureOf(step.figure);
-            settings.LevelText = std::to_string(1 + (step.levelChoice - 1) % limit);
+            ChooseNested(settings, step, figures);
             nested = true;
             drawingAllowed = true;
             Start(step.figure);
@@ -348,6 +357,80 @@ private:
         }
         }
     }
+};
+
+// The input played again onto a raster, the pump counting skipped calls as dispatches and
+// refusing to skip over a scripted one.
+class Replay final : public MessagePump {
+public:
+    Replay(const Settings &start, const std::vector<Step> &script, int width, int height, std::uint32_t seed,
+           bool fullRecursion)
+        : settings(start), script(script), surface(width, height), drawing(settings, surface, *this)
+    {
+        drawing.SetRandomState(seed);
+        drawing.SetFullRecursion(fullRecursion);
+    }
+
+    void Run(int figure)
+    {
+        figures.push_back(figure);
+        drawing.Start();
+        figures.pop_back();
+    }
+
+    void ProcessMessages() override
+    {
+        ++dispatches;
+        for (const Step &step : script)
+            if (step.call == dispatches)
+                Play(step);
+    }
+
+    bool SkipCalls(std::uint64_t calls) override
+    {
+        for (const Step &step : script)
+            if (step.call > dispatches && step.call - dispatches <= calls)
+                return false;
+        dispatches += calls;
+        return true;
+    }
+
+    void RequireSameAs(const Replay &full) const
+    {
+        Require(dispatches == full.dispatches, "skipping changed the number of dispatches");
+        Require(surface.Pixels() == full.surface.Pixels(), "skipping changed a pixel");
+        Require(surface.PenColor() == full.surface.PenColor() && surface.PenWidth() == full.surface.PenWidth(),
+                "skipping changed the pen left behind");
+        Require(surface.X() == full.surface.X() && surface.Y() == full.surface.Y(),
+                "skipping changed the position left behind");
+        Require(drawing.RandomState() == full.drawing.RandomState(), "skipping changed the generator");
+    }
+
+private:
+    void Play(const Step &step)
+    {
+        switch (step.action) {
+        case Action::Cancel: drawing.Cancel(); break;
+        case Action::ColorMode: settings.Colors = step.colors; break;
+        case Action::RandomScaling: settings.RandomScaling = !settings.RandomScaling; break;
+        case Action::TreeColor: settings.TreeLook = !settings.TreeLook; break;
+        case Action::LineColor: settings.LineColor = step.color; break;
+        case Action::NestedStart: {
+            if (figures.size() > MaxScriptedNesting)
+                break;
+            ChooseNested(settings, step, figures);
+            Run(step.figure);
+            break;
+        }
+        }
+    }
+
+    Settings settings;
+    const std::vector<Step> &script;
+    Testing::PixelSurface surface;
+    Drawing drawing;
+    std::uint64_t dispatches = 0;
+    std::vector<int> figures;
 };
 
 // Random draws a complete or cancelled run makes after the level colours, from the
@@ -418,7 +501,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         harness.script.push_back(step);
     }
 
+    const Settings initial = settings;
     harness.Start(figure);
+
+    Replay skipping(initial, harness.script, width, height, seed, false);
+    Replay full(initial, harness.script, width, height, seed, true);
+    skipping.Run(figure);
+    full.Run(figure);
+    skipping.RequireSameAs(full);
 
     Require(harness.drawing.NestingDepth() == 0, "a run left its nesting depth raised");
     if (harness.nested)

@@ -53,6 +53,7 @@ TEST(TraceOptionsTest, GoodArguments)
         {{"--factor", "1"}, [](auto &o) { return o.Run.ScalePosition == 1; }},
         {{"--factor", "100"}, [](auto &o) { return o.Run.ScalePosition == 100; }},
         {{"--random-scaling", "--tree-look"}, [](auto &o) { return o.Run.RandomScaling && o.Run.TreeLook; }},
+        {{"--full-recursion"}, [](auto &o) { return o.FullRecursion; }},
         {{"--line-color", "#FF8000"}, [](auto &o) { return o.Run.LineColor == 0x0080FFu; }},
         {{"--line-color", "#0000ff"}, [](auto &o) { return o.Run.LineColor == 0xFF0000u; }},
         {{"--seed", "0"}, [](auto &o) { return o.Seed == 0u; }},

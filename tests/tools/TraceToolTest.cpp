@@ -181,6 +181,32 @@ TEST(TraceToolTest, CancelAtStopsTheRun)
     EXPECT_TRUE(tree.out.endsWith("dispatches 9\n")) << tree.out.right(100).toStdString();
 }
 
+TEST(TraceToolTest, SkippingDrawsTheSamePixelsAsTheFullRecursion)
+{
+    struct Case {
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {{"--figure", "koch", "--level", "9", "--colors", "more"}},
+        {{"--figure", "koch", "--level", "8", "--colors", "level", "--size", "97x61", "--cancel-at", "20000"}},
+        {{"--figure", "sierpinski", "--level", "12", "--colors", "more"}},
+        {{"--figure", "sierpinski", "--level", "11", "--size", "333x9", "--cancel-at", "70000"}},
+        {{"--figure", "hilbert", "--level", "8", "--colors", "more", "--size", "201x201"}},
+        {{"--figure", "hilbert", "--level", "9", "--colors", "level", "--size", "64x300", "--cancel-at", "90000"}},
+    };
+    QTemporaryDir folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QString skipped = folder.filePath("skipped.png"), full = folder.filePath("full.png");
+        const QStringList common = c.arguments + QStringList{"--seed", "77", "--format", "png", "--output"};
+        ASSERT_EQ(RunTool(common + QStringList{skipped}).status, 0);
+        ASSERT_EQ(RunTool(common + QStringList{full, "--full-recursion"}).status, 0);
+        const QImage a(skipped), b(full);
+        ASSERT_FALSE(a.isNull());
+        EXPECT_TRUE(a == b);
+    }
+}
+
 TEST(TraceToolTest, SeedMakesRunsRepeatable)
 {
     const auto run = [](const char *seed) {

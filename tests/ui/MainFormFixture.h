@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Appearance.h"
+#include "Drawing.h"
 #include "MainUnit.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
@@ -51,11 +52,12 @@ protected:
         form->LevelSpinEdit->SetText(level);
     }
 
-    /// A run of the endless level-20 Sierpinski triangles; a Cancel after a long safety
-    /// delay keeps a failing test from hanging.
+    /// A run of the level-20 Sierpinski triangles with every call made, which would take
+    /// minutes; a Cancel after a long safety delay keeps a failing test from hanging.
     void StartEndlessRun()
     {
         QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
+        form->Drawing().SetFullRecursion(true);
         Choose(1, QStringLiteral("20"));
         form->StartButton->click();
     }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace Tessarin {
+
+/// What a Hilbert curve less than a pixel wide draws, worked out without drawing it. Such a
+/// curve runs over at most four pixels, and each of its lines stays on one pixel, which
+/// leaves no mark with a thin pen, or runs to the next. Its distinct lines between pixels,
+/// drawn once each in the order of their last drawings and in the colours of those, leave
+/// every pixel as the curve would: the last line over a pixel is the same, in the same colour.
+struct SubPixelCurve {
+    struct Line {
+        std::int32_t x1, y1, x2, y2;
+        /// The colour step in force when the curve last draws the line, counted in call order
+        /// from the curve's own step as 0.
+        std::uint64_t colorStep;
+    };
+
+    /// The pixels of its start and of its end.
+    std::int32_t startX = 0, startY = 0, endX = 0, endY = 0;
+    /// Its end less its start, in steps.
+    std::int64_t moveX = 0, moveY = 0;
+    std::array<Line, 8> lines{};
+    std::size_t lineCount = 0;
+};
+
+/// The highest order AnalyseSubPixelCurve knows.
+inline constexpr unsigned MaxAnalysedOrder = 20;
+
+/// What the curve of the orientation (0 to 3 for HilbertA to HilbertD) and order that starts
+/// at (x, y) with step `step` draws: nothing if it spans a pixel or more on either axis, if
+/// any of its points start + k * step is not exact in extended precision (the routines would
+/// round on their way along it), or if its pixels lie so far out that their numbers wrap.
+std::optional<SubPixelCurve> AnalyseSubPixelCurve(int orientation, unsigned order, long double x, long double y,
+                                                  long double step);
+
+} // namespace Tessarin

@@ -1,0 +1,148 @@
+// The skipping engine against the full recursion: the pixels, the pen and position left on
+// the surface, the generator and the dispatch count must come out the same, whatever the
+// pump does in the middle of a run.
+
+#include "Arithmetic.h"
+#include "CallCounts.h"
+#include "Fakes.h"
+#include "PixelSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tessarin {
+namespace {
+
+using namespace Testing;
+
+enum class Script { None, Cancel, SwitchToMore, SwitchToLevel, SwitchToOne, NestedTree, NestedSame, NestedHilbert };
+
+struct Case {
+    Figure figure;
+    const char *level;
+    int width, height;
+    Script script;
+    /// Fraction of the run's calls at which the script acts.
+    double at;
+};
+
+struct Outcome {
+    std::vector<Color> pixels;
+    Color penColor;
+    int penWidth;
+    Point position;
+    std::uint32_t generator;
+    std::uint64_t dispatches;
+    std::uint64_t lines;
+};
+
+/// Runs the case in one colour mode, with or without skipping.
+Outcome RunCase(const Case &c, ColorMode colors, bool full)
+{
+    Settings settings;
+    settings.SelectedFigure = c.figure;
+    settings.LevelText = c.level;
+    settings.Colors = colors;
+    settings.AngleText = c.width % 2 ? "45" : "0";
+    settings.RandomScaling = c.height % 2 == 0;
+    settings.LineColor = 0x123456;
+    PixelSurface surface(c.width, c.height);
+    ScriptedPump pump;
+    Drawing drawing(settings, surface, pump);
+    drawing.SetFullRecursion(full);
+    drawing.SetRandomState(0xC0FFEEu + static_cast<std::uint32_t>(colors));
+
+    const auto at = static_cast<std::uint64_t>(c.at * double(CallCount(c.figure, LevelFromText(c.level)))) + 1;
+    const auto nested = [&](Figure figure, const char *level, bool treeLook) {
+        pump.On(at, [&, figure, level, treeLook] {
+            settings.SelectedFigure = figure;
+            settings.LevelText = level;
+            settings.TreeLook = treeLook;
+            drawing.Start();
+        });
+    };
+    switch (c.script) {
+    case Script::None: break;
+    case Script::Cancel: pump.On(at, [&] { drawing.Cancel(); }); break;
+    case Script::SwitchToMore: pump.On(at, [&] { settings.Colors = ColorMode::More; }); break;
+    case Script::SwitchToLevel: pump.On(at, [&] { settings.Colors = ColorMode::Level; }); break;
+    case Script::SwitchToOne: pump.On(at, [&] { settings.Colors = ColorMode::One; }); break;
+    // The tree look leaves a wide pen behind, on which an empty line draws a dot.
+    case Script::NestedTree: nested(Figure::Tree, "6", true); break;
+    case Script::NestedSame: nested(c.figure, "3", false); break;
+    case Script::NestedHilbert: nested(Figure::Hilbert, "4", false); break;
+    }
+    drawing.Start();
+
+    return {surface.Pixels(), surface.PenColor(), surface.PenWidth(), {surface.X(), surface.Y()},
+            drawing.RandomState(), pump.Dispatches, surface.Lines};
+}
+
+void ExpectSameOutcome(const Outcome &skipping, const Outcome &full)
+{
+    EXPECT_TRUE(skipping.pixels == full.pixels);
+    EXPECT_EQ(HexText(skipping.penColor), HexText(full.penColor));
+    EXPECT_EQ(skipping.penWidth, full.penWidth);
+    EXPECT_TRUE(skipping.position == full.position);
+    EXPECT_EQ(skipping.generator, full.generator);
+    EXPECT_EQ(skipping.dispatches, full.dispatches);
+}
+
+constexpr Figure Tree = Figure::Tree, Sierpinski = Figure::Sierpinski, Hilbert = Figure::Hilbert, Koch = Figure::Koch;
+
+TEST(SkippingTest, SameMarksPenPositionAndDrawsAsTheFullRecursion)
+{
+    const Case cases[] = {
+        {Sierpinski, "11", 505, 505, Script::None, 0},
+        {Sierpinski, "9", 37, 23, Script::None, 0},
+        {Sierpinski, "8", 1, 1, Script::Cancel, 0.6},
+        {Sierpinski, "10", 64, 3, Script::SwitchToMore, 0.5},
+        {Sierpinski, "11", 505, 505, Script::SwitchToLevel, 0.3},
+        {Sierpinski, "9", 2, 7, Script::NestedTree, 0.7},
+        {Sierpinski, "12", 300, 300, Script::SwitchToOne, 0.5},
+        {Sierpinski, "9", 10, 10, Script::None, 0},
+        {Sierpinski, "9", 10, 10, Script::NestedTree, 0.3},
+        {Sierpinski, "11", 505, 505, Script::NestedSame, 0.4},
+        {Sierpinski, "12", 1000, 1000, Script::NestedHilbert, 0.2},
+        {Hilbert, "9", 200, 200, Script::None, 0},
+        {Hilbert, "7", 37, 37, Script::None, 0},
+        {Hilbert, "7", 505, 2, Script::Cancel, 0.4},
+        {Hilbert, "7", 9, 64, Script::SwitchToMore, 0.8},
+        {Hilbert, "8", 150, 150, Script::SwitchToOne, 0.6},
+        {Hilbert, "7", 100, 101, Script::NestedTree, 0.5},
+        {Hilbert, "7", 33, 1, Script::NestedSame, 0.3},
+        {Hilbert, "6", 1, 0, Script::None, 0},
+        {Hilbert, "7", 5, -7, Script::None, 0},
+        {Koch, "9", 505, 505, Script::None, 0},
+        {Koch, "8", 37, 23, Script::None, 0},
+        {Koch, "8", 1, 1, Script::Cancel, 0.5},
+        {Koch, "8", 505, 505, Script::SwitchToMore, 0.7},
+        {Koch, "8", 200, 77, Script::SwitchToLevel, 0.2},
+        {Koch, "7", 505, 505, Script::NestedTree, 0.6},
+        {Koch, "8", 61, 61, Script::NestedSame, 0.3},
+        {Koch, "7", 505, 505, Script::NestedHilbert, 0.9},
+        {Tree, "9", 505, 505, Script::NestedHilbert, 0.5},
+        {Tree, "8", 31, 40, Script::NestedSame, 0.5},
+    };
+    for (const Case &c : cases) {
+        for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
+            SCOPED_TRACE("figure " + std::to_string(int(c.figure)) + " level " + c.level + " size " +
+                         std::to_string(c.width) + "x" + std::to_string(c.height) + " script " +
+                         std::to_string(int(c.script)) + " colour mode " + std::to_string(int(colors)));
+            const Outcome full = RunCase(c, colors, true);
+            const Outcome skipping = RunCase(c, colors, false);
+            ExpectSameOutcome(skipping, full); 
+            // The comparison means something only where work was skipped.
+            if (c.figure != Tree) {
+                EXPECT_LT(skipping.lines, full.lines);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Tessarin

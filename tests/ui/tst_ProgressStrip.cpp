@@ -1,0 +1,90 @@
+#include "MainFormFixture.h"
+#include "PaintBoxWidget.h"
+#include "ProgressStrip.h"
+
+#include <QTest>
+
+class TestProgressStrip : public QObject, MainFormFixture {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareApplication(); }
+    void init() { QVERIFY(OpenWindows()); }
+    void cleanup() { CloseWindows(); }
+
+    void text_data();
+    void text();
+    void longRunShowsItOverThePictureUntilCancelled();
+    void shortRunNeverShowsIt();
+};
+
+void TestProgressStrip::text_data()
+{
+    QTest::addColumn<quint64>("done");
+    QTest::addColumn<quint64>("total");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a quarter in 4 s") << quint64(250) << quint64(1000) << qint64(4000) << "Level 20: 25 %, noch etwa 12 s";
+    QTest::newRow("nearly done") << quint64(999) << quint64(1000) << qint64(2000) << "Level 20: 99 %, noch etwa 1 s";
+    QTest::newRow("minutes") << quint64(10) << quint64(1000) << qint64(3000) << "Level 20: 1 %, noch etwa 5 min";
+    QTest::newRow("hours") << quint64(1) << quint64(10000) << qint64(2000) << "Level 20: 0 %, noch etwa 6 h";
+    // Nested runs add calls of their own beyond the outer run's total.
+    QTest::newRow("beyond the total") << quint64(1500) << quint64(1000) << qint64(2000) << "Level 20: 99 %, noch etwa 1 s";
+    QTest::newRow("nothing yet") << quint64(0) << quint64(1000) << qint64(2000) << "Level 20: 0 %";
+}
+
+void TestProgressStrip::text()
+{
+    QFETCH(quint64, done);
+    QFETCH(quint64, total);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(QString, expected);
+    QCOMPARE(ProgressStrip::Describe(20, done, total, elapsedMs), expected);
+}
+
+void TestProgressStrip::longRunShowsItOverThePictureUntilCancelled()
+{
+    bool shown = false;
+    QString shownText;
+    QImage picture, onScreen;
+    QTimer::singleShot(ProgressStrip::ShowAfterMs + 3 * ProgressStrip::UpdateEveryMs, form.get(), [&] {
+        shown = form->RunProgress->isVisible();
+        shownText = form->RunProgress->Text();
+        picture = form->PaintBox->Surface().Image().copy();
+        onScreen = form->PaintBox->grab().toImage();
+        form->CancelButton->click();
+    });
+    StartEndlessRun();
+
+    QVERIFY(shown);
+    QVERIFY2(shownText.startsWith("Level 20: ") && shownText.contains(" %, noch etwa "), qPrintable(shownText));
+    QVERIFY(!form->RunProgress->isVisible());
+    // On screen the strip covers the bottom rows; the picture itself holds only the black of
+    // the triangles and the background there.
+    const QRect strip = form->RunProgress->geometry();
+    QCOMPARE(strip.bottom(), form->PaintBox->height() - 1);
+    int stripPixels = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor color = picture.pixelColor(x, y);
+            QVERIFY2(color == QColor(Qt::black) || color == QColor(0xf0, 0xf0, 0xf0), "the strip is in the picture");
+            stripPixels += onScreen.pixelColor(x, y) != color;
+        }
+    }
+    QVERIFY(stripPixels > 0);
+}
+
+void TestProgressStrip::shortRunNeverShowsIt()
+{
+    bool everShown = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, form.get(), [&] { everShown = everShown || form->RunProgress->isVisible(); });
+    watcher.start(10);
+    Choose(3, QStringLiteral("20"));
+    form->StartButton->click();
+    QVERIFY(!everShown);
+    QVERIFY(!form->RunProgress->isVisible());
+}
+
+QTEST_MAIN(TestProgressStrip)
+#include "tst_ProgressStrip.moc"
