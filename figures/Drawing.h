@@ -39,10 +39,10 @@ public:
     /// while MaxNesting runs are already under way is ignored.
     void Start();
     /// Stops the current run, and every run it is nested in, at their next call.
-    void Cancel() { running = false; }
+    void Cancel() { Running = false; }
 
     /// True from a Start until a Cancel; a run that completes leaves it true.
-    bool IsRunning() const { return running; }
+    bool IsRunning() const { return Running; }
     /// How many runs are under way, nested ones included.
     int NestingDepth() const { return nestingDepth; }
 
@@ -68,7 +68,7 @@ private:
     bool Preamble()
     {
         pump.ProcessMessages();
-        return running;
+        return Running;
     }
 
     void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -147,11 +147,11 @@ private:
     RandomGenerator generator;
 
     // The run state, shared by nested runs: a resumed figure reads what the last Start left.
-    std::uint16_t maxLevel = 0;
-    bool running = false;
-    std::vector<Color> levelColors;
-    std::int32_t branchAngle = 0;
-    long double scaleFactor = 0;
+    std::uint16_t MaxLevel = 0;
+    bool Running = false;
+    std::vector<Color> LevelColors;
+    std::int32_t BranchAngle = 0;
+    long double ScaleFactor = 0;
     int nestingDepth = 0;
     bool fullRecursion = false;
 
@@ -175,14 +175,14 @@ void BasicDrawing<SurfaceType, PumpType>::Start()
         ~DepthGuard() { --depth; }
     } guard(nestingDepth);
 
-    maxLevel = LevelFromText(settings.LevelText);
-    running = true;
+    MaxLevel = LevelFromText(settings.LevelText);
+    Running = true;
     surface.Refresh();
     surface.SetPenColor(settings.LineColor);
-    levelColors.resize(std::size_t{maxLevel} + 1);
+    LevelColors.resize(std::size_t{MaxLevel} + 1);
     SetPenWidth(1);
-    for (std::size_t i = 1; i <= maxLevel; ++i)
-        levelColors[i] = RandomColor();
+    for (std::size_t i = 1; i <= MaxLevel; ++i)
+        LevelColors[i] = RandomColor();
 
     if (!settings.SelectedFigure)
         return;

@@ -17,7 +17,7 @@ void BasicDrawing<SurfaceType, PumpType>::StartHilbert()
     long double y = 0;
     // The number of orders is fixed here: a nested run that changes the level does not
     // change how many orders this figure still draws.
-    const unsigned orders = maxLevel;
+    const unsigned orders = MaxLevel;
     for (unsigned i = 1; i <= orders; ++i) {
         h = h / 2;
         x0 = x0 + h / 2;

@@ -27,7 +27,7 @@ void BasicDrawing<SurfaceType, PumpType>::DrawKoch(std::int32_t x1, std::int32_t
 {
     if (!Preamble())
         return;
-    if (level >= maxLevel) {
+    if (level >= MaxLevel) {
         DrawLine(x1, y1, x2, y2);
         return;
     }
@@ -37,7 +37,7 @@ void BasicDrawing<SurfaceType, PumpType>::DrawKoch(std::int32_t x1, std::int32_t
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     else if (settings.Colors == ColorMode::Level)
-        surface.SetPenColor(levelColors[static_cast<std::size_t>(level)]);
+        surface.SetPenColor(LevelColors[static_cast<std::size_t>(level)]);
 
     // The end point is handed in, never recomputed, so every segment ends exactly where
     // its caller wants it; the length only places the inner points. Angles are passed on
@@ -88,7 +88,7 @@ bool BasicDrawing<SurfaceType, PumpType>::SkipShortKoch(std::int32_t x1, std::in
     if (!ThinPen())
         return false;
     // Levels of subdividing calls from this one down; the calls below them only draw.
-    const auto subdividing = static_cast<unsigned>(maxLevel - level);
+    const auto subdividing = static_cast<unsigned>(MaxLevel - level);
     if (!SkipCalls(SubtreeCalls(4, subdividing + 1) - 1))
         return false;
 
@@ -105,7 +105,7 @@ bool BasicDrawing<SurfaceType, PumpType>::SkipShortKoch(std::int32_t x1, std::in
         return true;
     }
     if (settings.Colors == ColorMode::Level)
-        surface.SetPenColor(levelColors[maxLevel - 1u]);
+        surface.SetPenColor(LevelColors[MaxLevel - 1u]);
     DrawLine(x1, y1, x2, y2);
     return true;
 }

@@ -27,7 +27,7 @@ void BasicDrawing<SurfaceType, PumpType>::DrawSierpinski(std::uint32_t x1, std::
 {
     if (!Preamble())
         return;
-    if (level > maxLevel)
+    if (level > MaxLevel)
         return;
     if (SkipSmallSierpinski(x1, y1, x2, y2, x3, y3, level))
         return;
@@ -35,7 +35,7 @@ void BasicDrawing<SurfaceType, PumpType>::DrawSierpinski(std::uint32_t x1, std::
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     else if (settings.Colors == ColorMode::Level)
-        surface.SetPenColor(levelColors[level]);
+        surface.SetPenColor(LevelColors[level]);
 
     const auto s = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
     DrawLine(s(x1), s(y1), s(x2), s(y2));
@@ -68,7 +68,7 @@ bool BasicDrawing<SurfaceType, PumpType>::SkipSmallSierpinski(std::uint32_t x1, 
     const auto relative = [](std::uint32_t v, std::uint32_t origin) {
         return static_cast<std::int32_t>(v) - static_cast<std::int32_t>(origin);
     };
-    const unsigned depth = maxLevel - level;
+    const unsigned depth = MaxLevel - level;
     const SierpinskiEffect effect = SmallTriangleEffect(
         {relative(x2, x1), relative(y2, y1), relative(x3, x1), relative(y3, y1)}, depth);
     // Levels of drawing calls from this one down; one level of calls that only return follows.
@@ -83,7 +83,7 @@ bool BasicDrawing<SurfaceType, PumpType>::SkipSmallSierpinski(std::uint32_t x1, 
             generator.SetState(RandomGenerator::Advance(start, 3 * std::uint64_t(line.triangle)));
             surface.SetPenColor(RandomColor());
         } else if (settings.Colors == ColorMode::Level) {
-            surface.SetPenColor(levelColors[level + line.depth]);
+            surface.SetPenColor(LevelColors[level + line.depth]);
         }
         DrawLine(apexX + line.x1, apexY + line.y1, apexX + line.x2, apexY + line.y2);
     }
@@ -91,7 +91,7 @@ bool BasicDrawing<SurfaceType, PumpType>::SkipSmallSierpinski(std::uint32_t x1, 
         generator.SetState(start);
         SkipRandomColors(SubtreeCalls(3, depth + 1));
     } else if (settings.Colors == ColorMode::Level) {
-        surface.SetPenColor(levelColors[maxLevel]);
+        surface.SetPenColor(LevelColors[MaxLevel]);
     }
     if (!PositionIs(apexX + effect.endX, apexY + effect.endY))
         MoveTo(apexX + effect.endX, apexY + effect.endY);

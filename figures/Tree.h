@@ -9,8 +9,8 @@ template <typename SurfaceType, typename PumpType>
 void BasicDrawing<SurfaceType, PumpType>::StartTree()
 {
     const auto length = static_cast<std::uint32_t>(FieldValueFromText(settings.LengthText));
-    branchAngle = FieldValueFromText(settings.AngleText);
-    scaleFactor = static_cast<long double>(settings.ScalePosition) / 100;
+    BranchAngle = FieldValueFromText(settings.AngleText);
+    ScaleFactor = static_cast<long double>(settings.ScalePosition) / 100;
     DrawTree(static_cast<std::uint32_t>(surface.Width() / 2),
              static_cast<std::uint32_t>(surface.Height() - 10), length, 90, 1);
 }
@@ -21,7 +21,7 @@ void BasicDrawing<SurfaceType, PumpType>::DrawTree(std::uint32_t x, std::uint32_
 {
     if (!Preamble())
         return;
-    if (level > maxLevel)
+    if (level > MaxLevel)
         return;
 
     // Coordinates travel as unsigned values; only the low 32 bits of the rounded end point
@@ -41,7 +41,7 @@ void BasicDrawing<SurfaceType, PumpType>::DrawTree(std::uint32_t x, std::uint32_
         surface.SetPenColor(RandomColor());
     } else if (settings.TreeLook) {
         // The top fifth of the levels is the crown; a level exactly at four fifths belongs to it.
-        if (level >= maxLevel - maxLevel * 0.2L) {
+        if (level >= MaxLevel - MaxLevel * 0.2L) {
             SetPenWidth(3);
             surface.SetPenColor(clGreen);
         } else {
@@ -62,10 +62,10 @@ void BasicDrawing<SurfaceType, PumpType>::DrawTree(std::uint32_t x, std::uint32_
     const auto next = static_cast<std::uint16_t>(level + 1);
     const auto branchLength = [&] {
         if (settings.RandomScaling)
-            scaleFactor = generator.Random();
-        return length == 0 ? 0u : static_cast<std::uint32_t>(Round(length * scaleFactor));
+            ScaleFactor = generator.Random();
+        return length == 0 ? 0u : static_cast<std::uint32_t>(Round(length * ScaleFactor));
     };
-    if (branchAngle < 1) {
+    if (BranchAngle < 1) {
         const std::uint32_t leftLength = branchLength();
         const auto leftTurn = static_cast<std::int32_t>(generator.Random(90) + 1);
         DrawTree(ux2, uy2, leftLength, WrapSub(angle, leftTurn), next);
@@ -74,9 +74,9 @@ void BasicDrawing<SurfaceType, PumpType>::DrawTree(std::uint32_t x, std::uint32_
         DrawTree(ux2, uy2, rightLength, WrapAdd(angle, rightTurn), next);
     } else {
         const std::uint32_t leftLength = branchLength();
-        DrawTree(ux2, uy2, leftLength, WrapSub(angle, branchAngle), next);
+        DrawTree(ux2, uy2, leftLength, WrapSub(angle, BranchAngle), next);
         const std::uint32_t rightLength = branchLength();
-        DrawTree(ux2, uy2, rightLength, WrapAdd(angle, branchAngle), next);
+        DrawTree(ux2, uy2, rightLength, WrapAdd(angle, BranchAngle), next);
     }
 }
 
