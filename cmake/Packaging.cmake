@@ -3,8 +3,9 @@
 
 # The installed program's identity, shared by the menu entry, the metainfo and the package.
 set(TESSARIN_RELEASE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
-set(TESSARIN_HOMEPAGE https://tessarin.org)
-set(TESSARIN_MAINTAINER "Tessarin-Team <team@tessarin.org>")
+# Placeholders under the reserved .example domain until the project has a home of its own.
+set(TESSARIN_HOMEPAGE https://tessarin.example)
+set(TESSARIN_MAINTAINER "Tessarin-Team <team@tessarin.example>")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessarin)
