@@ -87,7 +87,7 @@ TMainForm::TMainForm(QWidget *parent)
     setWindowTitle(ProgramTitle);
     setFixedSize(703, 567);
     QPalette colors = palette();
-    colors.setColor(QPalette::Window, Tessarin::ImageSurface::ToQColor(Tessarin::clBtnFace));
+    colors.setColor(QPalette::Window, Tessarin::ToQColor(Tessarin::clBtnFace));
     setPalette(colors);
     setAutoFillBackground(true);
 
@@ -95,13 +95,17 @@ TMainForm::TMainForm(QWidget *parent)
     SetTabOrder();
 
     TakeSettings();
-    pump = std::make_unique<EventPump>(*PaintBox);
+    pump = std::make_unique<EventPump>(PaintBox->Surface(), [this] { return drawing->IsRunning(); });
     drawing = std::make_unique<FormDrawing>(settings, PaintBox->Surface(), *pump);
 
     ConnectHandlers();
     // Enter and Esc act on the whole window, whichever control has the focus, so they are
-    // caught before that control sees them.
-    qApp->installEventFilter(this);
+    // caught before that control sees them; the same look at every focus change keeps the
+    // default button current. Windows of their own (dialogs, menus) are left alone.
+    for (QWidget *control : findChildren<QWidget *>()) {
+        if (control->window() == this)
+            control->installEventFilter(this);
+    }
 
     const QRect screenArea = screen()->availableGeometry();
     move(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(), screenArea).topLeft());
@@ -110,13 +114,7 @@ TMainForm::TMainForm(QWidget *parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm()
-{
-    // The controls go after this object's own part is gone and move the focus as they go;
-    // from here on the application must no longer call back into this window.
-    qApp->removeEventFilter(this);
-    disconnect(qApp, nullptr, this, nullptr);
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateControls()
 {
@@ -134,7 +132,7 @@ void TMainForm::CreateControls()
     CloseButton = Place(new QPushButton(QStringLiteral("Schließen"), this), "CloseButton",
                         616, 12, 75, 25);
     InfoButton = Place(new QPushButton(QStringLiteral("Info"), this), "InfoButton", 56, 504, 75, 25);
-    ColorDialog1 = new QColorDialog(Tessarin::ImageSurface::ToQColor(Tessarin::clBlack), this);
+    ColorDialog1 = new QColorDialog(Tessarin::ToQColor(Tessarin::clBlack), this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
 
     StartButton = Place(new QPushButton(QStringLiteral("Zeichnen"), ConfigPanel), "StartButton",
@@ -228,8 +226,6 @@ void TMainForm::ConnectHandlers()
     connect(CancelButton, &QPushButton::clicked, this, &TMainForm::CancelButtonClick);
     connect(InfoButton, &QPushButton::clicked, this, &TMainForm::InfoButtonClick);
     connect(CopyPictureAction, &QAction::triggered, this, &TMainForm::CopyPictureActionExecute);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { UpdateDefaultButton(now); });
 
     for (TSpinEdit *field : {LevelSpinEdit, LengthSpinEdit, AngleSpinEdit})
         connect(field, &TSpinEdit::TextChanged, this, &TMainForm::TakeSettings);
@@ -277,7 +273,7 @@ void TMainForm::ColorButtonClick()
     for (int i = 0; i < int(customColors.size()); ++i)
         customColors[i] = QColorDialog::customColor(i);
 
-    ColorDialog1->setCurrentColor(Tessarin::ImageSurface::ToQColor(settings.LineColor));
+    ColorDialog1->setCurrentColor(Tessarin::ToQColor(settings.LineColor));
     if (ColorDialog1->exec() == QDialog::Accepted) {
         const QColor chosen = ColorDialog1->currentColor();
         settings.LineColor = Tessarin::RGBColor(chosen.red(), chosen.green(), chosen.blue());
@@ -297,7 +293,6 @@ void TMainForm::CloseButtonClick()
 void TMainForm::StartButtonClick()
 {
     drawing->Start();
-    PaintBox->ShowDrawing();
     if (closePending && drawing->NestingDepth() == 0)
         close();
 }
@@ -321,11 +316,12 @@ void TMainForm::CopyPictureActionExecute()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto *target = static_cast<QWidget *>(watched);
-        if (target->window() == this && HandleDialogKey(target, *static_cast<QKeyEvent *>(event)))
-            return true;
-    }
+    // Only this window's own controls are watched, all of them widgets.
+    auto *target = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && HandleDialogKey(target, *static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() == QEvent::FocusIn)
+        UpdateDefaultButton(target);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -353,8 +349,6 @@ bool TMainForm::HandleDialogKey(QWidget *target, const QKeyEvent &event)
 
 void TMainForm::UpdateDefaultButton(QWidget *focus)
 {
-    if (!focus || focus->window() != this)
-        return;
     // Enter goes to the focused button, so Start looks like the default only when the
     // focus is on a control that passes Enter on to it.
     StartButton->setDefault(!qobject_cast<QPushButton *>(focus) && !InSpinEdit(focus));
@@ -383,6 +377,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::ShowColor(QWidget *panel, Tessarin::Color color)
 {
     QPalette colors = panel->palette();
-    colors.setColor(QPalette::Window, Tessarin::ImageSurface::ToQColor(color));
+    colors.setColor(QPalette::Window, Tessarin::ToQColor(color));
     panel->setPalette(colors);
 }

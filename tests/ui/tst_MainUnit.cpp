@@ -68,7 +68,7 @@ bool CaptionFits(const QWidget *widget)
 
 QColor Background()
 {
-    return Tessarin::ImageSurface::ToQColor(Tessarin::clBtnFace);
+    return Tessarin::ToQColor(Tessarin::clBtnFace);
 }
 
 } // namespace
@@ -471,7 +471,8 @@ void TestMainUnit::treeIsDrawnIntoThePaintBox()
     form->StartButton->click();
     QVERIFY(form->Drawing().IsRunning());
     QCOMPARE(form->Drawing().NestingDepth(), 0);
-    // All that was drawn has been handed on to be shown.
+    // Within a frame of the run's end, all that was drawn has been handed on to be shown.
+    QTest::qWait(3 * PaintBoxWidget::FrameInterval.count());
     QVERIFY(form->PaintBox->Surface().TakeDirtyRect().isEmpty());
 
     const QImage &image = form->PaintBox->Surface().Image();
@@ -653,7 +654,7 @@ void TestMainUnit::colorDialog()
     form->StartButton->click();
     const QImage &image = form->PaintBox->Surface().Image();
     QCOMPARE(image.pixelColor(QPoint(252, 420) * int(image.devicePixelRatio())),
-             Tessarin::ImageSurface::ToQColor(after));
+             Tessarin::ToQColor(after));
 }
 
 void TestMainUnit::infoWindowDisablesTheMainWindow()
