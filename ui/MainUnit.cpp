@@ -7,6 +7,7 @@
 #include "RadioGroup.h"
 #include "SpinEdit.h"
 #include "UnitInfoBox.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +22,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
-#include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -107,8 +108,7 @@ TMainForm::TMainForm(QWidget *parent)
             control->installEventFilter(this);
     }
 
-    const QRect screenArea = screen()->availableGeometry();
-    move(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(), screenArea).topLeft());
+    CentreFrame(*this, QSize());
     StartButton->setFocus();
 
     FormCreate();
@@ -134,6 +134,8 @@ void TMainForm::CreateControls()
     InfoButton = Place(new QPushButton(QStringLiteral("Info"), this), "InfoButton", 56, 504, 75, 25);
     ColorDialog1 = new QColorDialog(Tessarin::ToQColor(Tessarin::clBlack), this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    // Qt's own chooser everywhere: a desktop's chooser would ignore the custom colours.
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
 
     StartButton = Place(new QPushButton(QStringLiteral("Zeichnen"), ConfigPanel), "StartButton",
                         8, 8, 65, 25);
@@ -275,8 +277,7 @@ void TMainForm::ColorButtonClick()
 
     ColorDialog1->setCurrentColor(Tessarin::ToQColor(settings.LineColor));
     if (ColorDialog1->exec() == QDialog::Accepted) {
-        const QColor chosen = ColorDialog1->currentColor();
-        settings.LineColor = Tessarin::RGBColor(chosen.red(), chosen.green(), chosen.blue());
+        settings.LineColor = Tessarin::FromQColor(ColorDialog1->currentColor());
         ShowColor(OneColorPanel, settings.LineColor);
     } else {
         for (int i = 0; i < int(customColors.size()); ++i)
@@ -352,6 +353,17 @@ void TMainForm::UpdateDefaultButton(QWidget *focus)
     // Enter goes to the focused button, so Start looks like the default only when the
     // focus is on a control that passes Enter on to it.
     StartButton->setDefault(!qobject_cast<QPushButton *>(focus) && !InSpinEdit(focus));
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window manager frames the window only once it is shown; centre it again with
+    // its real frame then. Later showings (after minimising) keep where the user put it.
+    if (!event->spontaneous() && !framePlaced) {
+        framePlaced = true;
+        QTimer::singleShot(0, this, [this] { CentreFrame(*this, QSize()); });
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

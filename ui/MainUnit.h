@@ -97,6 +97,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -115,4 +116,6 @@ private:
     std::unique_ptr<FormDrawing> drawing;
     /// A close asked for during a run, carried out when the outermost run has returned.
     bool closePending = false;
+    /// The window has been centred with its frame.
+    bool framePlaced = false;
 };

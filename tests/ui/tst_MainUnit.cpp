@@ -4,6 +4,7 @@
 #include "RadioGroup.h"
 #include "SpinEdit.h"
 #include "UnitInfoBox.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -108,6 +111,8 @@ private slots:
     void colorDialog_data();
     void colorDialog();
     void infoWindowDisablesTheMainWindow();
+    void windowsCentreTheirFrames_data();
+    void windowsCentreTheirFrames();
 
     void copyPicture_data();
     void copyPicture();
@@ -120,6 +125,10 @@ private:
 
 void TestMainUnit::initTestCase()
 {
+    // A zone far from UTC, so that a seed from local time shows.
+    qputenv("TZ", "XST-5:30");
+    tzset();
+    QVERIFY(QDateTime::currentDateTime().offsetFromUtc() != 0);
     PrepareApplication();
 }
 
@@ -228,8 +237,8 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(form->RunSettings().LineColor, Tessarin::clBlack);
     QCOMPARE(drawing.IsRunning(), false);
     QCOMPARE(drawing.NestingDepth(), 0);
-    // Seeded with the milliseconds of the day, so it lies close to the clock's reading now.
-    const qint64 now = QTime::currentTime().msecsSinceStartOfDay();
+    // Seeded with the milliseconds of the UTC day, so it lies close to the clock's reading now.
+    const qint64 now = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay();
     const qint64 difference = std::abs(now - qint64(drawing.RandomState()));
     QVERIFY(std::min(difference, 86'400'000 - difference) < 60'000);
 
@@ -251,6 +260,7 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(form->TrackBar1->singleStep(), 1);
     QCOMPARE(form->TrackBar1->pageStep(), 2);
     QCOMPARE(form->OneColorPanel->focusPolicy(), Qt::NoFocus);
+    QVERIFY(form->ColorDialog1->testOption(QColorDialog::DontUseNativeDialog));
 }
 
 void TestMainUnit::runSettingsFollowTheControls()
@@ -671,9 +681,44 @@ void TestMainUnit::infoWindowDisablesTheMainWindow()
     QVERIFY(form->Drawing().IsRunning());
     QVERIFY(!form->isEnabled());
 
+    // The window manager keeps a transient window above its main window.
+    QCOMPARE(infoBox->windowHandle()->transientParent(), form->windowHandle());
+    QTest::mouseClick(form->PaintBox, Qt::LeftButton);
+    QVERIFY(infoBox->isVisible());
+    QVERIFY(!form->isEnabled());
+
     infoBox->close();
     QVERIFY(!infoBox->isVisible());
     QVERIFY(form->isEnabled());
+}
+
+void TestMainUnit::windowsCentreTheirFrames_data()
+{
+    QTest::addColumn<QSize>("decoration");
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("no frame") << QSize(0, 0) << QRect(0, 0, 1280, 1024);
+    QTest::newRow("title bar") << QSize(2, 31) << QRect(0, 0, 1280, 1024);
+    QTest::newRow("title bar, panel on top") << QSize(2, 31) << QRect(0, 40, 1280, 984);
+    QTest::newRow("panel on the left, second screen") << QSize(8, 38) << QRect(1380, 0, 1800, 1080);
+}
+
+void TestMainUnit::windowsCentreTheirFrames()
+{
+    QFETCH(QSize, decoration);
+    QFETCH(QRect, area);
+    for (const QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(infoBox.get())}) {
+        const QRect frame(CentredFramePosition(window->size(), decoration, area),
+                          window->size() + decoration);
+        QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+        QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+    }
+    // The windows themselves, framed as this platform frames them.
+    form->InfoButton->click();
+    for (const QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(infoBox.get())}) {
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY(qAbs(window->frameGeometry().center().x() - available.center().x()) <= 1);
+        QVERIFY(qAbs(window->frameGeometry().center().y() - available.center().y()) <= 1);
+    }
 }
 
 void TestMainUnit::copyPicture_data()
