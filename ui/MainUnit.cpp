@@ -6,6 +6,7 @@
 #include "PaintBoxWidget.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
+#include "SvgSurface.h"
 #include "UnitInfoBox.h"
 #include "WindowPlacement.h"
 
@@ -14,7 +15,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QActionGroup>
 #include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,11 +37,14 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <sstream>
 
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Tessarin");
 const QString ProgramVersion = QStringLiteral(TESSARIN_DISPLAY_VERSION);
+const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
+const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
 
 template <typename Widget>
 Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height)
@@ -190,8 +201,26 @@ void TMainForm::CreateControls()
     CopyPictureAction->setShortcut(QKeySequence::Copy);
     CopyPictureAction->setShortcutContext(Qt::WindowShortcut);
     addAction(CopyPictureAction);
-    PaintBox->addAction(CopyPictureAction);
+    SavePictureAction = new QAction(QStringLiteral("Bild speichern…"), this);
+    SavePictureAction->setObjectName(QStringLiteral("SavePictureAction"));
+    SavePictureAction->setShortcut(QKeySequence::Save);
+    SavePictureAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(SavePictureAction);
+    TempoMenu = new QMenu(QStringLiteral("Tempo"), this);
+    TempoMenu->setObjectName(QStringLiteral("TempoMenu"));
+    auto *tempoGroup = new QActionGroup(TempoMenu);
+    const std::array<QString, 4> tempoCaptions{QStringLiteral("Sofort"), QStringLiteral("Schnell"),
+                                               QStringLiteral("Mittel"), QStringLiteral("Langsam")};
+    for (std::size_t i = 0; i < TempoActions.size(); ++i) {
+        TempoActions[i] = tempoGroup->addAction(tempoCaptions[i]);
+        TempoActions[i]->setCheckable(true);
+        TempoActions[i]->setData(int(i));
+    }
+    TempoActions[0]->setChecked(true);
+    TempoMenu->addActions(tempoGroup->actions());
+    PaintBox->addActions({CopyPictureAction, SavePictureAction, TempoMenu->menuAction()});
     PaintBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    PaintBox->setToolTip(QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo"));
 
     RadioGroup::TabStopOnCheckedOnly(
         {OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
@@ -228,6 +257,11 @@ void TMainForm::ConnectHandlers()
     connect(CancelButton, &QPushButton::clicked, this, &TMainForm::CancelButtonClick);
     connect(InfoButton, &QPushButton::clicked, this, &TMainForm::InfoButtonClick);
     connect(CopyPictureAction, &QAction::triggered, this, &TMainForm::CopyPictureActionExecute);
+    connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
+    connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
+    for (QAbstractButton *liveSetting : std::array<QAbstractButton *, 4>{
+             LevelColorRadioButton, MoreColorRadioButton, TreeColorCheckBox, RandomSkalingCheckBox})
+        connect(liveSetting, &QAbstractButton::toggled, this, &TMainForm::LiveSettingChanged);
 
     for (TSpinEdit *field : {LevelSpinEdit, LengthSpinEdit, AngleSpinEdit})
         connect(field, &TSpinEdit::TextChanged, this, &TMainForm::TakeSettings);
@@ -278,6 +312,7 @@ void TMainForm::ColorButtonClick()
     ColorDialog1->setCurrentColor(Tessarin::ToQColor(settings.LineColor));
     if (ColorDialog1->exec() == QDialog::Accepted) {
         settings.LineColor = Tessarin::FromQColor(ColorDialog1->currentColor());
+        LiveSettingChanged();
         ShowColor(OneColorPanel, settings.LineColor);
     } else {
         for (int i = 0; i < int(customColors.size()); ++i)
@@ -287,12 +322,18 @@ void TMainForm::ColorButtonClick()
 
 void TMainForm::CloseButtonClick()
 {
+    if (drawing->NestingDepth() > 0 && drawing->IsRunning())
+        lastRun.Cancelled(pump->Calls());
     drawing->Cancel();
     close();
 }
 
 void TMainForm::StartButtonClick()
 {
+    if (drawing->NestingDepth() == 0)
+        lastRun.Begin(settings, drawing->RandomState(), pump->Calls());
+    else
+        lastRun.NestedStart();
     drawing->Start();
     if (closePending && drawing->NestingDepth() == 0)
         close();
@@ -300,6 +341,8 @@ void TMainForm::StartButtonClick()
 
 void TMainForm::CancelButtonClick()
 {
+    if (drawing->NestingDepth() > 0 && drawing->IsRunning())
+        lastRun.Cancelled(pump->Calls());
     drawing->Cancel();
 }
 
@@ -313,6 +356,123 @@ void TMainForm::CopyPictureActionExecute()
 {
     // The surface keeps drawing into its image; the clipboard gets the picture as it is now.
     QGuiApplication::clipboard()->setImage(PaintBox->Surface().Image().copy());
+}
+
+void TMainForm::SavePictureActionExecute()
+{
+    QFileDialog dialog(this, QStringLiteral("Bild speichern"));
+    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
+    // Qt's own dialog, in the program's language, on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    const QStringList filters{PngFilter, SvgFilter};
+    dialog.setNameFilters(filters);
+    dialog.setDirectory(PicturesFolder());
+    dialog.selectFile(QStringLiteral("tessarin.png"));
+    // Choosing the other type changes the extension that the name already has.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        auto *nameEdit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!nameEdit || nameEdit->text().isEmpty())
+            return;
+        const PictureFormat format = filter == SvgFilter ? PictureFormat::Svg : PictureFormat::Png;
+        const PictureTarget target = ResolvePictureTarget(nameEdit->text(), format);
+        if (target.format != format)
+            nameEdit->setText(WithExtension(nameEdit->text(), format));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SavePicture(dialog.selectedFiles().constFirst(),
+                dialog.selectedNameFilter() == SvgFilter ? PictureFormat::Svg : PictureFormat::Png);
+}
+
+bool TMainForm::SavePicture(const QString &chosen, PictureFormat filter)
+{
+    PictureTarget target = ResolvePictureTarget(chosen, filter);
+    if (target.format == PictureFormat::Svg && lastRun.Reproducible() != RunRecord::Obstacle::None) {
+        QString why;
+        switch (lastRun.Reproducible()) {
+        case RunRecord::Obstacle::NoRun: why = QStringLiteral("Es wurde noch nichts gezeichnet."); break;
+        case RunRecord::Obstacle::SettingChanged:
+            why = QStringLiteral("Während der Zeichnung wurde eine Einstellung geändert, die sie "
+                                 "beim Zeichnen liest.");
+            break;
+        case RunRecord::Obstacle::NestedRun:
+            why = QStringLiteral("Während der Zeichnung wurde eine weitere gestartet.");
+            break;
+        case RunRecord::Obstacle::None: break;
+        }
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Bild speichern"),
+                        QStringLiteral("Das Bild lässt sich nicht als SVG-Grafik zeichnen: %1\n\n"
+                                       "Soll es stattdessen als PNG-Bild gespeichert werden?")
+                            .arg(why),
+                        QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("SvgImpossibleBox"));
+        QPushButton *asPng = box.addButton(QStringLiteral("Als PNG speichern"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        box.setDefaultButton(asPng);
+        box.exec();
+        if (box.clickedButton() != asPng)
+            return false;
+        target = {WithExtension(target.path, PictureFormat::Png), PictureFormat::Png};
+        if (QFileInfo::exists(target.path)) {
+            const auto answer = QMessageBox::question(
+                this, QStringLiteral("Bild speichern"),
+                QStringLiteral("„%1“ gibt es schon. Ersetzen?")
+                    .arg(QDir::toNativeSeparators(target.path)));
+            if (answer != QMessageBox::Yes)
+                return false;
+        }
+    }
+    return WritePicture(target);
+}
+
+bool TMainForm::WritePicture(const PictureTarget &target)
+{
+    // Taken now, in the middle of a run as well: the picture so far, without anything that
+    // the paint box shows over it.
+    QString failure;
+    if (target.format == PictureFormat::Png) {
+        const QImage picture = PaintBox->Surface().Image().copy();
+        failure = WritePictureFile(target.path, [&](QIODevice &file) { return picture.save(&file, "PNG"); });
+    } else {
+        Tessarin::SvgSurface svg(PaintBox->Surface().Width(), PaintBox->Surface().Height());
+        std::optional<std::uint64_t> dispatchesNow;
+        if (drawing->NestingDepth() > 0)
+            dispatchesNow = pump->Calls();
+        lastRun.DrawAgain(svg, dispatchesNow);
+        std::ostringstream document;
+        svg.Write(document);
+        const std::string text = std::move(document).str();
+        failure = WritePictureFile(target.path, [&](QIODevice &file) {
+            return file.write(text.data(), qint64(text.size())) == qint64(text.size());
+        });
+    }
+    if (failure.isEmpty())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bild speichern"),
+                    QStringLiteral("„%1“ ließ sich nicht speichern: %2.")
+                        .arg(QDir::toNativeSeparators(target.path), failure),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("SaveFailedBox"));
+    box.exec();
+    return false;
+}
+
+void TMainForm::TempoMenuTriggered(QAction *action)
+{
+    pump->SetTempo(Tempo(action->data().toInt()));
+}
+
+void TMainForm::LiveSettingChanged()
+{
+    if (drawing->NestingDepth() > 0)
+        lastRun.SettingChanged();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
