@@ -1,4 +1,5 @@
 #include "Drawing.h"
+#include "EventPump.h"
 #include "MainFormFixture.h"
 #include "PaintBoxWidget.h"
 #include "RadioGroup.h"
@@ -13,6 +14,7 @@
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QWindow>
@@ -117,6 +119,7 @@ private slots:
     void copyPicture_data();
     void copyPicture();
     void copyDuringRunKeepsThePictureOfThatMoment();
+    void paintBoxMenu();
 
 private:
     QWidget *Control(const QString &name) const;
@@ -800,6 +803,43 @@ void TestMainUnit::copyDuringRunKeepsThePictureOfThatMoment()
     QVERIFY(!atCopy.isNull());
     QCOMPARE(clipboard->image(), atCopy);
     QVERIFY(form->PaintBox->Surface().Image() != atCopy);
+}
+
+void TestMainUnit::paintBoxMenu()
+{
+    QCOMPARE(form->PaintBox->toolTip(),
+             QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo"));
+    QStringList entries, tempos;
+    QList<bool> checked;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            entries << action->text();
+            if (action->menu()) {
+                for (QAction *tempo : action->menu()->actions()) {
+                    tempos << tempo->text();
+                    checked << tempo->isChecked();
+                }
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            form->PaintBox->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(form->PaintBox, &event);
+    QCOMPARE(entries, (QStringList{"Bild kopieren", "Bild speichern…", "Tempo"}));
+    QCOMPARE(tempos, (QStringList{"Sofort", "Schnell", "Mittel", "Langsam"}));
+    QCOMPARE(checked, (QList<bool>{true, false, false, false}));
+
+    // One choice at a time, and it lasts.
+    form->TempoActions[3]->trigger();
+    form->TempoActions[2]->trigger();
+    QCOMPARE(form->Pump().CurrentTempo(), Tempo::Medium);
+    QVERIFY(!form->TempoActions[3]->isChecked());
+    form->StartButton->click();
+    QCOMPARE(form->Pump().CurrentTempo(), Tempo::Medium);
 }
 
 QTEST_MAIN(TestMainUnit)
