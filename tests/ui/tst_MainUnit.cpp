@@ -1,4 +1,6 @@
 #include "Drawing.h"
+#include "Export.h"
+#include "ImageSurface.h"
 #include "EventPump.h"
 #include "MainFormFixture.h"
 #include "PaintBoxWidget.h"
@@ -14,10 +16,13 @@
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QWindow>
+
+#include <csignal>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -103,6 +108,8 @@ private slots:
     void startLooksDefaultWhenEnterGoesToIt();
 
     void treeIsDrawnIntoThePaintBox();
+    void controlsReachTheRun_data();
+    void controlsReachTheRun();
     void cancelStopsTheRunAndStartDrawsAgain();
     void nestedStartCompletesInsideTheRun();
     void cancelDuringNestedRunEndsBoth();
@@ -349,6 +356,9 @@ void TestMainUnit::figureChoiceShowsTreeSettings_data()
     QTest::newRow("Hilbert") << QList<int>{2} << false;
     QTest::newRow("Koch") << QList<int>{3} << false;
     QTest::newRow("Koch, then tree again") << QList<int>{3, 0} << true;
+    // -1 is a press of the right arrow key, -2 of the left one, on the checked item.
+    QTest::newRow("Sierpinski by arrow key") << QList<int>{-1} << false;
+    QTest::newRow("Koch, then tree by arrow keys") << QList<int>{3, -2, -2, -2} << true;
 }
 
 void TestMainUnit::figureChoiceShowsTreeSettings()
@@ -356,9 +366,20 @@ void TestMainUnit::figureChoiceShowsTreeSettings()
     QFETCH(QList<int>, choices);
     QFETCH(bool, treeSettingsVisible);
 
-    for (int choice : choices)
-        QTest::mouseClick(form->AlgRadioGroup->Item(choice), Qt::LeftButton);
-    QCOMPARE(form->AlgRadioGroup->ItemIndex(), choices.back());
+    int expected = 0;
+    for (int choice : choices) {
+        if (choice >= 0) {
+            QTest::mouseClick(form->AlgRadioGroup->Item(choice), Qt::LeftButton);
+            expected = choice;
+            continue;
+        }
+        QWidget *item = form->AlgRadioGroup->Item(expected);
+        item->setFocus();
+        QTRY_VERIFY(item->hasFocus());
+        QTest::keyClick(item, choice == -1 ? Qt::Key_Right : Qt::Key_Left);
+        expected += choice == -1 ? 1 : -1;
+    }
+    QCOMPARE(form->AlgRadioGroup->ItemIndex(), expected);
     QCOMPARE(form->BinaryTreeConfig->isVisible(), treeSettingsVisible);
 }
 
@@ -505,6 +526,72 @@ void TestMainUnit::treeIsDrawnIntoThePaintBox()
         QCOMPARE(image.pixelColor(point * ratio), color);
         QCOMPARE(shown.pixelColor(point * shownRatio), color);
     }
+}
+
+void TestMainUnit::controlsReachTheRun_data()
+{
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("colorMode");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<bool>("randomScaling");
+    QTest::addColumn<bool>("treeLook");
+
+    QTest::newRow("tree, length, angle and slider") << 0 << "8" << 0 << "120" << "30" << 70 << false << false;
+    QTest::newRow("tree, random shortening") << 0 << "8" << 0 << "150" << "45" << 50 << true << false;
+    QTest::newRow("tree, tree look") << 0 << "8" << 0 << "150" << "45" << 50 << false << true;
+    QTest::newRow("tree, colour per level") << 0 << "6" << 1 << "150" << "45" << 50 << false << false;
+    QTest::newRow("tree, fully colourful") << 0 << "6" << 2 << "150" << "45" << 50 << false << true;
+    QTest::newRow("sierpinski, colour per level") << 1 << "4" << 1 << "150" << "45" << 50 << false << false;
+    QTest::newRow("sierpinski, fully colourful") << 1 << "4" << 2 << "150" << "45" << 50 << false << false;
+    QTest::newRow("hilbert, colour per level") << 2 << "4" << 1 << "150" << "45" << 50 << false << false;
+    QTest::newRow("koch, fully colourful") << 3 << "3" << 2 << "150" << "45" << 50 << false << false;
+}
+
+void TestMainUnit::controlsReachTheRun()
+{
+    QFETCH(int, figure);
+    QFETCH(QString, level);
+    QFETCH(int, colorMode);
+    QFETCH(QString, length);
+    QFETCH(QString, angle);
+    QFETCH(int, slider);
+    QFETCH(bool, randomScaling);
+    QFETCH(bool, treeLook);
+
+    // Set through the controls as the user sets them.
+    QTest::mouseClick(form->AlgRadioGroup->Item(figure), Qt::LeftButton);
+    form->LevelSpinEdit->SetText(level);
+    QRadioButton *modes[] = {form->OneColorRadioButton, form->LevelColorRadioButton,
+                             form->MoreColorRadioButton};
+    QTest::mouseClick(modes[colorMode], Qt::LeftButton);
+    form->LengthSpinEdit->SetText(length);
+    form->AngleSpinEdit->SetText(angle);
+    form->TrackBar1->setValue(slider);
+    if (randomScaling)
+        QTest::mouseClick(form->RandomSkalingCheckBox, Qt::LeftButton);
+    if (treeLook)
+        QTest::mouseClick(form->TreeColorCheckBox, Qt::LeftButton);
+
+    // The same run as the export tool draws it from the same values.
+    Tessarin::TraceOptions run;
+    run.Figure = figure;
+    run.LevelText = level.toStdString();
+    run.Colors = Tessarin::ColorMode(colorMode);
+    run.LengthText = length.toStdString();
+    run.AngleText = angle.toStdString();
+    run.Factor = slider;
+    run.RandomScaling = randomScaling;
+    run.TreeLook = treeLook;
+    run.Seed = form->Drawing().Generator.State();
+    Tessarin::ImageSurface expected(505, 505, form->PaintBox->Surface().Image().devicePixelRatio());
+    const volatile std::sig_atomic_t noStop = 0;
+    Tessarin::DrawFigure(run, expected, noStop);
+
+    form->StartButton->click();
+    QCOMPARE(form->PaintBox->Surface().Image(), expected.Image());
 }
 
 void TestMainUnit::cancelStopsTheRunAndStartDrawsAgain()
@@ -683,6 +770,13 @@ void TestMainUnit::infoWindowDisablesTheMainWindow()
     QVERIFY(infoShownDuringRun);
     QVERIFY(form->Drawing().IsRunning());
     QVERIFY(!form->isEnabled());
+
+    // Its own close box does nothing while the main window is disabled; the event comes
+    // through the window system, as the close box's does.
+    QCloseEvent closeBox;
+    QApplication::sendEvent(form->windowHandle(), &closeBox);
+    QVERIFY(form->isVisible());
+    QVERIFY(infoBox->isVisible());
 
     // The window manager keeps a transient window above its main window.
     QCOMPARE(infoBox->windowHandle()->transientParent(), form->windowHandle());
