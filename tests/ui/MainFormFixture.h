@@ -1,12 +1,17 @@
 #pragma once
 
 #include "Appearance.h"
+#include "Drawing.h"
 #include "MainUnit.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
+#include "TraceOptions.h"
 #include "UnitInfoBox.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +54,49 @@ protected:
     {
         form->AlgRadioGroup->SetItemIndex(figure);
         form->LevelSpinEdit->SetText(level);
+    }
+
+    /// Settings of a run as the user makes them in the window.
+    struct ControlValues {
+        int figure = 0;
+        QString level = QStringLiteral("7");
+        int colorMode = 0; ///< 0 one colour, 1 per level, 2 fully colourful
+        QString length = QStringLiteral("150");
+        QString angle = QStringLiteral("45");
+        int slider = 50;
+        bool randomScaling = false;
+        bool treeLook = false;
+    };
+
+    /// Sets the controls as the user does, with the mouse where it can, and returns the same
+    /// run described for the export tool, from the generator state the next Start takes.
+    Tessarin::TraceOptions SetControls(const ControlValues &values)
+    {
+        QTest::mouseClick(form->AlgRadioGroup->Item(values.figure), Qt::LeftButton);
+        form->LevelSpinEdit->SetText(values.level);
+        QRadioButton *modes[] = {form->OneColorRadioButton, form->LevelColorRadioButton,
+                                 form->MoreColorRadioButton};
+        QTest::mouseClick(modes[values.colorMode], Qt::LeftButton);
+        form->LengthSpinEdit->SetText(values.length);
+        form->AngleSpinEdit->SetText(values.angle);
+        form->TrackBar1->setValue(values.slider);
+        if (form->RandomSkalingCheckBox->isChecked() != values.randomScaling)
+            QTest::mouseClick(form->RandomSkalingCheckBox, Qt::LeftButton);
+        if (form->TreeColorCheckBox->isChecked() != values.treeLook)
+            QTest::mouseClick(form->TreeColorCheckBox, Qt::LeftButton);
+
+        Tessarin::TraceOptions run;
+        run.Figure = values.figure;
+        run.LevelText = values.level.toStdString();
+        run.Colors = Tessarin::ColorMode(values.colorMode);
+        run.LengthText = values.length.toStdString();
+        run.AngleText = values.angle.toStdString();
+        run.Factor = values.slider;
+        run.RandomScaling = values.randomScaling;
+        run.TreeLook = values.treeLook;
+        run.LineColor = form->Drawing().LineColor;
+        run.Seed = form->Drawing().Generator.State();
+        return run;
     }
 
     /// A run of the endless level-20 Sierpinski triangles; a Cancel after a long safety

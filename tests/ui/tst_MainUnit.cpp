@@ -561,31 +561,8 @@ void TestMainUnit::controlsReachTheRun()
     QFETCH(bool, randomScaling);
     QFETCH(bool, treeLook);
 
-    // Set through the controls as the user sets them.
-    QTest::mouseClick(form->AlgRadioGroup->Item(figure), Qt::LeftButton);
-    form->LevelSpinEdit->SetText(level);
-    QRadioButton *modes[] = {form->OneColorRadioButton, form->LevelColorRadioButton,
-                             form->MoreColorRadioButton};
-    QTest::mouseClick(modes[colorMode], Qt::LeftButton);
-    form->LengthSpinEdit->SetText(length);
-    form->AngleSpinEdit->SetText(angle);
-    form->TrackBar1->setValue(slider);
-    if (randomScaling)
-        QTest::mouseClick(form->RandomSkalingCheckBox, Qt::LeftButton);
-    if (treeLook)
-        QTest::mouseClick(form->TreeColorCheckBox, Qt::LeftButton);
-
-    // The same run as the export tool draws it from the same values.
-    Tessarin::TraceOptions run;
-    run.Figure = figure;
-    run.LevelText = level.toStdString();
-    run.Colors = Tessarin::ColorMode(colorMode);
-    run.LengthText = length.toStdString();
-    run.AngleText = angle.toStdString();
-    run.Factor = slider;
-    run.RandomScaling = randomScaling;
-    run.TreeLook = treeLook;
-    run.Seed = form->Drawing().Generator.State();
+    const Tessarin::TraceOptions run = SetControls(
+        {figure, level, colorMode, length, angle, slider, randomScaling, treeLook});
     Tessarin::ImageSurface expected(505, 505, form->PaintBox->Surface().Image().devicePixelRatio());
     const volatile std::sig_atomic_t noStop = 0;
     Tessarin::DrawFigure(run, expected, noStop);

@@ -195,23 +195,13 @@ void TestSavePicture::svgDrawsTheSameRunAgain()
     QFETCH(int, stopAfterMs);
     QFETCH(bool, saveWhileDrawing);
 
-    Choose(figure, level);
-    QRadioButton *modes[] = {form->OneColorRadioButton, form->LevelColorRadioButton,
-                             form->MoreColorRadioButton};
-    modes[colorMode]->setChecked(true);
-    form->AngleSpinEdit->SetText(angle);
-    form->RandomSkalingCheckBox->setChecked(options);
-    form->TreeColorCheckBox->setChecked(options);
-
-    // What the tool draws from the same start, independently of the window's record.
-    Tessarin::TraceOptions run;
-    run.Figure = figure;
-    run.LevelText = level.toStdString();
-    run.Colors = Tessarin::ColorMode(colorMode);
-    run.AngleText = angle.toStdString();
-    run.RandomScaling = options;
-    run.TreeLook = options;
-    run.Seed = form->Drawing().Generator.State();
+    // The tool draws the expected picture from the same start, apart from the window.
+    Tessarin::TraceOptions run = SetControls({.figure = figure,
+                                              .level = level,
+                                              .colorMode = colorMode,
+                                              .angle = angle,
+                                              .randomScaling = options,
+                                              .treeLook = options});
     const std::uint64_t callsAtStart = form->Pump().Calls();
     const QString path = Path(QStringLiteral("bild.svg"));
     bool savedWhileDrawing = false;
