@@ -518,11 +518,23 @@ void TMainForm::UpdateDefaultButton(QWidget *focus)
 void TMainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The window manager frames the window only once it is shown; centre it again with
-    // its real frame then. Later showings (after minimising) keep where the user put it.
-    if (!event->spontaneous() && !framePlaced) {
+    if (!framePlaced)
+        QTimer::singleShot(0, this, &TMainForm::PlaceFrame);
+}
+
+void TMainForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    PlaceFrame();
+}
+
+void TMainForm::PlaceFrame()
+{
+    // The window manager frames the window some time after it is shown, and moves it
+    // then; centre it once more with the real frame. Later moves are the user's.
+    if (!framePlaced && isVisible() && !Decoration(*this).isEmpty()) {
         framePlaced = true;
-        QTimer::singleShot(0, this, [this] { CentreFrame(*this, QSize()); });
+        CentreFrame(*this, QSize());
     }
 }
 

@@ -117,6 +117,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -126,6 +127,7 @@ private:
     bool HandleDialogKey(QWidget *target, const QKeyEvent &event);
     void UpdateDefaultButton(QWidget *focus);
     void TakeSettings();
+    void PlaceFrame();
     void LiveSettingChanged();
     bool WritePicture(const PictureTarget &target);
     static void ShowColor(QWidget *panel, Tessarin::Color color);
@@ -138,6 +140,6 @@ private:
     RunRecord lastRun;
     /// A close asked for during a run, carried out when the outermost run has returned.
     bool closePending = false;
-    /// The window has been centred with its frame.
+    /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
 };

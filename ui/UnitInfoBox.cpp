@@ -77,7 +77,7 @@ void TCaptionLabel::SetCaption(const QString &text)
 }
 
 TInfoBox::TInfoBox(QWidget *mainForm)
-    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                            | Qt::WindowCloseButtonHint)
     , InfoLabel(new TCaptionLabel(this))
