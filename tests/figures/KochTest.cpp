@@ -84,12 +84,12 @@ TEST(KochTest, ColourModeIsReadAtEverySubdivision)
         ColorCase c;
         ModeSwitch modeSwitch;
     } cases[] = {
-        {{"per level from the second side", "2", false, false, Repeat({0, 1, 1}, 4), 2},
-         {6, true, false}},
-        {{"fully colourful for the third side", "2", true, false, Repeat({1, 1, 3}, 4), 3},
-         {11, false, true}},
-        {{"one colour again keeps the last pen", "2", false, true, Repeat({3, 3, 3}, 4), 3},
-         {6, false, false}},
+        {{"per level from the second side", "2", ColorMode::One, Repeat({0, 1, 1}, 4), 2},
+         {6, ColorMode::Level}},
+        {{"fully colourful for the third side", "2", ColorMode::Level, Repeat({1, 1, 3}, 4), 3},
+         {11, ColorMode::More}},
+        {{"one colour again keeps the last pen", "2", ColorMode::More, Repeat({3, 3, 3}, 4), 3},
+         {6, ColorMode::One}},
     };
     for (const auto &[c, modeSwitch] : cases)
         ExpectLineColors(KochFigure, c, 2024, modeSwitch);

@@ -236,14 +236,14 @@ TEST(NestedRunTest, ResumedFigureDrawsWithThePenTheNestedRunLeft)
 {
     // The outer triangles set no pen in the single colour mode; the nested tree-look tree
     // ends with its crown's green pen three pixels wide, and the outer figure goes on with it.
-    Rig rig(1, "2");
-    rig.drawing.LineColor = 0x00123456;
+    Rig rig(Figure::Sierpinski, "2");
+    rig.settings.LineColor = 0x00123456;
     rig.pump.On(2, [&] {
-        rig.settings.Figure = 0;
-        rig.settings.TreeColor = true;
-        rig.drawing.StartButtonClick();
+        rig.settings.SelectedFigure = Figure::Tree;
+        rig.settings.TreeLook = true;
+        rig.drawing.Start();
     });
-    rig.drawing.StartButtonClick();
+    rig.drawing.Start();
     const std::vector<Segment> &segments = rig.surface.Segments;
     ASSERT_EQ(segments.size(), 3u + 3u + 9u);
     const std::vector<std::pair<Color, int>> pens = {

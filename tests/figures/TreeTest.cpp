@@ -210,16 +210,16 @@ TEST(TreeTest, CancelledTreeStillDrawsTheNumbersOfEachPendingSecondBranch)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig(TreeFigure, "3");
-        rig.settings.Angle = "0";
+        rig.settings.AngleText = "0";
         rig.settings.RandomScaling = true;
-        rig.drawing.Generator.SetState(11);
+        rig.drawing.SetRandomState(11);
         rig.CancelAt(c.cancelAt);
-        rig.drawing.StartButtonClick();
+        rig.drawing.Start();
         ReferenceRandom reference{11};
         reference.Colors(3, 0);
         for (int draw = 0; draw < c.forks * 2; ++draw)
             reference.Next();
-        EXPECT_EQ(rig.drawing.Generator.State(), reference.state);
+        EXPECT_EQ(rig.drawing.RandomState(), reference.state);
         EXPECT_EQ(rig.pump.Dispatches, c.dispatches);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Appearance.h"
 #include "Drawing.h"
+#include "Export.h"
 #include "MainUnit.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
@@ -9,12 +10,16 @@
 #include "UnitInfoBox.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <csignal>
 
 #include <memory>
 
@@ -86,17 +91,31 @@ protected:
             QTest::mouseClick(form->TreeColorCheckBox, Qt::LeftButton);
 
         Tessarin::TraceOptions run;
-        run.Figure = values.figure;
-        run.LevelText = values.level.toStdString();
-        run.Colors = Tessarin::ColorMode(values.colorMode);
-        run.LengthText = values.length.toStdString();
-        run.AngleText = values.angle.toStdString();
-        run.Factor = values.slider;
-        run.RandomScaling = values.randomScaling;
-        run.TreeLook = values.treeLook;
-        run.LineColor = form->Drawing().LineColor;
-        run.Seed = form->Drawing().Generator.State();
+        run.Run.SelectedFigure = Tessarin::Figure(values.figure);
+        run.Run.LevelText = values.level.toStdString();
+        run.Run.Colors = Tessarin::ColorMode(values.colorMode);
+        run.Run.LengthText = values.length.toStdString();
+        run.Run.AngleText = values.angle.toStdString();
+        run.Run.ScalePosition = values.slider;
+        run.Run.RandomScaling = values.randomScaling;
+        run.Run.TreeLook = values.treeLook;
+        run.Seed = form->Drawing().RandomState();
         return run;
+    }
+
+    /// What the export tool writes for run in the given format, read back; empty if it
+    /// failed.
+    static QByteArray ToolOutput(Tessarin::TraceOptions run, Tessarin::OutputFormat format)
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("tool-output"));
+        run.Format = format;
+        run.Output = path.toStdString();
+        const volatile std::sig_atomic_t noStop = 0;
+        if (Tessarin::RunExport(run, noStop) != Tessarin::ExitDone)
+            return QByteArray();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     /// A run of the endless level-20 Sierpinski triangles; a Cancel after a long safety

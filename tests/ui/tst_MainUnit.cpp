@@ -563,12 +563,12 @@ void TestMainUnit::controlsReachTheRun()
 
     const Tessarin::TraceOptions run = SetControls(
         {figure, level, colorMode, length, angle, slider, randomScaling, treeLook});
-    Tessarin::ImageSurface expected(505, 505, form->PaintBox->Surface().Image().devicePixelRatio());
-    const volatile std::sig_atomic_t noStop = 0;
-    Tessarin::DrawFigure(run, expected, noStop);
+    const QImage expected = QImage::fromData(ToolOutput(run, Tessarin::OutputFormat::Png));
+    QVERIFY(!expected.isNull());
 
     form->StartButton->click();
-    QCOMPARE(form->PaintBox->Surface().Image(), expected.Image());
+    QCOMPARE(form->PaintBox->Surface().Image().convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestMainUnit::cancelStopsTheRunAndStartDrawsAgain()

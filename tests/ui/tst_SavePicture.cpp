@@ -4,7 +4,6 @@
 #include "MainFormFixture.h"
 #include "PaintBoxWidget.h"
 #include "PictureFile.h"
-#include "SvgSurface.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +21,6 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -220,13 +218,9 @@ void TestSavePicture::svgDrawsTheSameRunAgain()
     else
         QVERIFY(form->SavePicture(path, PictureFormat::Svg));
 
-    Tessarin::SvgSurface expected(505, 505);
-    const volatile std::sig_atomic_t noStop = 0;
-    Tessarin::DrawFigure(run, expected, noStop);
-    std::ostringstream document;
-    expected.Write(document);
-    QVERIFY(document.str().find("<path") != std::string::npos);
-    QCOMPARE(ReadFile(path).toStdString(), document.str());
+    const QByteArray expected = ToolOutput(run, Tessarin::OutputFormat::Svg);
+    QVERIFY(expected.contains("<path"));
+    QCOMPARE(ReadFile(path), expected);
 }
 
 void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain_data()

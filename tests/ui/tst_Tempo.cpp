@@ -51,7 +51,7 @@ void TestTempo::slowTreeTakesOneLineAtATime()
     QVERIFY2(took >= 1400 && took < 3000, qPrintable(QString::number(took)));
     QVERIFY2(linesAfterHalfASecond >= 8 && linesAfterHalfASecond <= 12,
              qPrintable(QString::number(linesAfterHalfASecond)));
-    QVERIFY(form->Drawing().Running);
+    QVERIFY(form->Drawing().IsRunning());
 }
 
 void TestTempo::windowAnswersAtEveryTempo_data()
@@ -90,7 +90,7 @@ void TestTempo::windowAnswersAtEveryTempo()
         } else {
             QCloseEvent close;
             QApplication::sendEvent(form.get(), &close);
-            closePendingKeptRunning = form->isVisible() && form->Drawing().Running;
+            closePendingKeptRunning = form->isVisible() && form->Drawing().IsRunning();
             handled = clock.elapsed();
             form->CancelButton->click();
         }
@@ -108,7 +108,7 @@ void TestTempo::windowAnswersAtEveryTempo()
         QVERIFY(closePendingKeptRunning);
         QVERIFY2(handled - asked < AnswerWithinMs, qPrintable(QString::number(handled - asked)));
     } else {
-        QVERIFY(!form->Drawing().Running);
+        QVERIFY(!form->Drawing().IsRunning());
         QVERIFY2(ended - asked < AnswerWithinMs, qPrintable(QString::number(ended - asked)));
     }
 }
@@ -146,7 +146,7 @@ void TestTempo::tempoChangesInTheMiddleOfARun()
     QVERIFY2(fastLines >= 600 && fastLines <= 1100, qPrintable(QString::number(fastLines)));
     QVERIFY(instantFrom > 0);
     QVERIFY2(restAtInstant < 2000, qPrintable(QString::number(restAtInstant)));
-    QVERIFY(form->Drawing().Running);
+    QVERIFY(form->Drawing().IsRunning());
 }
 
 void TestTempo::nestedStartWhileWaiting()
@@ -166,7 +166,7 @@ void TestTempo::nestedStartWhileWaiting()
     QCOMPARE(innerDepth, 2);
     QCOMPARE(innerLines, 7u);
     QCOMPARE(form->Drawing().NestingDepth(), 0);
-    QVERIFY(form->Drawing().Running);
+    QVERIFY(form->Drawing().IsRunning());
 }
 
 QTEST_MAIN(TestTempo)
