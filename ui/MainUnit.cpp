@@ -114,6 +114,7 @@ TMainForm::TMainForm(QWidget *parent)
     // Enter and Esc act on the whole window, whichever control has the focus, so they are
     // caught before that control sees them; the same look at every focus change keeps the
     // default button current. Windows of their own (dialogs, menus) are left alone.
+    installEventFilter(this);
     for (QWidget *control : findChildren<QWidget *>()) {
         if (control->window() == this)
             control->installEventFilter(this);
