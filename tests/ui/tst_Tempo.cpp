@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QSlider>
 
+#include <ctime>
+
 namespace {
 
 constexpr qint64 AnswerWithinMs = 50;
@@ -43,12 +45,16 @@ void TestTempo::slowTreeTakesOneLineAtATime()
     QTimer::singleShot(500, form.get(), [&] { linesAfterHalfASecond = Lines() - before; });
     QElapsedTimer clock;
     clock.start();
+    const std::clock_t processorBefore = std::clock();
     form->StartButton->click();
     const qint64 took = clock.elapsed();
-    qInfo("level-5 tree at \"Langsam\": %lld ms", took);
+    const qint64 processorMs = qint64(std::clock() - processorBefore) * 1000 / CLOCKS_PER_SEC;
+    qInfo("level-5 tree at \"Langsam\": %lld ms, %lld ms of processor time", took, processorMs);
 
     QCOMPARE(Lines() - before, 31u);
     QVERIFY2(took >= 1400 && took < 3000, qPrintable(QString::number(took)));
+    // Waiting sleeps: a busy wait would keep the processor going the whole time.
+    QVERIFY2(processorMs < took / 4, qPrintable(QString::number(processorMs)));
     QVERIFY2(linesAfterHalfASecond >= 8 && linesAfterHalfASecond <= 12,
              qPrintable(QString::number(linesAfterHalfASecond)));
     QVERIFY(form->Drawing().IsRunning());
