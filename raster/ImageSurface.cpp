@@ -114,7 +114,11 @@ void ImageSurface::DrawThinLine(QPoint from, QPoint to)
             const std::int64_t majorCoordinate = majorStart + majorStep * i;
             const int px = int(xMajor ? majorCoordinate : minor);
             const int py = int(xMajor ? minor : majorCoordinate);
-            changed |= SetPixel(px, py);
+            // Once one pixel has changed, the line counts; the others need no look.
+            if (changed)
+                SetPixel(px, py);
+            else
+                changed = SetPixel(px, py);
             left = std::min(left, px);
             right = std::max(right, px);
             top = std::min(top, py);
