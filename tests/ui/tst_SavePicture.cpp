@@ -131,6 +131,22 @@ void TestSavePicture::pngIsThePaintBoxPicture()
     QCOMPARE(saved.size(), shown.size());
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(Entries(folder->path()), QStringList{QStringLiteral("koch.png")});
+
+    // In the middle of a run: the picture so far.
+    QImage atThatMoment;
+    bool savedWhileDrawing = false;
+    int depth = 0;
+    QTimer::singleShot(50, form.get(), [&] {
+        depth = form->Drawing().NestingDepth();
+        atThatMoment = form->PaintBox->Surface().Image().copy();
+        savedWhileDrawing = form->SavePicture(Path(QStringLiteral("halb.png")), PictureFormat::Png);
+        form->CancelButton->click();
+    });
+    StartEndlessRun();
+    QVERIFY(savedWhileDrawing);
+    QCOMPARE(QImage(Path(QStringLiteral("halb.png"))).convertToFormat(QImage::Format_RGB32),
+             atThatMoment.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(depth, 1);
 }
 
 void TestSavePicture::fileTypeFollowsTheName_data()
