@@ -11,21 +11,21 @@
 #include "WindowPlacement.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QActionGroup>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMessageBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -312,8 +312,10 @@ void TMainForm::ColorButtonClick()
 
     ColorDialog1->setCurrentColor(Tessarin::ToQColor(settings.LineColor));
     if (ColorDialog1->exec() == QDialog::Accepted) {
-        settings.LineColor = Tessarin::FromQColor(ColorDialog1->currentColor());
-        LiveSettingChanged();
+        const Tessarin::Color chosen = Tessarin::FromQColor(ColorDialog1->currentColor());
+        if (chosen != settings.LineColor)
+            LiveSettingChanged();
+        settings.LineColor = chosen;
         ShowColor(OneColorPanel, settings.LineColor);
     } else {
         for (int i = 0; i < int(customColors.size()); ++i)
