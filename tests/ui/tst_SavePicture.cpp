@@ -11,6 +11,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -21,19 +22,27 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <memory>
 
 #include <unistd.h>
 
 namespace {
 
 /// Runs `answer` on the next modal window as soon as it is up; polls, since the window
-/// opens inside a call that does not return until it closes.
+/// opens inside a call that does not return until it closes. Gives up after ten seconds.
 void WhenModal(std::function<void(QWidget *)> answer)
 {
-    auto *poll = new QTimer;
+    auto *poll = new QTimer(QCoreApplication::instance());
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer = std::move(answer)] {
+    auto deadline = std::make_shared<QElapsedTimer>();
+    deadline->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer = std::move(answer)] {
         QWidget *modal = QApplication::activeModalWidget();
+        if (deadline->hasExpired(10000)) {
+            poll->deleteLater();
+            poll->stop();
+            return;
+        }
         if (!modal || !modal->isVisible())
             return;
         poll->stop();
