@@ -15,7 +15,7 @@ void ApplyAppearance()
     font.setPixelSize(11);
     QApplication::setFont(font);
     QPalette colors = QApplication::palette();
-    const QColor face = Tessarin::ImageSurface::ToQColor(Tessarin::clBtnFace);
+    const QColor face = Tessarin::ToQColor(Tessarin::clBtnFace);
     colors.setColor(QPalette::Window, face);
     colors.setColor(QPalette::Button, face);
     QApplication::setPalette(colors);

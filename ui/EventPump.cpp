@@ -1,27 +1,48 @@
 #include "EventPump.h"
 
-#include "PaintBoxWidget.h"
+#include "ImageSurface.h"
 
 #include <QCoreApplication>
 
-EventPump::EventPump(PaintBoxWidget &paintBox) : paintBox(paintBox)
+#include <algorithm>
+
+namespace {
+
+// After the thread was held (a dialog, a nested run), lines come early by at most this
+// much to catch up, so that the picture does not jump ahead.
+constexpr std::chrono::milliseconds CatchUp{16};
+
+} // namespace
+
+int LinesPerSecond(Tempo tempo)
 {
+    switch (tempo) {
+    case Tempo::Instant: return 0;
+    case Tempo::Fast: return 2000;
+    case Tempo::Medium: return 200;
+    case Tempo::Slow: return 20;
+    }
+    return 0;
+}
+
+EventPump::EventPump(const Tessarin::ImageSurface &surface, std::function<bool()> running)
+    : surface(surface), running(std::move(running))
+{
+    alarm.setSingleShot(true);
+    alarm.setTimerType(Qt::PreciseTimer);
 }
 
 void EventPump::ProcessMessages()
 {
     ++calls;
+    if (tempo != Tempo::Instant && surface.VisibleLines() != linesSeen && WaitForNextLine())
+        return;
     // Counted apart from the calls, which skipped work makes jump.
     if (++sinceCheck < CheckInterval)
         return;
     sinceCheck = 0;
-    const Clock::time_point now = Clock::now();
-    if (now - lastDispatch < SliceLength)
+    if (Clock::now() - lastDispatch < SliceLength)
         return;
-    if (now - lastFrame >= FrameInterval) {
-        paintBox.ShowDrawing();
-        lastFrame = now;
-    }
     QCoreApplication::processEvents();
     // A handler may have held the thread for long (the colour dialog does); the next slice
     // is measured from here, not from before it.
@@ -32,4 +53,37 @@ bool EventPump::SkipCalls(std::uint64_t skipped)
 {
     calls += skipped;
     return true;
+}
+
+bool EventPump::WaitForNextLine()
+{
+    const std::uint64_t drawn = surface.VisibleLines() - linesSeen;
+    linesSeen = surface.VisibleLines();
+    nextLine = std::max(nextLine, Clock::now() - CatchUp) + lineInterval * drawn;
+    bool waited = false;
+    // The alarm only wakes the thread; events that come first are handled as they come,
+    // a Cancel among them ending the wait.
+    while (running()) {
+        const auto left = nextLine - Clock::now();
+        if (left <= Clock::duration::zero())
+            break;
+        alarm.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        waited = true;
+    }
+    alarm.stop();
+    if (waited)
+        lastDispatch = Clock::now();
+    return waited;
+}
+
+void EventPump::SetTempo(Tempo newTempo)
+{
+    tempo = newTempo;
+    const int rate = LinesPerSecond(tempo);
+    lineInterval = rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate
+                            : Clock::duration::zero();
+    // Lines drawn at another tempo are not waited for afterwards.
+    linesSeen = surface.VisibleLines();
+    nextLine = Clock::now();
 }

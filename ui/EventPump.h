@@ -2,23 +2,40 @@
 
 #include "MessagePump.h"
 
+#include <QTimer>
+
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
-class PaintBoxWidget;
+namespace Tessarin {
+class ImageSurface;
+}
+
+/// How fast a figure grows: at once, or about so many visible lines a second.
+enum class Tempo { Instant, Fast, Medium, Slow };
+
+/// Lines a second at a tempo; 0 for Instant.
+int LinesPerSecond(Tempo tempo);
 
 /// Lets the window system run from inside a figure. A figure calls this at every step,
 /// millions of times a second, so events are dispatched in slices: the clock is read only
-/// every CheckInterval calls, events are handled once SliceLength has passed since the last
-/// dispatch, and the paint box is repainted at most once per FrameInterval.
+/// every CheckInterval calls, and events are handled once SliceLength has passed since the
+/// last dispatch. At a tempo other than Instant, a call that follows a visible line waits
+/// for the next line's turn instead, handling events as they come and otherwise sleeping.
 class EventPump final : public Tessarin::MessagePump {
 public:
-    /// The paint box is not owned and must outlive the pump.
-    explicit EventPump(PaintBoxWidget &paintBox);
+    /// The surface whose visible lines set the pace; not owned, it must outlive the pump.
+    /// running tells whether the run still goes on: once it is over, nothing waits.
+    EventPump(const Tessarin::ImageSurface &surface, std::function<bool()> running);
 
     void ProcessMessages() override;
     /// Skipped calls only add to the count: the next real call dispatches if it is time.
     bool SkipCalls(std::uint64_t skipped) override;
+
+    /// Takes effect at the next line, also in the middle of a run.
+    void SetTempo(Tempo tempo);
+    Tempo CurrentTempo() const { return tempo; }
 
     /// Calls so far, over every run: one per recursive figure call, skipped ones included.
     std::uint64_t Calls() const { return calls; }
@@ -27,15 +44,22 @@ public:
     static constexpr unsigned CheckInterval = 128;
     /// Least time between two dispatches of window events.
     static constexpr std::chrono::microseconds SliceLength{2500};
-    /// Least time between two repaints of the paint box during a run.
-    static constexpr std::chrono::microseconds FrameInterval{16000};
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    PaintBoxWidget &paintBox;
+    bool WaitForNextLine();
+
+    const Tessarin::ImageSurface &surface;
+    std::function<bool()> running;
     std::uint64_t calls = 0;
     unsigned sinceCheck = 0;
     Clock::time_point lastDispatch;
-    Clock::time_point lastFrame;
+
+    Tempo tempo = Tempo::Instant;
+    Clock::duration lineInterval{};
+    std::uint64_t linesSeen = 0;
+    Clock::time_point nextLine;
+    /// Wakes the thread when the next line is due.
+    QTimer alarm;
 };

@@ -8,33 +8,45 @@
 #include "ProgressStrip.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
+#include "SvgSurface.h"
 #include "UnitInfoBox.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
-#include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <sstream>
 
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Tessarin");
 const QString ProgramVersion = QStringLiteral(TESSARIN_DISPLAY_VERSION);
+const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
+const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
 
 template <typename Widget>
 Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height)
@@ -89,7 +101,7 @@ TMainForm::TMainForm(QWidget *parent)
     setWindowTitle(ProgramTitle);
     setFixedSize(703, 567);
     QPalette colors = palette();
-    colors.setColor(QPalette::Window, Tessarin::ImageSurface::ToQColor(Tessarin::clBtnFace));
+    colors.setColor(QPalette::Window, Tessarin::ToQColor(Tessarin::clBtnFace));
     setPalette(colors);
     setAutoFillBackground(true);
 
@@ -97,29 +109,27 @@ TMainForm::TMainForm(QWidget *parent)
     SetTabOrder();
 
     TakeSettings();
-    pump = std::make_unique<EventPump>(*PaintBox);
+    pump = std::make_unique<EventPump>(PaintBox->Surface(), [this] { return drawing->IsRunning(); });
     drawing = std::make_unique<FormDrawing>(settings, PaintBox->Surface(), *pump);
     RunProgress = new ProgressStrip([this] { return pump->Calls(); }, PaintBox);
 
     ConnectHandlers();
     // Enter and Esc act on the whole window, whichever control has the focus, so they are
-    // caught before that control sees them.
-    qApp->installEventFilter(this);
+    // caught before that control sees them; the same look at every focus change keeps the
+    // default button current. Windows of their own (dialogs, menus) are left alone.
+    installEventFilter(this);
+    for (QWidget *control : findChildren<QWidget *>()) {
+        if (control->window() == this)
+            control->installEventFilter(this);
+    }
 
-    const QRect screenArea = screen()->availableGeometry();
-    move(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(), screenArea).topLeft());
+    CentreFrame(*this, QSize());
     StartButton->setFocus();
 
     FormCreate();
 }
 
-TMainForm::~TMainForm()
-{
-    // The controls go after this object's own part is gone and move the focus as they go;
-    // from here on the application must no longer call back into this window.
-    qApp->removeEventFilter(this);
-    disconnect(qApp, nullptr, this, nullptr);
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateControls()
 {
@@ -137,8 +147,10 @@ void TMainForm::CreateControls()
     CloseButton = Place(new QPushButton(QStringLiteral("Schließen"), this), "CloseButton",
                         616, 12, 75, 25);
     InfoButton = Place(new QPushButton(QStringLiteral("Info"), this), "InfoButton", 56, 504, 75, 25);
-    ColorDialog1 = new QColorDialog(Tessarin::ImageSurface::ToQColor(Tessarin::clBlack), this);
+    ColorDialog1 = new QColorDialog(Tessarin::ToQColor(Tessarin::clBlack), this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    // Qt's own chooser everywhere: a desktop's chooser would ignore the custom colours.
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
 
     StartButton = Place(new QPushButton(QStringLiteral("Zeichnen"), ConfigPanel), "StartButton",
                         8, 8, 65, 25);
@@ -193,8 +205,26 @@ void TMainForm::CreateControls()
     CopyPictureAction->setShortcut(QKeySequence::Copy);
     CopyPictureAction->setShortcutContext(Qt::WindowShortcut);
     addAction(CopyPictureAction);
-    PaintBox->addAction(CopyPictureAction);
+    SavePictureAction = new QAction(QStringLiteral("Bild speichern…"), this);
+    SavePictureAction->setObjectName(QStringLiteral("SavePictureAction"));
+    SavePictureAction->setShortcut(QKeySequence::Save);
+    SavePictureAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(SavePictureAction);
+    TempoMenu = new QMenu(QStringLiteral("Tempo"), this);
+    TempoMenu->setObjectName(QStringLiteral("TempoMenu"));
+    auto *tempoGroup = new QActionGroup(TempoMenu);
+    const std::array<QString, 4> tempoCaptions{QStringLiteral("Sofort"), QStringLiteral("Schnell"),
+                                               QStringLiteral("Mittel"), QStringLiteral("Langsam")};
+    for (std::size_t i = 0; i < TempoActions.size(); ++i) {
+        TempoActions[i] = tempoGroup->addAction(tempoCaptions[i]);
+        TempoActions[i]->setCheckable(true);
+        TempoActions[i]->setData(int(i));
+    }
+    TempoActions[0]->setChecked(true);
+    TempoMenu->addActions(tempoGroup->actions());
+    PaintBox->addActions({CopyPictureAction, SavePictureAction, TempoMenu->menuAction()});
     PaintBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    PaintBox->setToolTip(QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo"));
 
     RadioGroup::TabStopOnCheckedOnly(
         {OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
@@ -231,8 +261,11 @@ void TMainForm::ConnectHandlers()
     connect(CancelButton, &QPushButton::clicked, this, &TMainForm::CancelButtonClick);
     connect(InfoButton, &QPushButton::clicked, this, &TMainForm::InfoButtonClick);
     connect(CopyPictureAction, &QAction::triggered, this, &TMainForm::CopyPictureActionExecute);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { UpdateDefaultButton(now); });
+    connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
+    connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
+    for (QAbstractButton *liveSetting : std::array<QAbstractButton *, 4>{
+             LevelColorRadioButton, MoreColorRadioButton, TreeColorCheckBox, RandomSkalingCheckBox})
+        connect(liveSetting, &QAbstractButton::toggled, this, &TMainForm::LiveSettingChanged);
 
     for (TSpinEdit *field : {LevelSpinEdit, LengthSpinEdit, AngleSpinEdit})
         connect(field, &TSpinEdit::TextChanged, this, &TMainForm::TakeSettings);
@@ -280,10 +313,12 @@ void TMainForm::ColorButtonClick()
     for (int i = 0; i < int(customColors.size()); ++i)
         customColors[i] = QColorDialog::customColor(i);
 
-    ColorDialog1->setCurrentColor(Tessarin::ImageSurface::ToQColor(settings.LineColor));
+    ColorDialog1->setCurrentColor(Tessarin::ToQColor(settings.LineColor));
     if (ColorDialog1->exec() == QDialog::Accepted) {
-        const QColor chosen = ColorDialog1->currentColor();
-        settings.LineColor = Tessarin::RGBColor(chosen.red(), chosen.green(), chosen.blue());
+        const Tessarin::Color chosen = Tessarin::FromQColor(ColorDialog1->currentColor());
+        if (chosen != settings.LineColor)
+            LiveSettingChanged();
+        settings.LineColor = chosen;
         ShowColor(OneColorPanel, settings.LineColor);
     } else {
         for (int i = 0; i < int(customColors.size()); ++i)
@@ -293,28 +328,37 @@ void TMainForm::ColorButtonClick()
 
 void TMainForm::CloseButtonClick()
 {
+    if (drawing->NestingDepth() > 0 && drawing->IsRunning())
+        lastRun.Cancelled(pump->Calls());
     drawing->Cancel();
     close();
 }
 
 void TMainForm::StartButtonClick()
 {
-    // The strip follows the outermost run; a nested one counts towards it.
+    // The progress strip and the record for saving follow the outermost run; a nested one
+    // counts towards it.
     const bool outermost = drawing->NestingDepth() == 0;
-    if (outermost && settings.SelectedFigure) {
-        const unsigned level = Tessarin::LevelFromText(settings.LevelText);
-        RunProgress->Begin(int(level), Tessarin::CallCount(*settings.SelectedFigure, level));
+    if (outermost) {
+        lastRun.Begin(settings, drawing->RandomState(), pump->Calls());
+        if (settings.SelectedFigure) {
+            const unsigned level = Tessarin::LevelFromText(settings.LevelText);
+            RunProgress->Begin(int(level), Tessarin::CallCount(*settings.SelectedFigure, level));
+        }
+    } else {
+        lastRun.NestedStart();
     }
     drawing->Start();
     if (outermost)
         RunProgress->End();
-    PaintBox->ShowDrawing();
     if (closePending && drawing->NestingDepth() == 0)
         close();
 }
 
 void TMainForm::CancelButtonClick()
 {
+    if (drawing->NestingDepth() > 0 && drawing->IsRunning())
+        lastRun.Cancelled(pump->Calls());
     drawing->Cancel();
 }
 
@@ -330,13 +374,131 @@ void TMainForm::CopyPictureActionExecute()
     QGuiApplication::clipboard()->setImage(PaintBox->Surface().Image().copy());
 }
 
+void TMainForm::SavePictureActionExecute()
+{
+    QFileDialog dialog(this, QStringLiteral("Bild speichern"));
+    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
+    // Qt's own dialog, in the program's language, on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    const QStringList filters{PngFilter, SvgFilter};
+    dialog.setNameFilters(filters);
+    dialog.setDirectory(PicturesFolder());
+    dialog.selectFile(QStringLiteral("tessarin.png"));
+    // Choosing the other type changes the extension that the name already has.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        auto *nameEdit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!nameEdit || nameEdit->text().isEmpty())
+            return;
+        const PictureFormat format = filter == SvgFilter ? PictureFormat::Svg : PictureFormat::Png;
+        const PictureTarget target = ResolvePictureTarget(nameEdit->text(), format);
+        if (target.format != format)
+            nameEdit->setText(WithExtension(nameEdit->text(), format));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SavePicture(dialog.selectedFiles().constFirst(),
+                dialog.selectedNameFilter() == SvgFilter ? PictureFormat::Svg : PictureFormat::Png);
+}
+
+bool TMainForm::SavePicture(const QString &chosen, PictureFormat filter)
+{
+    PictureTarget target = ResolvePictureTarget(chosen, filter);
+    if (target.format == PictureFormat::Svg && lastRun.Reproducible() != RunRecord::Obstacle::None) {
+        QString why;
+        switch (lastRun.Reproducible()) {
+        case RunRecord::Obstacle::NoRun: why = QStringLiteral("Es wurde noch nichts gezeichnet."); break;
+        case RunRecord::Obstacle::SettingChanged:
+            why = QStringLiteral("Während der Zeichnung wurde eine Einstellung geändert, die sie "
+                                 "beim Zeichnen liest.");
+            break;
+        case RunRecord::Obstacle::NestedRun:
+            why = QStringLiteral("Während der Zeichnung wurde eine weitere gestartet.");
+            break;
+        case RunRecord::Obstacle::None: break;
+        }
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Bild speichern"),
+                        QStringLiteral("Das Bild lässt sich nicht als SVG-Grafik zeichnen: %1\n\n"
+                                       "Soll es stattdessen als PNG-Bild gespeichert werden?")
+                            .arg(why),
+                        QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("SvgImpossibleBox"));
+        QPushButton *asPng = box.addButton(QStringLiteral("Als PNG speichern"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        box.setDefaultButton(asPng);
+        box.exec();
+        if (box.clickedButton() != asPng)
+            return false;
+        target = {WithExtension(target.path, PictureFormat::Png), PictureFormat::Png};
+        if (QFileInfo::exists(target.path)) {
+            const auto answer = QMessageBox::question(
+                this, QStringLiteral("Bild speichern"),
+                QStringLiteral("„%1“ gibt es schon. Ersetzen?")
+                    .arg(QDir::toNativeSeparators(target.path)));
+            if (answer != QMessageBox::Yes)
+                return false;
+        }
+    }
+    return WritePicture(target);
+}
+
+bool TMainForm::WritePicture(const PictureTarget &target)
+{
+    // Taken now, in the middle of a run as well: the picture so far, without anything that
+    // the paint box shows over it.
+    QString failure;
+    if (target.format == PictureFormat::Png) {
+        const QImage picture = PaintBox->Surface().Image().copy();
+        failure = WritePictureFile(target.path, [&](QIODevice &file) { return picture.save(&file, "PNG"); });
+    } else {
+        Tessarin::SvgSurface svg(PaintBox->Surface().Width(), PaintBox->Surface().Height());
+        std::optional<std::uint64_t> dispatchesNow;
+        if (drawing->NestingDepth() > 0)
+            dispatchesNow = pump->Calls();
+        lastRun.DrawAgain(svg, dispatchesNow);
+        std::ostringstream document;
+        svg.Write(document);
+        const std::string text = std::move(document).str();
+        failure = WritePictureFile(target.path, [&](QIODevice &file) {
+            return file.write(text.data(), qint64(text.size())) == qint64(text.size());
+        });
+    }
+    if (failure.isEmpty())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bild speichern"),
+                    QStringLiteral("„%1“ ließ sich nicht speichern: %2.")
+                        .arg(QDir::toNativeSeparators(target.path), failure),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("SaveFailedBox"));
+    box.exec();
+    return false;
+}
+
+void TMainForm::TempoMenuTriggered(QAction *action)
+{
+    pump->SetTempo(Tempo(action->data().toInt()));
+}
+
+void TMainForm::LiveSettingChanged()
+{
+    if (drawing->NestingDepth() > 0)
+        lastRun.SettingChanged();
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto *target = static_cast<QWidget *>(watched);
-        if (target->window() == this && HandleDialogKey(target, *static_cast<QKeyEvent *>(event)))
-            return true;
-    }
+    // Only this window's own controls are watched, all of them widgets.
+    auto *target = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && HandleDialogKey(target, *static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() == QEvent::FocusIn)
+        UpdateDefaultButton(target);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -364,11 +526,32 @@ bool TMainForm::HandleDialogKey(QWidget *target, const QKeyEvent &event)
 
 void TMainForm::UpdateDefaultButton(QWidget *focus)
 {
-    if (!focus || focus->window() != this)
-        return;
     // Enter goes to the focused button, so Start looks like the default only when the
     // focus is on a control that passes Enter on to it.
     StartButton->setDefault(!qobject_cast<QPushButton *>(focus) && !InSpinEdit(focus));
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!framePlaced)
+        QTimer::singleShot(0, this, &TMainForm::PlaceFrame);
+}
+
+void TMainForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    PlaceFrame();
+}
+
+void TMainForm::PlaceFrame()
+{
+    // The window manager frames the window some time after it is shown, and moves it
+    // then; centre it once more with the real frame. Later moves are the user's.
+    if (!framePlaced && isVisible() && !Decoration(*this).isEmpty()) {
+        framePlaced = true;
+        CentreFrame(*this, QSize());
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -394,6 +577,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::ShowColor(QWidget *panel, Tessarin::Color color)
 {
     QPalette colors = panel->palette();
-    colors.setColor(QPalette::Window, Tessarin::ImageSurface::ToQColor(color));
+    colors.setColor(QPalette::Window, Tessarin::ToQColor(color));
     panel->setPalette(colors);
 }

@@ -4,13 +4,18 @@
 #include "Drawing.h"
 #include "EventPump.h"
 #include "ImageSurface.h"
+#include "PictureFile.h"
+#include "RunRecord.h"
 #include "Settings.h"
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QAction;
+class QActionGroup;
+class QMenu;
 class QCheckBox;
 class QColorDialog;
 class QFrame;
@@ -75,6 +80,12 @@ public:
     /// window (a field with selected text copies its text instead) or by the paint box's
     /// context menu.
     QAction *CopyPictureAction;
+    /// "Bild speichern…": the picture as PNG or SVG, by Ctrl+S or the paint box's menu.
+    QAction *SavePictureAction;
+    /// "Tempo" in the paint box's menu: how fast the figures grow, one of TempoActions.
+    QMenu *TempoMenu;
+    /// "Sofort", "Schnell", "Mittel", "Langsam", in the order of Tempo.
+    std::array<QAction *, 4> TempoActions{};
 
     /// The info window the Info button shows; set once it exists, not owned.
     TInfoBox *InfoBox = nullptr;
@@ -97,9 +108,19 @@ public:
     void CancelButtonClick();
     void InfoButtonClick();
     void CopyPictureActionExecute();
+    void SavePictureActionExecute();
+    void TempoMenuTriggered(QAction *action);
+
+    /// Saves the picture as it stands under a name chosen in the save dialog with the
+    /// given filter; reports a failure in a message box. True if a file was written.
+    bool SavePicture(const QString &chosen, PictureFormat filter);
+    /// What the window keeps of the latest run for drawing it again as vector lines.
+    const RunRecord &LastRun() const { return lastRun; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -109,6 +130,9 @@ private:
     bool HandleDialogKey(QWidget *target, const QKeyEvent &event);
     void UpdateDefaultButton(QWidget *focus);
     void TakeSettings();
+    void PlaceFrame();
+    void LiveSettingChanged();
+    bool WritePicture(const PictureTarget &target);
     static void ShowColor(QWidget *panel, Tessarin::Color color);
 
     /// Kept current from the controls' change signals, so a change made while a figure
@@ -116,6 +140,9 @@ private:
     Tessarin::Settings settings;
     std::unique_ptr<EventPump> pump;
     std::unique_ptr<FormDrawing> drawing;
+    RunRecord lastRun;
     /// A close asked for during a run, carried out when the outermost run has returned.
     bool closePending = false;
+    /// The window has been centred with the window manager's frame.
+    bool framePlaced = false;
 };

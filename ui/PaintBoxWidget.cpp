@@ -9,6 +9,16 @@ PaintBoxWidget::PaintBoxWidget(int width, int height, QWidget *parent)
     // Every pixel comes from the image, and what is already shown stays valid.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
+
+    // The first line after a frame starts the timer for the next one; an idle paint box
+    // has no timer running.
+    frameTimer.setSingleShot(true);
+    frameTimer.setInterval(FrameInterval);
+    connect(&frameTimer, &QTimer::timeout, this, &PaintBoxWidget::ShowDrawing);
+    surface.Drawn = [this] {
+        if (!frameTimer.isActive())
+            frameTimer.start();
+    };
 }
 
 void PaintBoxWidget::ShowDrawing()

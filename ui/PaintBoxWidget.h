@@ -2,10 +2,13 @@
 
 #include "ImageSurface.h"
 
+#include <QTimer>
 #include <QWidget>
 
 /// The paint box: shows the picture that the figures draw into its image surface. The
 /// picture is kept, so a window that covered it or a minimised window does not erase it.
+/// What is drawn appears at the next frame, at most FrameInterval later; the frame timer
+/// fires whenever events are dispatched, in the middle of a run as well as after it.
 class PaintBoxWidget : public QWidget {
     Q_OBJECT
 
@@ -17,12 +20,15 @@ public:
     Tessarin::ImageSurface &Surface() { return surface; }
     const Tessarin::ImageSurface &Surface() const { return surface; }
 
-    /// Schedules a repaint of what has been drawn since the last call.
-    void ShowDrawing();
+    /// Least time between two repaints while a figure draws.
+    static constexpr std::chrono::milliseconds FrameInterval{16};
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void ShowDrawing();
+
     Tessarin::ImageSurface surface;
+    QTimer frameTimer;
 };

@@ -181,9 +181,13 @@ void TSpinEdit::FilterInputMethodText(QInputMethodEvent &event)
 
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
 {
-    // Only an out-of-bounds number is corrected; text that is no number stays as typed.
+    // Only an out-of-bounds number is corrected; text that is no number stays as typed. A
+    // popup menu over the field or another window taking over leaves the focus with the
+    // field, to come back to it; only a move to another control corrects.
+    const bool focusStays = event->reason() == Qt::PopupFocusReason
+                            || event->reason() == Qt::ActiveWindowFocusReason;
     const std::int32_t value = Value();
-    if (bounds.Clamp(value) != value)
+    if (!focusStays && bounds.Clamp(value) != value)
         SetValue(value);
     QAbstractSpinBox::focusOutEvent(event);
 }

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
-#include <QStyle>
+#include <QWindow>
+
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ void TCaptionLabel::SetCaption(const QString &text)
 }
 
 TInfoBox::TInfoBox(QWidget *mainForm)
-    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                            | Qt::WindowCloseButtonHint)
     , InfoLabel(new TCaptionLabel(this))
@@ -116,6 +118,11 @@ TInfoBox::TInfoBox(QWidget *mainForm)
 void TInfoBox::ShowInfo(const QString &title, const QString &version)
 {
     PlaceWindow();
+    // Kept above the main window by the window manager, whatever is clicked; a click on
+    // the disabled main window may bring this one forward, never hide it.
+    if (!windowHandle())
+        create();
+    windowHandle()->setTransientParent(MainForm->windowHandle());
     show();
     raise();
     activateWindow();
@@ -188,13 +195,8 @@ void TInfoBox::PlaceWindow()
         move(*lastPosition);
         return;
     }
-    // Centre the whole window, frame included; the main window's frame tells how large the
-    // window manager's decoration is, as this window has none before it is first shown.
-    QScreen *screen = MainForm->screen();
-    const QSize decoration = MainForm->isVisible()
-                                 ? MainForm->frameGeometry().size() - MainForm->size()
-                                 : QSize(0, 0);
-    const QRect frame = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter,
-                                            size() + decoration, screen->geometry());
-    move(frame.topLeft());
+    // This window has no frame before it is first shown; the main window's tells how large
+    // the window manager's decoration is.
+    setScreen(MainForm->screen());
+    CentreFrame(*this, Decoration(*MainForm));
 }

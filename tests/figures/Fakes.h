@@ -233,13 +233,24 @@ struct ColorCase {
     int colorsDrawn;
 };
 
-/// Runs `figure` in the case's colour mode from generator state `seed` and checks the colour
-/// of every line and the number of colours drawn.
-inline void ExpectLineColors(Figure figure, const ColorCase &c, std::uint32_t seed)
+/// A change of colour mode made by the user during the given dispatch.
+struct ModeSwitch {
+    std::uint64_t dispatch;
+    ColorMode colors;
+};
+
+/// Runs `figure` in the case's colour mode from generator state `seed`, switching modes
+/// where asked, and checks the colour of every line and the number of colours drawn.
+inline void ExpectLineColors(Figure figure, const ColorCase &c, std::uint32_t seed,
+                             std::optional<ModeSwitch> modeSwitch = std::nullopt)
 {
     SCOPED_TRACE(c.name);
     Rig rig(figure, c.level);
     rig.settings.Colors = c.colors;
+    if (modeSwitch) {
+        rig.pump.On(modeSwitch->dispatch,
+                    [&rig, modeSwitch] { rig.settings.Colors = modeSwitch->colors; });
+    }
     rig.settings.LineColor = 0x00ABCDEF;
     rig.drawing.SetRandomState(seed);
     ReferenceRandom reference{seed};

@@ -111,5 +111,30 @@ TEST(HilbertTest, ColourModes)
         ExpectLineColors(HilbertFigure, c, 99);
 }
 
+TEST(HilbertTest, CancelledCurveStillDrawsAColourForEveryOrder)
+{
+    // The start routine goes through all its orders after a Cancel, and under "one colour
+    // per level" each order draws its colour before its curve returns at once.
+    Rig rig(HilbertFigure, "4");
+    rig.settings.Colors = ColorMode::Level;
+    rig.drawing.SetRandomState(7);
+    ReferenceRandom reference{7};
+    const std::vector<Color> colors = reference.Colors(8, 0);
+    rig.CancelAt(1);
+    rig.drawing.Start();
+    std::vector<std::string> pens;
+    for (const std::string &operation : rig.surface.Trace) {
+        if (operation.rfind("color", 0) == 0)
+            pens.push_back(operation);
+    }
+    const std::vector<std::string> expected = {"color " + HexText(0), "color " + HexText(colors[5]),
+                                               "color " + HexText(colors[6]),
+                                               "color " + HexText(colors[7]),
+                                               "color " + HexText(colors[8])};
+    EXPECT_EQ(pens, expected);
+    EXPECT_EQ(rig.drawing.RandomState(), reference.state);
+    EXPECT_EQ(rig.pump.Dispatches, 4u);
+}
+
 } // namespace
 } // namespace Tessarin

@@ -77,6 +77,48 @@ TEST(KochTest, ColourRules)
         ExpectLineColors(KochFigure, c, 2024);
 }
 
+TEST(KochTest, ColourModeIsReadAtEverySubdivision)
+{
+    // Level 2: dispatches 1, 6 and 11 are the three sides, each subdivided once.
+    const struct {
+        ColorCase c;
+        ModeSwitch modeSwitch;
+    } cases[] = {
+        {{"per level from the second side", "2", ColorMode::One, Repeat({0, 1, 1}, 4), 2},
+         {6, ColorMode::Level}},
+        {{"fully colourful for the third side", "2", ColorMode::Level, Repeat({1, 1, 3}, 4), 3},
+         {11, ColorMode::More}},
+        {{"one colour again keeps the last pen", "2", ColorMode::More, Repeat({3, 3, 3}, 4), 3},
+         {6, ColorMode::One}},
+    };
+    for (const auto &[c, modeSwitch] : cases)
+        ExpectLineColors(KochFigure, c, 2024, modeSwitch);
+}
+
+TEST(KochTest, CancelledSnowflakeStillCallsEachSide)
+{
+    // The start routine makes its three side calls whatever happened in the one before;
+    // each returns at once after a Cancel.
+    const struct {
+        const char *name;
+        std::uint64_t cancelAt;
+        std::size_t lines;
+        std::uint64_t dispatches;
+    } cases[] = {
+        {"in the first side", 1, 0, 3},
+        {"in the first side's first segment", 2, 0, 7},
+        {"in the second side", 6, 4, 7},
+        {"in the third side's last segment", 15, 11, 15},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(KochFigure, "2");
+        rig.CancelAt(c.cancelAt);
+        EXPECT_EQ(rig.Run().size(), c.lines);
+        EXPECT_EQ(rig.pump.Dispatches, c.dispatches);
+    }
+}
+
 TEST(KochTest, FromLevelSevenOnlyEmptySegmentsAreAdded)
 {
     auto visibleSegments = [](const char *level, std::size_t segments) {

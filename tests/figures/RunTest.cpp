@@ -232,6 +232,32 @@ TEST(NestedRunTest, ResumedHilbertKeepsItsOrderCountAndContinuesFromTheSurfacePo
     EXPECT_EQ(rig.pump.Dispatches, 31u);
 }
 
+TEST(NestedRunTest, ResumedFigureDrawsWithThePenTheNestedRunLeft)
+{
+    // The outer triangles set no pen in the single colour mode; the nested tree-look tree
+    // ends with its crown's green pen three pixels wide, and the outer figure goes on with it.
+    Rig rig(Figure::Sierpinski, "2");
+    rig.settings.LineColor = 0x00123456;
+    rig.pump.On(2, [&] {
+        rig.settings.SelectedFigure = Figure::Tree;
+        rig.settings.TreeLook = true;
+        rig.drawing.Start();
+    });
+    rig.drawing.Start();
+    const std::vector<Segment> &segments = rig.surface.Segments;
+    ASSERT_EQ(segments.size(), 3u + 3u + 9u);
+    const std::vector<std::pair<Color, int>> pens = {
+        {0x00123456, 1}, {0x00123456, 1}, {0x00123456, 1}, // the outer first triangle
+        {clMaroon, 9}, {clGreen, 3}, {clGreen, 3},          // the nested tree
+    };
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto [color, width] = i < pens.size() ? pens[i] : std::pair<Color, int>{clGreen, 3};
+        EXPECT_EQ(segments[i].color, color);
+        EXPECT_EQ(segments[i].width, width);
+    }
+}
+
 TEST(NestedRunTest, StartOnEveryDispatchStopsAtTheNestingBound)
 {
     Rig rig(Figure::Tree, "1", false);

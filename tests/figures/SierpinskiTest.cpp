@@ -69,5 +69,24 @@ TEST(SierpinskiTest, ColourModes)
         ExpectLineColors(SierpinskiFigure, c, 1234);
 }
 
+TEST(SierpinskiTest, ColourModeIsReadAtEveryTriangle)
+{
+    // Dispatch n starts triangle n: the first, then the top, left and right one of level 2.
+    const struct {
+        ColorCase c;
+        ModeSwitch modeSwitch;
+    } cases[] = {
+        {{"per level from the second triangle", "2", ColorMode::One, Repeat({0, 2, 2, 2}, 3), 2},
+         {2, ColorMode::Level}},
+        {{"fully colourful from the third", "2", ColorMode::Level, Repeat({1, 2, 3, 4}, 3), 4},
+         {3, ColorMode::More}},
+        // Without a colour mode the pen is left as it was.
+        {{"back to one colour from the third", "2", ColorMode::Level, Repeat({1, 2, 2, 2}, 3), 2},
+         {3, ColorMode::One}},
+    };
+    for (const auto &[c, modeSwitch] : cases)
+        ExpectLineColors(SierpinskiFigure, c, 1234, modeSwitch);
+}
+
 } // namespace
 } // namespace Tessarin

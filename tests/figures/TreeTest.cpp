@@ -45,6 +45,11 @@ TEST(TreeTest, BranchEndPoints)
         {"angle 30 puts both ends on halves, rounded to even",
          "2", "150", "30", 50,
          {{252, 495, 252, 345}, {252, 345, 214, 280}, {252, 345, 290, 280}}},
+        // Degrees times (pi / 180): cos(240 degrees) * 75 is exactly -37.5, a tie that rounds
+        // to the even 290; (degrees * pi) / 180 would give 289.4999... and 289.
+        {"angle 150 ends the right branch on a half",
+         "2", "150", "150", 50,
+         {{252, 495, 252, 345}, {252, 345, 214, 410}, {252, 345, 290, 410}}},
         {"slider 100 keeps every branch as long as the trunk",
          "2", "150", "45", 100,
          {{252, 495, 252, 345}, {252, 345, 146, 239}, {252, 345, 358, 239}}},
@@ -184,6 +189,39 @@ TEST(TreeTest, NewLineColourTakesEffectAtTheNextBranch)
     EXPECT_EQ(segments[2].color, 0x00A0B0C0u);
     for (const Segment &segment : segments)
         EXPECT_EQ(segment.width, 1);
+}
+
+TEST(TreeTest, CancelledTreeStillDrawsTheNumbersOfEachPendingSecondBranch)
+{
+    // Random angles and random shortening: every fork draws a length and a turn for each
+    // branch. While a cancelled tree unwinds, each fork still works out its second branch,
+    // whose call then returns at once.
+    const struct {
+        const char *name;
+        std::uint64_t cancelAt;
+        int forks;
+        std::uint64_t dispatches;
+    } cases[] = {
+        // The trunk's fork: both branches' numbers.
+        {"in the trunk's left branch", 2, 2, 3},
+        // The trunk's fork and the left branch's fork, two branches each.
+        {"in the left branch's left twig", 3, 4, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(TreeFigure, "3");
+        rig.settings.AngleText = "0";
+        rig.settings.RandomScaling = true;
+        rig.drawing.SetRandomState(11);
+        rig.CancelAt(c.cancelAt);
+        rig.drawing.Start();
+        ReferenceRandom reference{11};
+        reference.Colors(3, 0);
+        for (int draw = 0; draw < c.forks * 2; ++draw)
+            reference.Next();
+        EXPECT_EQ(rig.drawing.RandomState(), reference.state);
+        EXPECT_EQ(rig.pump.Dispatches, c.dispatches);
+    }
 }
 
 TEST(TreeTest, RandomAngleAndShorteningDrawInForkOrder)

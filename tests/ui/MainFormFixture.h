@@ -2,15 +2,24 @@
 
 #include "Appearance.h"
 #include "Drawing.h"
+#include "Export.h"
 #include "MainUnit.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
+#include "TraceOptions.h"
 #include "UnitInfoBox.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <csignal>
 
 #include <memory>
 
@@ -50,6 +59,63 @@ protected:
     {
         form->AlgRadioGroup->SetItemIndex(figure);
         form->LevelSpinEdit->SetText(level);
+    }
+
+    /// Settings of a run as the user makes them in the window.
+    struct ControlValues {
+        int figure = 0;
+        QString level = QStringLiteral("7");
+        int colorMode = 0; ///< 0 one colour, 1 per level, 2 fully colourful
+        QString length = QStringLiteral("150");
+        QString angle = QStringLiteral("45");
+        int slider = 50;
+        bool randomScaling = false;
+        bool treeLook = false;
+    };
+
+    /// Sets the controls as the user does, with the mouse where it can, and returns the same
+    /// run described for the export tool, from the generator state the next Start takes.
+    Tessarin::TraceOptions SetControls(const ControlValues &values)
+    {
+        QTest::mouseClick(form->AlgRadioGroup->Item(values.figure), Qt::LeftButton);
+        form->LevelSpinEdit->SetText(values.level);
+        QRadioButton *modes[] = {form->OneColorRadioButton, form->LevelColorRadioButton,
+                                 form->MoreColorRadioButton};
+        QTest::mouseClick(modes[values.colorMode], Qt::LeftButton);
+        form->LengthSpinEdit->SetText(values.length);
+        form->AngleSpinEdit->SetText(values.angle);
+        form->TrackBar1->setValue(values.slider);
+        if (form->RandomSkalingCheckBox->isChecked() != values.randomScaling)
+            QTest::mouseClick(form->RandomSkalingCheckBox, Qt::LeftButton);
+        if (form->TreeColorCheckBox->isChecked() != values.treeLook)
+            QTest::mouseClick(form->TreeColorCheckBox, Qt::LeftButton);
+
+        Tessarin::TraceOptions run;
+        run.Run.SelectedFigure = Tessarin::Figure(values.figure);
+        run.Run.LevelText = values.level.toStdString();
+        run.Run.Colors = Tessarin::ColorMode(values.colorMode);
+        run.Run.LengthText = values.length.toStdString();
+        run.Run.AngleText = values.angle.toStdString();
+        run.Run.ScalePosition = values.slider;
+        run.Run.RandomScaling = values.randomScaling;
+        run.Run.TreeLook = values.treeLook;
+        run.Seed = form->Drawing().RandomState();
+        return run;
+    }
+
+    /// What the export tool writes for run in the given format, read back; empty if it
+    /// failed.
+    static QByteArray ToolOutput(Tessarin::TraceOptions run, Tessarin::OutputFormat format)
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("tool-output"));
+        run.Format = format;
+        run.Output = path.toStdString();
+        const volatile std::sig_atomic_t noStop = 0;
+        if (Tessarin::RunExport(run, noStop) != Tessarin::ExitDone)
+            return QByteArray();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     /// A run of the level-20 Sierpinski triangles with every call made, which would take

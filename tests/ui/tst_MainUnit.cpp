@@ -1,9 +1,13 @@
 #include "Drawing.h"
+#include "Export.h"
+#include "ImageSurface.h"
+#include "EventPump.h"
 #include "MainFormFixture.h"
 #include "PaintBoxWidget.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
 #include "UnitInfoBox.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QAction>
@@ -12,7 +16,13 @@
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QScreen>
+#include <QWindow>
+
+#include <csignal>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -68,7 +78,7 @@ bool CaptionFits(const QWidget *widget)
 
 QColor Background()
 {
-    return Tessarin::ImageSurface::ToQColor(Tessarin::clBtnFace);
+    return Tessarin::ToQColor(Tessarin::clBtnFace);
 }
 
 } // namespace
@@ -98,6 +108,8 @@ private slots:
     void startLooksDefaultWhenEnterGoesToIt();
 
     void treeIsDrawnIntoThePaintBox();
+    void controlsReachTheRun_data();
+    void controlsReachTheRun();
     void cancelStopsTheRunAndStartDrawsAgain();
     void nestedStartCompletesInsideTheRun();
     void cancelDuringNestedRunEndsBoth();
@@ -108,10 +120,13 @@ private slots:
     void colorDialog_data();
     void colorDialog();
     void infoWindowDisablesTheMainWindow();
+    void windowsCentreTheirFrames_data();
+    void windowsCentreTheirFrames();
 
     void copyPicture_data();
     void copyPicture();
     void copyDuringRunKeepsThePictureOfThatMoment();
+    void paintBoxMenu();
 
 private:
     QWidget *Control(const QString &name) const;
@@ -120,6 +135,10 @@ private:
 
 void TestMainUnit::initTestCase()
 {
+    // A zone far from UTC, so that a seed from local time shows.
+    qputenv("TZ", "XST-5:30");
+    tzset();
+    QVERIFY(QDateTime::currentDateTime().offsetFromUtc() != 0);
     PrepareApplication();
 }
 
@@ -228,8 +247,8 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(form->RunSettings().LineColor, Tessarin::clBlack);
     QCOMPARE(drawing.IsRunning(), false);
     QCOMPARE(drawing.NestingDepth(), 0);
-    // Seeded with the milliseconds of the day, so it lies close to the clock's reading now.
-    const qint64 now = QTime::currentTime().msecsSinceStartOfDay();
+    // Seeded with the milliseconds of the UTC day, so it lies close to the clock's reading now.
+    const qint64 now = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay();
     const qint64 difference = std::abs(now - qint64(drawing.RandomState()));
     QVERIFY(std::min(difference, 86'400'000 - difference) < 60'000);
 
@@ -251,6 +270,7 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(form->TrackBar1->singleStep(), 1);
     QCOMPARE(form->TrackBar1->pageStep(), 2);
     QCOMPARE(form->OneColorPanel->focusPolicy(), Qt::NoFocus);
+    QVERIFY(form->ColorDialog1->testOption(QColorDialog::DontUseNativeDialog));
 }
 
 void TestMainUnit::runSettingsFollowTheControls()
@@ -336,6 +356,9 @@ void TestMainUnit::figureChoiceShowsTreeSettings_data()
     QTest::newRow("Hilbert") << QList<int>{2} << false;
     QTest::newRow("Koch") << QList<int>{3} << false;
     QTest::newRow("Koch, then tree again") << QList<int>{3, 0} << true;
+    // -1 is a press of the right arrow key, -2 of the left one, on the checked item.
+    QTest::newRow("Sierpinski by arrow key") << QList<int>{-1} << false;
+    QTest::newRow("Koch, then tree by arrow keys") << QList<int>{3, -2, -2, -2} << true;
 }
 
 void TestMainUnit::figureChoiceShowsTreeSettings()
@@ -343,9 +366,20 @@ void TestMainUnit::figureChoiceShowsTreeSettings()
     QFETCH(QList<int>, choices);
     QFETCH(bool, treeSettingsVisible);
 
-    for (int choice : choices)
-        QTest::mouseClick(form->AlgRadioGroup->Item(choice), Qt::LeftButton);
-    QCOMPARE(form->AlgRadioGroup->ItemIndex(), choices.back());
+    int expected = 0;
+    for (int choice : choices) {
+        if (choice >= 0) {
+            QTest::mouseClick(form->AlgRadioGroup->Item(choice), Qt::LeftButton);
+            expected = choice;
+            continue;
+        }
+        QWidget *item = form->AlgRadioGroup->Item(expected);
+        item->setFocus();
+        QTRY_VERIFY(item->hasFocus());
+        QTest::keyClick(item, choice == -1 ? Qt::Key_Right : Qt::Key_Left);
+        expected += choice == -1 ? 1 : -1;
+    }
+    QCOMPARE(form->AlgRadioGroup->ItemIndex(), expected);
     QCOMPARE(form->BinaryTreeConfig->isVisible(), treeSettingsVisible);
 }
 
@@ -471,7 +505,8 @@ void TestMainUnit::treeIsDrawnIntoThePaintBox()
     form->StartButton->click();
     QVERIFY(form->Drawing().IsRunning());
     QCOMPARE(form->Drawing().NestingDepth(), 0);
-    // All that was drawn has been handed on to be shown.
+    // Within a frame of the run's end, all that was drawn has been handed on to be shown.
+    QTest::qWait(3 * PaintBoxWidget::FrameInterval.count());
     QVERIFY(form->PaintBox->Surface().TakeDirtyRect().isEmpty());
 
     const QImage &image = form->PaintBox->Surface().Image();
@@ -491,6 +526,49 @@ void TestMainUnit::treeIsDrawnIntoThePaintBox()
         QCOMPARE(image.pixelColor(point * ratio), color);
         QCOMPARE(shown.pixelColor(point * shownRatio), color);
     }
+}
+
+void TestMainUnit::controlsReachTheRun_data()
+{
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("colorMode");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<bool>("randomScaling");
+    QTest::addColumn<bool>("treeLook");
+
+    QTest::newRow("tree, length, angle and slider") << 0 << "8" << 0 << "120" << "30" << 70 << false << false;
+    QTest::newRow("tree, random shortening") << 0 << "8" << 0 << "150" << "45" << 50 << true << false;
+    QTest::newRow("tree, tree look") << 0 << "8" << 0 << "150" << "45" << 50 << false << true;
+    QTest::newRow("tree, colour per level") << 0 << "6" << 1 << "150" << "45" << 50 << false << false;
+    QTest::newRow("tree, fully colourful") << 0 << "6" << 2 << "150" << "45" << 50 << false << true;
+    QTest::newRow("sierpinski, colour per level") << 1 << "4" << 1 << "150" << "45" << 50 << false << false;
+    QTest::newRow("sierpinski, fully colourful") << 1 << "4" << 2 << "150" << "45" << 50 << false << false;
+    QTest::newRow("hilbert, colour per level") << 2 << "4" << 1 << "150" << "45" << 50 << false << false;
+    QTest::newRow("koch, fully colourful") << 3 << "3" << 2 << "150" << "45" << 50 << false << false;
+}
+
+void TestMainUnit::controlsReachTheRun()
+{
+    QFETCH(int, figure);
+    QFETCH(QString, level);
+    QFETCH(int, colorMode);
+    QFETCH(QString, length);
+    QFETCH(QString, angle);
+    QFETCH(int, slider);
+    QFETCH(bool, randomScaling);
+    QFETCH(bool, treeLook);
+
+    const Tessarin::TraceOptions run = SetControls(
+        {figure, level, colorMode, length, angle, slider, randomScaling, treeLook});
+    const QImage expected = QImage::fromData(ToolOutput(run, Tessarin::OutputFormat::Png));
+    QVERIFY(!expected.isNull());
+
+    form->StartButton->click();
+    QCOMPARE(form->PaintBox->Surface().Image().convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestMainUnit::cancelStopsTheRunAndStartDrawsAgain()
@@ -653,7 +731,7 @@ void TestMainUnit::colorDialog()
     form->StartButton->click();
     const QImage &image = form->PaintBox->Surface().Image();
     QCOMPARE(image.pixelColor(QPoint(252, 420) * int(image.devicePixelRatio())),
-             Tessarin::ImageSurface::ToQColor(after));
+             Tessarin::ToQColor(after));
 }
 
 void TestMainUnit::infoWindowDisablesTheMainWindow()
@@ -670,9 +748,51 @@ void TestMainUnit::infoWindowDisablesTheMainWindow()
     QVERIFY(form->Drawing().IsRunning());
     QVERIFY(!form->isEnabled());
 
+    // Its own close box does nothing while the main window is disabled; the event comes
+    // through the window system, as the close box's does.
+    QCloseEvent closeBox;
+    QApplication::sendEvent(form->windowHandle(), &closeBox);
+    QVERIFY(form->isVisible());
+    QVERIFY(infoBox->isVisible());
+
+    // The window manager keeps a transient window above its main window.
+    QCOMPARE(infoBox->windowHandle()->transientParent(), form->windowHandle());
+    QTest::mouseClick(form->PaintBox, Qt::LeftButton);
+    QVERIFY(infoBox->isVisible());
+    QVERIFY(!form->isEnabled());
+
     infoBox->close();
     QVERIFY(!infoBox->isVisible());
     QVERIFY(form->isEnabled());
+}
+
+void TestMainUnit::windowsCentreTheirFrames_data()
+{
+    QTest::addColumn<QSize>("decoration");
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("no frame") << QSize(0, 0) << QRect(0, 0, 1280, 1024);
+    QTest::newRow("title bar") << QSize(2, 31) << QRect(0, 0, 1280, 1024);
+    QTest::newRow("title bar, panel on top") << QSize(2, 31) << QRect(0, 40, 1280, 984);
+    QTest::newRow("panel on the left, second screen") << QSize(8, 38) << QRect(1380, 0, 1800, 1080);
+}
+
+void TestMainUnit::windowsCentreTheirFrames()
+{
+    QFETCH(QSize, decoration);
+    QFETCH(QRect, area);
+    for (const QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(infoBox.get())}) {
+        const QRect frame(CentredFramePosition(window->size(), decoration, area),
+                          window->size() + decoration);
+        QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+        QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+    }
+    // The windows themselves, framed as this platform frames them.
+    form->InfoButton->click();
+    for (const QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(infoBox.get())}) {
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY(qAbs(window->frameGeometry().center().x() - available.center().x()) <= 1);
+        QVERIFY(qAbs(window->frameGeometry().center().y() - available.center().y()) <= 1);
+    }
 }
 
 void TestMainUnit::copyPicture_data()
@@ -754,6 +874,43 @@ void TestMainUnit::copyDuringRunKeepsThePictureOfThatMoment()
     QVERIFY(!atCopy.isNull());
     QCOMPARE(clipboard->image(), atCopy);
     QVERIFY(form->PaintBox->Surface().Image() != atCopy);
+}
+
+void TestMainUnit::paintBoxMenu()
+{
+    QCOMPARE(form->PaintBox->toolTip(),
+             QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo"));
+    QStringList entries, tempos;
+    QList<bool> checked;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            entries << action->text();
+            if (action->menu()) {
+                for (QAction *tempo : action->menu()->actions()) {
+                    tempos << tempo->text();
+                    checked << tempo->isChecked();
+                }
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            form->PaintBox->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(form->PaintBox, &event);
+    QCOMPARE(entries, (QStringList{"Bild kopieren", "Bild speichern…", "Tempo"}));
+    QCOMPARE(tempos, (QStringList{"Sofort", "Schnell", "Mittel", "Langsam"}));
+    QCOMPARE(checked, (QList<bool>{true, false, false, false}));
+
+    // One choice at a time, and it lasts.
+    form->TempoActions[3]->trigger();
+    form->TempoActions[2]->trigger();
+    QCOMPARE(form->Pump().CurrentTempo(), Tempo::Medium);
+    QVERIFY(!form->TempoActions[3]->isChecked());
+    form->StartButton->click();
+    QCOMPARE(form->Pump().CurrentTempo(), Tempo::Medium);
 }
 
 QTEST_MAIN(TestMainUnit)

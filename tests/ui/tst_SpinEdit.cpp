@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyleOptionSpinBox>
@@ -331,15 +332,19 @@ void TestSpinEdit::focusLossBringsIntoBounds_data()
     QTest::addColumn<int>("minValue");
     QTest::addColumn<int>("maxValue");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("focusGoesTo");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("above") << 1 << 20 << "99" << "20";
-    QTest::newRow("below") << 1 << 20 << "0" << "1";
-    QTest::newRow("negative") << 1 << 20 << "-3" << "1";
-    QTest::newRow("in bounds, kept as typed") << 1 << 20 << "05" << "05";
-    QTest::newRow("no number, kept") << 1 << 20 << "abc" << "abc";
-    QTest::newRow("empty, kept") << 1 << 20 << "" << "";
-    QTest::newRow("unbounded") << 0 << 0 << "99999" << "99999";
+    QTest::newRow("above") << 1 << 20 << "99" << "control" << "20";
+    QTest::newRow("below") << 1 << 20 << "0" << "control" << "1";
+    QTest::newRow("negative") << 1 << 20 << "-3" << "control" << "1";
+    QTest::newRow("in bounds, kept as typed") << 1 << 20 << "05" << "control" << "05";
+    QTest::newRow("no number, kept") << 1 << 20 << "abc" << "control" << "abc";
+    QTest::newRow("empty, kept") << 1 << 20 << "" << "control" << "";
+    QTest::newRow("unbounded") << 0 << 0 << "99999" << "control" << "99999";
+    // The field keeps the focus of its window in these; it corrects only when left.
+    QTest::newRow("popup menu over it") << 1 << 20 << "99" << "menu" << "99";
+    QTest::newRow("another window") << 1 << 20 << "99" << "window" << "99";
 }
 
 void TestSpinEdit::focusLossBringsIntoBounds()
@@ -347,6 +352,7 @@ void TestSpinEdit::focusLossBringsIntoBounds()
     QFETCH(int, minValue);
     QFETCH(int, maxValue);
     QFETCH(QString, text);
+    QFETCH(QString, focusGoesTo);
     QFETCH(QString, result);
 
     QWidget window;
@@ -362,8 +368,21 @@ void TestSpinEdit::focusLossBringsIntoBounds()
     QTRY_VERIFY(spin->hasFocus());
     spin->SetText(text);
     QCOMPARE(spin->Text(), text);
-    other->setFocus();
-    QTRY_VERIFY(other->hasFocus());
+    QMenu menu;
+    menu.addAction(QStringLiteral("Kopieren"));
+    QWidget otherWindow;
+    if (focusGoesTo == QLatin1String("control")) {
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+    } else if (focusGoesTo == QLatin1String("menu")) {
+        menu.popup(spin->mapToGlobal(QPoint(5, 5)));
+        QTRY_VERIFY(menu.isVisible());
+    } else {
+        otherWindow.show();
+        otherWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otherWindow));
+        QVERIFY(!spin->hasFocus());
+    }
     QCOMPARE(spin->Text(), result);
 }
 

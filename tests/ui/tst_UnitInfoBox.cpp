@@ -78,7 +78,7 @@ void TestUnitInfoBox::cleanup()
 void TestUnitInfoBox::Show()
 {
     box->ShowInfo(QStringLiteral("Tessarin"), QStringLiteral("5.0"));
-    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box.get()));
 }
 
 void TestUnitInfoBox::window()
@@ -134,7 +134,7 @@ void TestUnitInfoBox::showFillsLabelAndDisablesMainWindow()
     // The label must not run under the OK button.
     QVERIFY(box->InfoLabel->geometry().right() < box->OKButton->x());
 
-    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box.get()));
     QCOMPARE(QApplication::focusWidget(), box->OKButton);
     QVERIFY(box->OKButton->isDefault());
 }
@@ -241,7 +241,7 @@ void TestUnitInfoBox::keys()
 void TestUnitInfoBox::secondShowing()
 {
     Show();
-    const QRect screen = main->window.screen()->geometry();
+    const QRect screen = main->window.screen()->availableGeometry();
     QVERIFY2(qAbs(box->frameGeometry().center().x() - screen.center().x()) <= 1,
              qPrintable(QString::number(box->frameGeometry().center().x())));
     QVERIFY2(qAbs(box->frameGeometry().center().y() - screen.center().y()) <= 1,

@@ -107,13 +107,18 @@ void ImageSurface::DrawThinLine(QPoint from, QPoint to)
     std::int64_t offset = FloorDiv(startNumerator, twiceMajor);
     std::int64_t remainder = static_cast<std::int64_t>(startNumerator - Int128(offset) * twiceMajor);
     int left = width, top = height, right = -1, bottom = -1;
+    bool changed = false;
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t minor = minorStart + minorStep * offset;
         if (minor >= 0 && minor < minorLimit) {
             const std::int64_t majorCoordinate = majorStart + majorStep * i;
             const int px = int(xMajor ? majorCoordinate : minor);
             const int py = int(xMajor ? minor : majorCoordinate);
-            SetPixel(px, py);
+            // Once one pixel has changed, the line counts; the others need no look.
+            if (changed)
+                SetPixel(px, py);
+            else
+                changed = SetPixel(px, py);
             left = std::min(left, px);
             right = std::max(right, px);
             top = std::min(top, py);
@@ -128,15 +133,21 @@ void ImageSurface::DrawThinLine(QPoint from, QPoint to)
         }
     }
     if (right >= 0)
-        dirty |= QRect(QPoint(left, top), QPoint(right, bottom));
+        MarkDirty(QRect(QPoint(left, top), QPoint(right, bottom)));
+    visibleLines += changed;
 }
 
-void ImageSurface::SetPixel(int x, int y)
+bool ImageSurface::SetPixel(int x, int y)
 {
+    // Every device pixel of a logical one has the same colour, so the first tells.
+    const bool changed =
+        reinterpret_cast<const QRgb *>(pixels + qsizetype(y) * scale * bytesPerLine)[qsizetype(x) * scale]
+        != penRgb;
     for (int row = 0; row < scale; ++row) {
         auto *line = reinterpret_cast<QRgb *>(pixels + (qsizetype(y) * scale + row) * bytesPerLine);
         std::fill_n(line + qsizetype(x) * scale, scale, penRgb);
     }
+    return changed;
 }
 
 void ImageSurface::DrawWideLine(QPoint from, QPoint to)
@@ -150,7 +161,18 @@ void ImageSurface::DrawWideLine(QPoint from, QPoint to)
         line = QLineF(near.x1, near.y1, near.x2, near.y2);
     }
     painter.drawLine(line);
-    dirty |= QRectF(line.p1(), line.p2()).normalized().toAlignedRect().adjusted(-reach, -reach, reach, reach);
+    const QRect area =
+        QRectF(line.p1(), line.p2()).normalized().toAlignedRect().adjusted(-reach, -reach, reach, reach);
+    if (area.intersects(QRect(0, 0, width, height)))
+        ++visibleLines;
+    MarkDirty(area);
+}
+
+void ImageSurface::MarkDirty(const QRect &area)
+{
+    if (dirty.isEmpty() && Drawn)
+        Drawn();
+    dirty |= area;
 }
 
 void ImageSurface::SetPenColor(Color color)
@@ -172,7 +194,7 @@ void ImageSurface::SetPenWidth(int newWidth)
 void ImageSurface::Refresh()
 {
     painter.fillRect(QRect(0, 0, width, height), ToQColor(clBtnFace));
-    dirty = QRect(0, 0, width, height);
+    MarkDirty(QRect(0, 0, width, height));
 }
 
 QRect ImageSurface::TakeDirtyRect()
@@ -180,11 +202,6 @@ QRect ImageSurface::TakeDirtyRect()
     const QRect area = dirty & QRect(0, 0, width, height);
     dirty = QRect();
     return area;
-}
-
-QColor ImageSurface::ToQColor(Color color)
-{
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 void ImageSurface::ApplyPen()

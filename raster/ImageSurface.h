@@ -1,11 +1,15 @@
 #pragma once
 
+#include "QtColor.h"
 #include "Surface.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+
+#include <cstdint>
+#include <functional>
 
 namespace Tessarin {
 
@@ -31,14 +35,21 @@ public:
     const QImage &Image() const { return image; }
     /// The logical area drawn on since the last call (empty if none), and forget it.
     QRect TakeDirtyRect();
+    /// Called whenever something is drawn while the area drawn on is empty, that is, once
+    /// after each TakeDirtyRect that had emptied it; leave empty to call nothing.
+    std::function<void()> Drawn;
 
-    static QColor ToQColor(Color color);
+    /// Lines so far that changed at least one pixel. A wide line counts when it reaches
+    /// the image.
+    std::uint64_t VisibleLines() const { return visibleLines; }
 
 private:
     void ApplyPen();
     void DrawThinLine(QPoint from, QPoint to);
     void DrawWideLine(QPoint from, QPoint to);
-    void SetPixel(int x, int y);
+    /// Sets the pixel; true if that changed it.
+    bool SetPixel(int x, int y);
+    void MarkDirty(const QRect &area);
 
     int width;
     int height;
@@ -52,6 +63,7 @@ private:
     QRgb penRgb = 0;
     int penWidth = 1;
     QRect dirty;
+    std::uint64_t visibleLines = 0;
 };
 
 } // namespace Tessarin

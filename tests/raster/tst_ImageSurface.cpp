@@ -16,7 +16,7 @@ int InkCount(const QImage &image)
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y) != ImageSurface::ToQColor(Tessarin::clBtnFace);
+            count += image.pixelColor(x, y) != Tessarin::ToQColor(Tessarin::clBtnFace);
     return count;
 }
 
@@ -35,6 +35,9 @@ private slots:
     void dirtyRectCoversTheLine();
     void penColorIsRedFirst();
     void highDensityImage();
+    void visibleLinesCountOnlyChanges_data();
+    void visibleLinesCountOnlyChanges();
+    void drawnIsCalledOncePerFrame();
 };
 
 void TestImageSurface::thinLineLeavesOutEndPixel_data()
@@ -149,6 +152,63 @@ void TestImageSurface::highDensityImage()
     surface.LineTo(5, 0);
     QVERIFY(IsInk(surface.Image(), 9, 1));
     QVERIFY(!IsInk(surface.Image(), 10, 0));
+}
+
+void TestImageSurface::visibleLinesCountOnlyChanges_data()
+{
+    // Each row draws after a first black line from (2, 5) to (18, 5) at width 1.
+    QTest::addColumn<QLine>("line");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Tessarin::Color>("color");
+    QTest::addColumn<int>("counted");
+    const Tessarin::Color red = Tessarin::RGBColor(255, 0, 0);
+    QTest::newRow("new pixels") << QLine(2, 8, 18, 8) << 1 << Tessarin::clBlack << 1;
+    QTest::newRow("same line again") << QLine(2, 5, 18, 5) << 1 << Tessarin::clBlack << 0;
+    QTest::newRow("part of it again") << QLine(4, 5, 9, 5) << 1 << Tessarin::clBlack << 0;
+    QTest::newRow("again in red") << QLine(2, 5, 18, 5) << 1 << red << 1;
+    QTest::newRow("one new pixel") << QLine(2, 5, 20, 5) << 1 << Tessarin::clBlack << 1;
+    QTest::newRow("zero length") << QLine(9, 9, 9, 9) << 1 << red << 0;
+    QTest::newRow("outside") << QLine(-40, -3, 60, -3) << 1 << red << 0;
+    QTest::newRow("wide, reaching in") << QLine(-40, 10, 5, 10) << 5 << red << 1;
+    QTest::newRow("wide, far outside") << QLine(-40, -30, 60, -30) << 5 << red << 0;
+}
+
+void TestImageSurface::visibleLinesCountOnlyChanges()
+{
+    QFETCH(QLine, line);
+    QFETCH(int, width);
+    QFETCH(Tessarin::Color, color);
+    QFETCH(int, counted);
+    for (const qreal ratio : {1.0, 2.0}) {
+        ImageSurface surface(20, 20, ratio);
+        surface.MoveTo(2, 5);
+        surface.LineTo(18, 5);
+        QCOMPARE(surface.VisibleLines(), 1u);
+        surface.SetPenWidth(width);
+        surface.SetPenColor(color);
+        surface.MoveTo(line.x1(), line.y1());
+        surface.LineTo(line.x2(), line.y2());
+        QCOMPARE(surface.VisibleLines(), 1u + counted);
+    }
+}
+
+void TestImageSurface::drawnIsCalledOncePerFrame()
+{
+    ImageSurface surface(20, 20);
+    int calls = 0;
+    surface.Drawn = [&] { ++calls; };
+    surface.MoveTo(1, 1);
+    surface.LineTo(10, 1);
+    surface.LineTo(10, 10);
+    QCOMPARE(calls, 1);
+    surface.TakeDirtyRect();
+    surface.LineTo(1, 10);
+    QCOMPARE(calls, 2);
+    surface.Refresh();
+    QCOMPARE(calls, 2);
+    surface.TakeDirtyRect();
+    surface.Refresh();
+    QCOMPARE(calls, 3);
 }
 
 QTEST_GUILESS_MAIN(TestImageSurface)
