@@ -169,6 +169,8 @@ void TestStress::heldEnterStaysWithinTheNestingBound()
             PostKey(form->TrackBar1, Qt::Key_Escape);
     });
     form->TreeColorCheckBox->setChecked(treeLook);
+    // Every call made, so that each run lasts long enough for the next press to nest in it.
+    form->Drawing().SetFullRecursion(true);
     QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
     Choose(figure, QStringLiteral("20"));
     form->StartButton->click();
@@ -207,6 +209,8 @@ void TestStress::escapeFloodDuringNestedRuns()
     QSignalSpy cancels(form->CancelButton, &QPushButton::clicked);
     flood.start(0);
     QTimer::singleShot(30000, &flood, &QTimer::stop);
+    // Every call made: the runs go on until an Esc ends them.
+    form->Drawing().SetFullRecursion(true);
     Choose(1, QStringLiteral("20"));
     // Runs end whenever an Esc catches them between two Enters; start them again until
     // the flood is over, then let the last Esc presses arrive.
