@@ -38,6 +38,16 @@ std::uint64_t CallCount(Figure figure, unsigned level)
     return 0;
 }
 
+std::vector<std::uint64_t> StageCalls(Figure figure, unsigned level)
+{
+    if (figure != Figure::Hilbert)
+        return {CallCount(figure, level)};
+    std::vector<std::uint64_t> stages;
+    for (unsigned order = 1; order <= level; ++order)
+        stages.push_back((Power(4, order + 1) - 1) / 3);
+    return stages;
+}
+
 std::uint64_t LineCount(Figure figure, unsigned level)
 {
     switch (figure) {

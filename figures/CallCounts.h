@@ -3,6 +3,7 @@
 #include "Settings.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Tessarin {
 
@@ -10,6 +11,10 @@ namespace Tessarin {
 /// `level` makes, and how many lines it draws.
 std::uint64_t CallCount(Figure figure, unsigned level);
 std::uint64_t LineCount(Figure figure, unsigned level);
+
+/// The calls of the stages a complete run goes through one after another, adding up to
+/// CallCount: one stage per order for the Hilbert curves, a single stage for the others.
+std::vector<std::uint64_t> StageCalls(Figure figure, unsigned level);
 
 /// 1 + base + base^2 + ... + base^(levels - 1): the calls in a complete subtree that spans
 /// `levels` levels of calls, each call making `base` calls one level down.

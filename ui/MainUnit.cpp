@@ -343,7 +343,7 @@ void TMainForm::StartButtonClick()
         lastRun.Begin(settings, drawing->RandomState(), pump->Calls());
         if (settings.SelectedFigure) {
             const unsigned level = Tessarin::LevelFromText(settings.LevelText);
-            RunProgress->Begin(int(level), Tessarin::CallCount(*settings.SelectedFigure, level));
+            RunProgress->Begin(int(level), Tessarin::StageCalls(*settings.SelectedFigure, level));
         }
     } else {
         lastRun.NestedStart();

@@ -32,10 +32,10 @@ ProgressStrip::ProgressStrip(std::function<std::uint64_t()> calls, QWidget *pain
     connect(&ticker, &QTimer::timeout, this, &ProgressStrip::Update);
 }
 
-void ProgressStrip::Begin(int runLevel, std::uint64_t runTotal)
+void ProgressStrip::Begin(int runLevel, std::vector<std::uint64_t> stageCalls)
 {
     level = runLevel;
-    total = runTotal;
+    estimate = TimeLeftEstimate(std::move(stageCalls));
     callsAtBegin = calls();
     clock.start();
     // The ticker fires from inside the figures' event dispatch, while the run goes on.
@@ -48,22 +48,23 @@ void ProgressStrip::End()
     hide();
 }
 
-QString ProgressStrip::Describe(int level, std::uint64_t done, std::uint64_t total, qint64 elapsedMs)
+QString ProgressStrip::Describe(int level, const TimeLeftEstimate &estimate)
 {
     // Nested runs add their own calls: the share stays below the whole until the run ends.
-    const double share = total == 0 ? 0.0 : std::min(0.99, double(done) / double(total));
+    const double share = std::min(0.99, estimate.Share());
     QString line = QStringLiteral("Level %1: %2 %").arg(level).arg(int(share * 100));
-    if (share > 0)
-        line += QStringLiteral(", ") + TimeLeft(elapsedMs / 1000.0 * (1 - share) / share);
+    if (const std::optional<double> left = estimate.SecondsLeft())
+        line += QStringLiteral(", ") + TimeLeft(*left);
     return line;
 }
 
 void ProgressStrip::Update()
 {
     const qint64 elapsed = clock.elapsed();
+    estimate.Note(calls() - callsAtBegin, elapsed / 1000.0);
     if (elapsed < ShowAfterMs)
         return;
-    text = Describe(level, calls() - callsAtBegin, total, elapsed);
+    text = Describe(level, estimate);
     if (isHidden()) {
         raise();
         show();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,9 @@ TEST(RunTest, CompleteRunsDispatchAndDrawAsManyTimesAsTheClosedForms)
         SCOPED_TRACE("figure " + std::to_string(int(c.figure)) + " level " + std::to_string(c.level));
         EXPECT_EQ(CallCount(c.figure, c.level), c.calls);
         EXPECT_EQ(LineCount(c.figure, c.level), c.lines);
+        const std::vector<std::uint64_t> stages = StageCalls(c.figure, c.level);
+        EXPECT_EQ(std::accumulate(stages.begin(), stages.end(), std::uint64_t{0}), c.calls);
+        EXPECT_EQ(stages.size(), c.figure == Figure::Hilbert ? c.level : 1u);
         if (!c.run)
             continue;
         Rig rig(c.figure, std::to_string(c.level), false);

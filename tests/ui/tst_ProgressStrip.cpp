@@ -1,8 +1,14 @@
 #include "MainFormFixture.h"
 #include "PaintBoxWidget.h"
 #include "ProgressStrip.h"
+#include "TimeLeftEstimate.h"
 
 #include <QTest>
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 class TestProgressStrip : public QObject, MainFormFixture {
     Q_OBJECT
@@ -14,6 +20,8 @@ private slots:
 
     void text_data();
     void text();
+    void stagesThatStopGrowing_data();
+    void stagesThatStopGrowing();
     void longRunShowsItOverThePictureUntilCancelled();
     void shortRunNeverShowsIt();
 };
@@ -39,7 +47,50 @@ void TestProgressStrip::text()
     QFETCH(quint64, total);
     QFETCH(qint64, elapsedMs);
     QFETCH(QString, expected);
-    QCOMPARE(ProgressStrip::Describe(20, done, total, elapsedMs), expected);
+    // A run of one stage: the time goes with the calls.
+    TimeLeftEstimate estimate({total});
+    estimate.Note(done, elapsedMs / 1000.0);
+    QCOMPARE(ProgressStrip::Describe(20, estimate), expected);
+}
+
+void TestProgressStrip::stagesThatStopGrowing_data()
+{
+    // Stages of 4, 16, 64, ... calls, noted every 0.05 s while a run goes through them.
+    QTest::addColumn<QList<double>>("stageSeconds");
+    QTest::addColumn<int>("stagesDone");
+    QTest::addColumn<double>("expected");
+    // Skipped work: from some stage on every stage takes the same time, whatever its calls.
+    QTest::newRow("same time each stage") << QList<double>{0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5} << 4 << 2.0;
+    // Every call made: each stage takes four times the one before, as its calls do.
+    QTest::newRow("time grows with the calls") << QList<double>{0.1, 0.4, 1.6, 6.4, 25.6} << 3 << 32.0;
+    QTest::newRow("growth levels off") << QList<double>{0.1, 0.2, 0.4, 0.4, 0.4, 0.4} << 4 << 0.8;
+}
+
+void TestProgressStrip::stagesThatStopGrowing()
+{
+    QFETCH(QList<double>, stageSeconds);
+    QFETCH(int, stagesDone);
+    QFETCH(double, expected);
+
+    std::vector<std::uint64_t> calls;
+    for (int i = 0; i < stageSeconds.size(); ++i)
+        calls.push_back(std::uint64_t{4} << (2 * i));
+    TimeLeftEstimate estimate(calls);
+    std::uint64_t done = 0;
+    double start = 0;
+    for (int i = 0; i < stagesDone; ++i) {
+        for (double t = 0.05; t < stageSeconds[i]; t += 0.05)
+            estimate.Note(done + std::uint64_t(double(calls[i]) * t / stageSeconds[i]), start + t);
+        done += calls[i];
+        start += stageSeconds[i];
+        estimate.Note(done, start);
+    }
+    const std::optional<double> left = estimate.SecondsLeft();
+    QVERIFY(left);
+    QVERIFY2(std::abs(*left - expected) <= 0.1 * expected, qPrintable(QString::number(*left)));
+    // Counting calls alone would have said far more wherever the stages stopped growing.
+    const double byCalls = start * (1 - estimate.Share()) / estimate.Share();
+    QVERIFY(byCalls >= *left * 0.99);
 }
 
 void TestProgressStrip::longRunShowsItOverThePictureUntilCancelled()
@@ -47,7 +98,7 @@ void TestProgressStrip::longRunShowsItOverThePictureUntilCancelled()
     bool shown = false;
     QString shownText;
     QImage picture, onScreen;
-    QTimer::singleShot(ProgressStrip::ShowAfterMs + 3 * ProgressStrip::UpdateEveryMs, form.get(), [&] {
+    QTimer::singleShot(ProgressStrip::ShowAfterMs + 500, form.get(), [&] {
         shown = form->RunProgress->isVisible();
         shownText = form->RunProgress->Text();
         picture = form->PaintBox->Surface().Image().copy();
