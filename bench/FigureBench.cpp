@@ -51,6 +51,8 @@ void Engine(benchmark::State &state, const Settings &settings)
     SurfaceType surface;
     IdlePump pump;
     BasicDrawing<SurfaceType, IdlePump> drawing(settings, surface, pump);
+    // The same calls as the baseline: no subtree skipped, and no time spent on finding one.
+    drawing.SetFullRecursion(true);
     drawing.SetRandomState(Seed);
     for (auto _ : state)
         drawing.Start();

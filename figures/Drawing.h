@@ -88,22 +88,25 @@ private:
     void MoveTo(std::int32_t x, std::int32_t y)
     {
         positionKnown = true;
-        positionX = x;
-        positionY = y;
+        position = PackedPoint(x, y);
         surface.MoveTo(x, y);
     }
     void LineTo(std::int32_t x, std::int32_t y)
     {
-        positionKnown = true;
-        positionX = x;
-        positionY = y;
+        // One store on the hottest path. A LineTo before any MoveTo leaves the position
+        // unknown, which only means that nothing is skipped.
+        position = PackedPoint(x, y);
         surface.LineTo(x, y);
+    }
+    static constexpr std::uint64_t PackedPoint(std::int32_t x, std::int32_t y)
+    {
+        return std::uint64_t{static_cast<std::uint32_t>(x)} << 32 | static_cast<std::uint32_t>(y);
     }
     /// Only a pen one pixel wide leaves no mark with a line of no length: wider ones draw a dot.
     bool ThinPen() const { return penWidth <= 1; }
     bool PositionIs(std::int32_t x, std::int32_t y) const
     {
-        return positionKnown && positionX == x && positionY == y;
+        return positionKnown && position == PackedPoint(x, y);
     }
 
     /// Counts `calls` calls as made without making them, if skipping is on and the pump
@@ -117,7 +120,14 @@ private:
     bool SkipSmallSierpinski(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2,
                              std::uint32_t x3, std::uint32_t y3, std::uint32_t level);
     bool SkipHilbertCurve(int orientation, std::uint8_t i, long double &x, long double &y,
-                          long double h);
+                          long double h)
+    {
+        // Tested here, where it costs next to nothing on every call; the analysis itself is
+        // kept out of line, away from the hot recursion.
+        return !fullRecursion && ThinPen() && ReplaySubPixelHilbert(orientation, i, x, y, h);
+    }
+    [[gnu::noinline]] bool ReplaySubPixelHilbert(int orientation, std::uint8_t i, long double &x,
+                                                 long double &y, long double h);
     /// Three draws of Random(256): blue, green, red.
     Color RandomColor();
     void LineToRounded(long double x, long double y);
@@ -132,10 +142,12 @@ private:
                         std::uint32_t x3, std::uint32_t y3, std::uint32_t level);
 
     void StartHilbert();
-    void HilbertA(std::uint8_t i, long double &x, long double &y, long double &h);
-    void HilbertB(std::uint8_t i, long double &x, long double &y, long double &h);
-    void HilbertC(std::uint8_t i, long double &x, long double &y, long double &h);
-    void HilbertD(std::uint8_t i, long double &x, long double &y, long double &h);
+    // Skipping is a parameter so that the full recursion spends nothing on looking for
+    // curves to skip: the check alone costs it about a third of its time.
+    template <bool Skipping> void HilbertA(std::uint8_t i, long double &x, long double &y, long double &h);
+    template <bool Skipping> void HilbertB(std::uint8_t i, long double &x, long double &y, long double &h);
+    template <bool Skipping> void HilbertC(std::uint8_t i, long double &x, long double &y, long double &h);
+    template <bool Skipping> void HilbertD(std::uint8_t i, long double &x, long double &y, long double &h);
 
     void StartKoch();
     void DrawKoch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
@@ -158,8 +170,7 @@ private:
     // What the surface was last told. The width is unknown (taken as wide) until a run sets it.
     int penWidth = 2;
     bool positionKnown = false;
-    std::int32_t positionX = 0;
-    std::int32_t positionY = 0;
+    std::uint64_t position = 0;
 };
 
 using Drawing = BasicDrawing<Surface, MessagePump>;

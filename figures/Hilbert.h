@@ -27,18 +27,19 @@ void BasicDrawing<SurfaceType, PumpType>::StartHilbert()
         if (settings.Colors == ColorMode::Level)
             surface.SetPenColor(RandomColor());
         MoveTo(Round32(x), Round32(y));
-        HilbertA(static_cast<std::uint8_t>(i), x, y, h);
+        if (fullRecursion)
+            HilbertA<false>(static_cast<std::uint8_t>(i), x, y, h);
+        else
+            HilbertA<true>(static_cast<std::uint8_t>(i), x, y, h);
     }
 }
 
 // A curve less than a pixel wide is accounted for by the lines it draws between its pixels,
 // worked out from its order and where the pixel borders cut it.
 template <typename SurfaceType, typename PumpType>
-bool BasicDrawing<SurfaceType, PumpType>::SkipHilbertCurve(int orientation, std::uint8_t i, long double &x,
-                                                         long double &y, long double h)
+bool BasicDrawing<SurfaceType, PumpType>::ReplaySubPixelHilbert(int orientation, std::uint8_t i, long double &x,
+                                                              long double &y, long double h)
 {
-    if (fullRecursion || !ThinPen())
-        return false;
     const std::optional<SubPixelCurve> curve = AnalyseSubPixelCurve(orientation, i, x, y, h);
     // The curve's first line starts where the surface stands, which must be its start's pixel.
     if (!curve || !PositionIs(curve->startX, curve->startY) || !SkipCalls(SubtreeCalls(4, i + 1u) - 1))
@@ -68,83 +69,87 @@ bool BasicDrawing<SurfaceType, PumpType>::SkipHilbertCurve(int orientation, std:
 // unwinds: the sub-calls return at once, but each routine finishes its own sequence.
 
 template <typename SurfaceType, typename PumpType>
+template <bool Skipping>
 void BasicDrawing<SurfaceType, PumpType>::HilbertA(std::uint8_t i, long double &x, long double &y, long double &h)
 {
-    if (!Preamble() || i == 0 || SkipHilbertCurve(0, i, x, y, h))
+    if (!Preamble() || i == 0 || (Skipping && SkipHilbertCurve(0, i, x, y, h)))
         return;
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
-    HilbertD(sub, x, y, h);
+    HilbertD<Skipping>(sub, x, y, h);
     x = x - h;
     LineToRounded(x, y);
-    HilbertA(sub, x, y, h);
+    HilbertA<Skipping>(sub, x, y, h);
     y = y - h;
     LineToRounded(x, y);
-    HilbertA(sub, x, y, h);
+    HilbertA<Skipping>(sub, x, y, h);
     x = x + h;
     LineToRounded(x, y);
-    HilbertB(sub, x, y, h);
+    HilbertB<Skipping>(sub, x, y, h);
 }
 
 template <typename SurfaceType, typename PumpType>
+template <bool Skipping>
 void BasicDrawing<SurfaceType, PumpType>::HilbertB(std::uint8_t i, long double &x, long double &y, long double &h)
 {
-    if (!Preamble() || i == 0 || SkipHilbertCurve(1, i, x, y, h))
+    if (!Preamble() || i == 0 || (Skipping && SkipHilbertCurve(1, i, x, y, h)))
         return;
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
-    HilbertC(sub, x, y, h);
+    HilbertC<Skipping>(sub, x, y, h);
     y = y + h;
     LineToRounded(x, y);
-    HilbertB(sub, x, y, h);
+    HilbertB<Skipping>(sub, x, y, h);
     x = x + h;
     LineToRounded(x, y);
-    HilbertB(sub, x, y, h);
+    HilbertB<Skipping>(sub, x, y, h);
     y = y - h;
     LineToRounded(x, y);
-    HilbertA(sub, x, y, h);
+    HilbertA<Skipping>(sub, x, y, h);
 }
 
 template <typename SurfaceType, typename PumpType>
+template <bool Skipping>
 void BasicDrawing<SurfaceType, PumpType>::HilbertC(std::uint8_t i, long double &x, long double &y, long double &h)
 {
-    if (!Preamble() || i == 0 || SkipHilbertCurve(2, i, x, y, h))
+    if (!Preamble() || i == 0 || (Skipping && SkipHilbertCurve(2, i, x, y, h)))
         return;
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
-    HilbertB(sub, x, y, h);
+    HilbertB<Skipping>(sub, x, y, h);
     x = x + h;
     LineToRounded(x, y);
-    HilbertC(sub, x, y, h);
+    HilbertC<Skipping>(sub, x, y, h);
     y = y + h;
     LineToRounded(x, y);
-    HilbertC(sub, x, y, h);
+    HilbertC<Skipping>(sub, x, y, h);
     x = x - h;
     LineToRounded(x, y);
-    HilbertD(sub, x, y, h);
+    HilbertD<Skipping>(sub, x, y, h);
 }
 
 template <typename SurfaceType, typename PumpType>
+template <bool Skipping>
 void BasicDrawing<SurfaceType, PumpType>::HilbertD(std::uint8_t i, long double &x, long double &y, long double &h)
 {
-    if (!Preamble() || i == 0 || SkipHilbertCurve(3, i, x, y, h))
+    if (!Preamble() || i == 0 || (Skipping && SkipHilbertCurve(3, i, x, y, h)))
         return;
     if (settings.Colors == ColorMode::More)
         surface.SetPenColor(RandomColor());
     const auto sub = static_cast<std::uint8_t>(i - 1);
-    HilbertA(sub, x, y, h);
+    HilbertA<Skipping>(sub, x, y, h);
     y = y - h;
     LineToRounded(x, y);
-    HilbertD(sub, x, y, h);
+    HilbertD<Skipping>(sub, x, y, h);
     x = x - h;
     LineToRounded(x, y);
-    HilbertD(sub, x, y, h);
+    HilbertD<Skipping>(sub, x, y, h);
     y = y + h;
     LineToRounded(x, y);
-    HilbertC(sub, x, y, h);
+    HilbertC<Skipping>(sub, x, y, h);
 }
 
 } // namespace Tessarin
