@@ -28,7 +28,7 @@ void ExportPump::ProcessMessages()
 bool ExportPump::SkipCalls(std::uint64_t calls)
 {
     // The cancel point must be a real dispatch; a stop signal is seen at the next one.
-    if (cancelAt > dispatches && cancelAt - dispatches <= calls)
+    if (FallsAmong(cancelAt, dispatches, calls))
         return false;
     const std::uint64_t before = dispatches;
     dispatches += calls;

@@ -54,10 +54,7 @@ public:
     /// the same lines; the two recorded moments stay real dispatches.
     bool SkipCalls(std::uint64_t calls) override
     {
-        const auto within = [&](std::optional<std::uint64_t> at) {
-            return at && *at > dispatches && *at - dispatches <= calls;
-        };
-        if (within(cancelAt) || within(takenAt))
+        if (FallsAmong(cancelAt, dispatches, calls) || FallsAmong(takenAt, dispatches, calls))
             return false;
         dispatches += calls;
         return true;
