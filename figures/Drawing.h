@@ -6,6 +6,7 @@
 #include "RandomGenerator.h"
 #include "Settings.h"
 #include "Surface.h"
+#include "View.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,11 @@ public:
     /// leaving pixels, generator, pen and position exactly as the calls would.
     void SetFullRecursion(bool on) { fullRecursion = on; }
     bool FullRecursion() const { return fullRecursion; }
+
+    /// The magnification and the part of the magnified picture the surface shows, read at
+    /// every Start. The default is the whole picture at scale 1.
+    void SetView(const View &shown) { view = shown; }
+    const View &CurrentView() const { return view; }
 
 private:
     /// Every recursive call begins here: let the window system run, then tell whether
@@ -166,6 +172,7 @@ private:
     long double ScaleFactor = 0;
     int nestingDepth = 0;
     bool fullRecursion = false;
+    View view;
 
     // What the surface was last told. The width is unknown (taken as wide) until a run sets it.
     int penWidth = 2;
