@@ -18,7 +18,8 @@ struct View {
     /// The view's top-left corner, in the magnified picture's pixels.
     std::int32_t Left = 0;
     std::int32_t Top = 0;
-    /// The view's size in pixels; 0 means as large as the surface's Width() and Height().
+    /// The view's size in pixels; 0 means to the right or bottom end of the whole magnified
+    /// picture, which is Scale times the surface's Width() x Height().
     std::int32_t Width = 0;
     std::int32_t Height = 0;
 
