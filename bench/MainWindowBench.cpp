@@ -6,16 +6,16 @@
 //   window    Start in the main window under the offscreen platform, event pump included.
 // And how soon a run ends after an Esc that arrives at a random moment.
 
-#include "Appearance.h"
-#include "Drawing.h"
-#include "EventPump.h"
-#include "ExportPump.h"
-#include "ImageSurface.h"
-#include "MainUnit.h"
-#include "NullPlatform.h"
-#include "RadioGroup.h"
-#include "SpinEdit.h"
-#include "TraceOptions.h"
+#include "bench/NullPlatform.h"
+#include "figures/Drawing.h"
+#include "raster/ImageSurface.h"
+#include "tools/ExportPump.h"
+#include "tools/TraceOptions.h"
+#include "ui/Appearance.h"
+#include "ui/EventPump.h"
+#include "ui/MainUnit.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>

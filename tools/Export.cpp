@@ -1,13 +1,13 @@
-#include "Export.h"
+#include "tools/Export.h"
 
-#include "Arithmetic.h"
-#include "CallCounts.h"
-#include "Drawing.h"
-#include "ExportPump.h"
-#include "ImageSurface.h"
-#include "ProgressMeter.h"
-#include "SvgSurface.h"
-#include "TraceSurface.h"
+#include "figures/Arithmetic.h"
+#include "figures/CallCounts.h"
+#include "figures/Drawing.h"
+#include "figures/SvgSurface.h"
+#include "figures/TraceSurface.h"
+#include "raster/ImageSurface.h"
+#include "tools/ExportPump.h"
+#include "tools/ProgressMeter.h"
 
 #include <QFile>
 #include <QSaveFile>

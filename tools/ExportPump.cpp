@@ -1,6 +1,6 @@
-#include "ExportPump.h"
+#include "tools/ExportPump.h"
 
-#include "ProgressMeter.h"
+#include "tools/ProgressMeter.h"
 
 namespace Tessarin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessagePump.h"
+#include "figures/MessagePump.h"
 
 #include <csignal>
 #include <cstdint>

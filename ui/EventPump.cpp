@@ -1,10 +1,12 @@
-#include "EventPump.h"
+#include "ui/EventPump.h"
 
-#include "ImageSurface.h"
+#include "raster/ImageSurface.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+
+namespace Tessarin {
 
 namespace {
 
@@ -87,3 +89,5 @@ void EventPump::SetTempo(Tempo newTempo)
     linesSeen = surface.VisibleLines();
     nextLine = Clock::now();
 }
+
+} // namespace Tessarin

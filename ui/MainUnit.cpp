@@ -1,16 +1,16 @@
-#include "MainUnit.h"
+#include "ui/MainUnit.h"
 
-#include "Arithmetic.h"
-#include "CallCounts.h"
-#include "Drawing.h"
-#include "EventPump.h"
-#include "PaintBoxWidget.h"
-#include "ProgressStrip.h"
-#include "RadioGroup.h"
-#include "SpinEdit.h"
-#include "SvgSurface.h"
-#include "UnitInfoBox.h"
-#include "WindowPlacement.h"
+#include "figures/Arithmetic.h"
+#include "figures/CallCounts.h"
+#include "figures/Drawing.h"
+#include "figures/SvgSurface.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/ProgressStrip.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
+#include "ui/UnitInfoBox.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -40,6 +40,8 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+
+namespace Tessarin {
 
 namespace {
 
@@ -580,3 +582,5 @@ void TMainForm::ShowColor(QWidget *panel, Tessarin::Color color)
     colors.setColor(QPalette::Window, Tessarin::ToQColor(color));
     panel->setPalette(colors);
 }
+
+} // namespace Tessarin

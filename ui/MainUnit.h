@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Color.h"
-#include "Drawing.h"
-#include "EventPump.h"
-#include "ImageSurface.h"
-#include "PictureFile.h"
-#include "RunRecord.h"
-#include "Settings.h"
+#include "figures/Color.h"
+#include "figures/Drawing.h"
+#include "figures/Settings.h"
+#include "raster/ImageSurface.h"
+#include "ui/EventPump.h"
+#include "ui/PictureFile.h"
+#include "ui/RunRecord.h"
 
 #include <QWidget>
 
@@ -24,6 +24,8 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+
+namespace Tessarin {
 
 class PaintBoxWidget;
 class ProgressStrip;
@@ -146,3 +148,5 @@ private:
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
 };
+
+} // namespace Tessarin

@@ -1,9 +1,11 @@
-#include "ProgressStrip.h"
+#include "ui/ProgressStrip.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+
+namespace Tessarin {
 
 namespace {
 
@@ -79,3 +81,5 @@ void ProgressStrip::paintEvent(QPaintEvent *)
     painter.setPen(Qt::white);
     painter.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
+
+} // namespace Tessarin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TimeLeftEstimate.h"
+#include "ui/TimeLeftEstimate.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+namespace Tessarin {
 
 /// A thin strip over the bottom edge of the paint box that tells how far a long run has got:
 /// its level, the share of its calls accounted for and the time likely left. It lies over the
@@ -50,3 +52,5 @@ private:
     std::uint64_t callsAtBegin = 0;
     QString text;
 };
+
+} // namespace Tessarin

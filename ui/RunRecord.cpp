@@ -1,7 +1,7 @@
-#include "RunRecord.h"
+#include "ui/RunRecord.h"
 
-#include "Drawing.h"
-#include "MessagePump.h"
+#include "figures/Drawing.h"
+#include "figures/MessagePump.h"
 
 namespace {
 

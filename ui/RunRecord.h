@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Settings.h"
-#include "Surface.h"
+#include "figures/Settings.h"
+#include "figures/Surface.h"
 
 #include <cstdint>
 #include <optional>

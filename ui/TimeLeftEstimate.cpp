@@ -1,4 +1,4 @@
-#include "TimeLeftEstimate.h"
+#include "ui/TimeLeftEstimate.h"
 
 #include <algorithm>
 #include <numeric>

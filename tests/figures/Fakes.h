@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Color.h"
-#include "Drawing.h"
-#include "MessagePump.h"
-#include "Settings.h"
-#include "Surface.h"
+#include "figures/Color.h"
+#include "figures/Drawing.h"
+#include "figures/MessagePump.h"
+#include "figures/Settings.h"
+#include "figures/Surface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CallCounts.h"
-#include "Fakes.h"
-#include "TraceSurface.h"
+#include "figures/CallCounts.h"
+#include "figures/TraceSurface.h"
+#include "tests/figures/Fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Arithmetic.h"
-#include "Fakes.h"
+#include "figures/Arithmetic.h"
+#include "tests/figures/Fakes.h"
 
 #include <gtest/gtest.h>
 

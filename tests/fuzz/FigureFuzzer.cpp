@@ -5,10 +5,10 @@
 // and without skipping the calls that cannot change a pixel, which must come out the same
 // to the pixel; a violation aborts.
 
-#include "Arithmetic.h"
-#include "CallCounts.h"
-#include "Drawing.h"
-#include "PixelSurface.h"
+#include "figures/Arithmetic.h"
+#include "figures/CallCounts.h"
+#include "figures/Drawing.h"
+#include "tests/figures/PixelSurface.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

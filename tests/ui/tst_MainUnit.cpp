@@ -1,13 +1,13 @@
-#include "Drawing.h"
-#include "Export.h"
-#include "ImageSurface.h"
-#include "EventPump.h"
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
-#include "RadioGroup.h"
-#include "SpinEdit.h"
-#include "UnitInfoBox.h"
-#include "WindowPlacement.h"
+#include "figures/Drawing.h"
+#include "raster/ImageSurface.h"
+#include "tests/ui/MainFormFixture.h"
+#include "tools/Export.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
+#include "ui/UnitInfoBox.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QAction>
@@ -38,7 +38,7 @@
 #include <memory>
 #include <optional>
 
-using Drawing = TMainForm::FormDrawing;
+using namespace Tessarin;
 
 namespace {
 
@@ -243,7 +243,7 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(form->palette().color(QPalette::Window), Background());
     QCOMPARE(QApplication::focusWidget(), form->StartButton);
 
-    Drawing &drawing = form->Drawing();
+    auto &drawing = form->Drawing();
     QCOMPARE(form->RunSettings().LineColor, Tessarin::clBlack);
     QCOMPARE(drawing.IsRunning(), false);
     QCOMPARE(drawing.NestingDepth(), 0);

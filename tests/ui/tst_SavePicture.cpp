@@ -1,9 +1,9 @@
-#include "Drawing.h"
-#include "EventPump.h"
-#include "Export.h"
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
-#include "PictureFile.h"
+#include "figures/Drawing.h"
+#include "tests/ui/MainFormFixture.h"
+#include "tools/Export.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/PictureFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +25,8 @@
 #include <memory>
 
 #include <unistd.h>
+
+using namespace Tessarin;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The main window under sustained or hostile input while figures are being drawn.
 
-#include "Arithmetic.h"
-#include "CallCounts.h"
-#include "Drawing.h"
-#include "EventPump.h"
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
+#include "figures/Arithmetic.h"
+#include "figures/CallCounts.h"
+#include "figures/Drawing.h"
+#include "tests/ui/MainFormFixture.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,7 +29,7 @@
 
 #include <unistd.h>
 
-using Drawing = TMainForm::FormDrawing;
+using namespace Tessarin;
 
 namespace {
 

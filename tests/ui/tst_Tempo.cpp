@@ -1,7 +1,7 @@
-#include "Drawing.h"
-#include "EventPump.h"
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
+#include "figures/Drawing.h"
+#include "tests/ui/MainFormFixture.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -9,6 +9,8 @@
 #include <QSlider>
 
 #include <ctime>
+
+using namespace Tessarin;
 
 namespace {
 
