@@ -9,6 +9,7 @@
 #include "bench/NullPlatform.h"
 #include "figures/Drawing.h"
 #include "raster/ImageSurface.h"
+#include "session/RunSession.h"
 #include "tools/ExportPump.h"
 #include "tools/TraceOptions.h"
 #include "ui/Appearance.h"
@@ -232,7 +233,7 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c)
             const auto endedAt = std::chrono::steady_clock::now();
             const auto endedCpu = ThreadCpuTime(CLOCK_THREAD_CPUTIME_ID);
             presser.join();
-            if (form.Drawing().IsRunning()) {
+            if (form.Session().IsRunning()) {
                 // The figure was done before the Esc came; it is still waiting.
                 QCoreApplication::processEvents();
                 ++missed;

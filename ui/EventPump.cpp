@@ -36,7 +36,7 @@ EventPump::EventPump(const Tessarin::ImageSurface &surface, std::function<bool()
 
 void EventPump::ProcessMessages()
 {
-    ++calls;
+    counter.Dispatch();
     if (tempo != Tempo::Instant && surface.VisibleLines() != linesSeen && WaitForNextLine())
         return;
     // Counted apart from the calls, which skipped work makes jump.
@@ -53,8 +53,7 @@ void EventPump::ProcessMessages()
 
 bool EventPump::SkipCalls(std::uint64_t skipped)
 {
-    calls += skipped;
-    return true;
+    return counter.Skip(skipped);
 }
 
 bool EventPump::WaitForNextLine()

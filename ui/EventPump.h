@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figures/MessagePump.h"
+#include "session/DispatchCounter.h"
 
 #include <QTimer>
 
@@ -37,8 +38,9 @@ public:
     void SetTempo(Tempo tempo);
     Tempo CurrentTempo() const { return tempo; }
 
-    /// Calls so far, over every run: one per recursive figure call, skipped ones included.
-    std::uint64_t Calls() const { return calls; }
+    /// Counts the calls over every run: one dispatch per recursive figure call, skipped
+    /// ones included.
+    const DispatchCounter &Counter() const { return counter; }
 
     /// Calls between two looks at the clock.
     static constexpr unsigned CheckInterval = 128;
@@ -52,7 +54,7 @@ private:
 
     const ImageSurface &surface;
     std::function<bool()> running;
-    std::uint64_t calls = 0;
+    DispatchCounter counter;
     unsigned sinceCheck = 0;
     Clock::time_point lastDispatch;
 

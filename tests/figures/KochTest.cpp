@@ -115,7 +115,7 @@ TEST(KochTest, CancelledSnowflakeStillCallsEachSide)
         Rig rig(KochFigure, "2");
         rig.CancelAt(c.cancelAt);
         EXPECT_EQ(rig.Run().size(), c.lines);
-        EXPECT_EQ(rig.pump.Dispatches, c.dispatches);
+        EXPECT_EQ(rig.pump.Dispatches(), c.dispatches);
     }
 }
 

@@ -79,7 +79,7 @@ Outcome RunCase(const Case &c, ColorMode colors, bool full)
     drawing.Start();
 
     return {surface.Pixels(), surface.PenColor(), surface.PenWidth(), {surface.X(), surface.Y()},
-            drawing.RandomState(), pump.Dispatches, surface.Lines};
+            drawing.RandomState(), pump.Dispatches(), surface.Lines};
 }
 
 void ExpectSameOutcome(const Outcome &skipping, const Outcome &full)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figures/Drawing.h"
+#include "session/RunSession.h"
 #include "tools/Export.h"
 #include "tools/TraceOptions.h"
 #include "ui/Appearance.h"
@@ -101,7 +101,7 @@ protected:
         run.Run.ScalePosition = values.slider;
         run.Run.RandomScaling = values.randomScaling;
         run.Run.TreeLook = values.treeLook;
-        run.Seed = form->Drawing().RandomState();
+        run.Seed = form->Session().RandomState();
         return run;
     }
 
@@ -125,7 +125,7 @@ protected:
     void StartEndlessRun()
     {
         QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
-        form->Drawing().SetFullRecursion(true);
+        form->Session().SetFullRecursion(true);
         Choose(1, QStringLiteral("20"));
         form->StartButton->click();
     }

@@ -1,7 +1,7 @@
+#include "session/TimeLeftEstimate.h"
 #include "tests/ui/MainFormFixture.h"
 #include "ui/PaintBoxWidget.h"
 #include "ui/ProgressStrip.h"
-#include "ui/TimeLeftEstimate.h"
 
 #include <QTest>
 
