@@ -63,6 +63,7 @@ TEST(RunSessionTest, DrawsTheLatestRunAgain)
         {"triangles cancelled", Figure::Sierpinski, "4", ColorMode::More, "45", 31},
         {"hilbert curves", Figure::Hilbert, "4", ColorMode::More, "45", 0},
         {"hilbert curves cancelled in the third order", Figure::Hilbert, "4", ColorMode::Level, "45", 40},
+        {"snowflake", Figure::Koch, "3", ColorMode::More, "45", 0},
         {"snowflake cancelled", Figure::Koch, "3", ColorMode::More, "45", 7},
         {"snowflake cancelled in its last call", Figure::Koch, "3", ColorMode::More, "45", 63},
     };
@@ -80,7 +81,7 @@ TEST(RunSessionTest, DrawsTheLatestRunAgain)
         ASSERT_EQ(rig.session.LastRun().Reproducible(), Obstacle::None);
         EXPECT_EQ(DrawnAgain(rig.session), rig.surface.Trace);
 
-        // A Cancel once the run is over is no part of it.
+        // A Cancel once the run is over is no part of it: the snowflake's last call draws.
         rig.session.Cancel();
         EXPECT_EQ(DrawnAgain(rig.session), rig.surface.Trace);
     }
