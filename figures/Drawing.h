@@ -53,7 +53,12 @@ public:
     /// With full recursion on, every call is made even where its whole subtree cannot
     /// change a pixel; off (the default), such subtrees are accounted for in one step,
     /// leaving pixels, generator, pen and position exactly as the calls would.
-    void SetFullRecursion(bool on) { run.fullRecursion = on; }
+    void SetFullRecursion(bool on)
+    {
+        run.fullRecursion = on;
+        // A full recursion does not follow the position it leaves.
+        run.canvas.ForgetPosition();
+    }
     bool FullRecursion() const { return run.fullRecursion; }
 
     /// The magnification and the part of the magnified picture the surface shows, read at

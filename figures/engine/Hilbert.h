@@ -10,7 +10,7 @@
 namespace Tessarin::engine {
 
 /// Moves the shared pen position by the step and draws the connecting line to it.
-template <HilbertMove Move, typename SurfaceType>
+template <HilbertMove Move, bool Skipping, typename SurfaceType>
 void HilbertStep(Canvas<SurfaceType> &canvas, long double &x, long double &y, long double h)
 {
     if constexpr (Move == Left)
@@ -21,7 +21,10 @@ void HilbertStep(Canvas<SurfaceType> &canvas, long double &x, long double &y, lo
         y = y - h;
     else
         y = y + h;
-    canvas.LineToRounded(x, y);
+    if constexpr (Skipping)
+        canvas.LineToRounded(x, y);
+    else
+        canvas.LineToRoundedUntracked(x, y);
 }
 
 /// One of HilbertA to HilbertD: the curve of order i in the routine's orientation, from the
@@ -45,11 +48,11 @@ void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, long double &x, lo
     constexpr HilbertSequence sequence = HilbertSequences[Routine];
     const auto sub = static_cast<std::uint8_t>(i - 1);
     Hilbert<sequence.first, Skipping>(run, sub, x, y, h);
-    HilbertStep<sequence.afterFirst>(run.canvas, x, y, h);
+    HilbertStep<sequence.afterFirst, Skipping>(run.canvas, x, y, h);
     Hilbert<sequence.second, Skipping>(run, sub, x, y, h);
-    HilbertStep<sequence.afterSecond>(run.canvas, x, y, h);
+    HilbertStep<sequence.afterSecond, Skipping>(run.canvas, x, y, h);
     Hilbert<sequence.third, Skipping>(run, sub, x, y, h);
-    HilbertStep<sequence.afterThird>(run.canvas, x, y, h);
+    HilbertStep<sequence.afterThird, Skipping>(run.canvas, x, y, h);
     Hilbert<sequence.fourth, Skipping>(run, sub, x, y, h);
 }
 
@@ -73,8 +76,10 @@ void StartHilbert(Run<SurfaceType, PumpType> &run)
         if (run.settings.Colors == ColorMode::Level)
             run.canvas.SetPenColor(run.RandomColor());
         run.canvas.MoveTo(Round32(x), Round32(y));
-        if (run.fullRecursion)
+        if (run.fullRecursion) {
+            run.canvas.ForgetPosition();
             Hilbert<HilbertA, false>(run, static_cast<std::uint8_t>(i), x, y, h);
+        }
         else
             Hilbert<HilbertA, true>(run, static_cast<std::uint8_t>(i), x, y, h);
     }

@@ -47,6 +47,9 @@ public:
         surface.LineTo(x, y);
     }
     void LineToRounded(long double x, long double y) { LineTo(Round32(x), Round32(y)); }
+    /// For a full recursion, which never skips: the position is not followed, and forgotten.
+    void LineToRoundedUntracked(long double x, long double y) { surface.LineTo(Round32(x), Round32(y)); }
+    void ForgetPosition() { positionKnown = false; }
     void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
         MoveTo(x1, y1);
