@@ -39,7 +39,7 @@ void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, long double &x, lo
     if (!run.Preamble() || i == 0)
         return;
     if constexpr (Skipping) {
-        if (SkipSubPixelHilbert(run, Routine, i, x, y, h))
+        if (SkipHilbertCurve(run, Routine, i, x, y, h))
             return;
     }
     if (run.settings.Colors == ColorMode::More)
@@ -59,7 +59,7 @@ void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, long double &x, lo
 template <typename SurfaceType, typename PumpType>
 void StartHilbert(Run<SurfaceType, PumpType> &run)
 {
-    long double h = run.canvas.Height() - 1;
+    long double h = static_cast<long double>(run.canvas.Height() - 1) * run.frame.scale;
     long double x0 = h / 2;
     long double y0 = h / 2;
     long double x = 0;

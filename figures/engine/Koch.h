@@ -19,8 +19,7 @@ void DrawKoch(Run<SurfaceType, PumpType> &run, std::int32_t x1, std::int32_t y1,
         run.canvas.DrawLine(x1, y1, x2, y2);
         return;
     }
-    const bool shortSegment = length >= -1 && length <= 1;
-    if (shortSegment && SkipShortKoch(run, x1, y1, x2, y2, level))
+    if (SkipKochSubtree(run, x1, y1, x2, y2, length, level))
         return;
 
     if (run.settings.Colors == ColorMode::More)
@@ -33,7 +32,7 @@ void DrawKoch(Run<SurfaceType, PumpType> &run, std::int32_t x1, std::int32_t y1,
     // unreduced: reducing them would change the rounded radians.
     const std::int32_t part = length / 3;
     const std::int32_t next = level + 1;
-    if (shortSegment) {
+    if (length >= -1 && length <= 1) {
         // A third of at most one pixel rounds to nothing: the inner points fall on the
         // ends, and only the third sub-segment has any length.
         DrawKoch(run, x1, y1, x1, y1, angle, part, next);
@@ -70,13 +69,16 @@ template <typename SurfaceType, typename PumpType>
 void StartKoch(Run<SurfaceType, PumpType> &run)
 {
     const std::int32_t width = run.canvas.Width();
-    const std::int32_t s = 4 * (width / 6);
-    const std::int32_t x0 = width / 8;
-    const std::int32_t y0 = run.canvas.Height() - 100;
-    const std::int32_t t = Round32(s * std::sqrt(3.0L) / 2);
-    DrawKoch(run, x0, y0, x0 + s, y0, 0, s, 1);
-    DrawKoch(run, x0 + s, y0, x0 + s / 2, y0 - t, 120, s, 1);
-    DrawKoch(run, x0 + s / 2, y0 - t, x0, y0, 240, s, 1);
+    const std::int32_t side = 4 * (width / 6);
+    const Frame &frame = run.frame;
+    const std::int32_t s = frame.Scaled(side);
+    const std::int32_t x0 = frame.Scaled(width / 8);
+    const std::int32_t y0 = frame.Scaled(run.canvas.Height() - 100);
+    const std::int32_t t = frame.Scaled(Round32(side * std::sqrt(3.0L) / 2));
+    const std::int32_t half = frame.Scaled(side / 2);
+    DrawKoch(run, x0, y0, WrapAdd(x0, s), y0, 0, s, 1);
+    DrawKoch(run, WrapAdd(x0, s), y0, WrapAdd(x0, half), WrapSub(y0, t), 120, s, 1);
+    DrawKoch(run, WrapAdd(x0, half), WrapSub(y0, t), x0, y0, 240, s, 1);
 }
 
 } // namespace Tessarin::engine

@@ -83,6 +83,37 @@ private:
     std::uint64_t position = 0;
 };
 
+/// Where a run draws in the magnified picture: its scale and the box of the picture's pixels
+/// that the surface shows, taken from the View at every Start.
+struct Frame {
+    /// What the start routines multiply their start values by.
+    std::uint32_t scale = 1;
+    /// Whether anything of the picture lies outside the view, so that work there may be
+    /// skipped. The whole picture at scale 1 has none: there, every call is made as always.
+    bool cropped = false;
+    /// The view, left and top included, right and bottom not.
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+
+    static Frame Of(const View &view, int width, int height)
+    {
+        Frame frame;
+        frame.scale = view.Scale;
+        frame.cropped = !(view == View{});
+        frame.left = view.Left;
+        frame.top = view.Top;
+        frame.right = view.Width > 0 ? frame.left + view.Width : std::int64_t{view.Scale} * width;
+        frame.bottom = view.Height > 0 ? frame.top + view.Height : std::int64_t{view.Scale} * height;
+        return frame;
+    }
+
+    /// A start value at scale 1, multiplied by the scale; wraps modulo 2^32 as the figures'
+    /// coordinates do.
+    std::int32_t Scaled(std::int32_t value) const
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) * scale);
+    }
+};
+
 /// Everything a figure works with: the settings it reads live, the canvas, the pump it
 /// dispatches through, the generator and the run state. The figures are free functions
 /// over it; surface and pump are template parameters so that their calls are direct.
@@ -119,7 +150,10 @@ struct Run {
     int nestingDepth = 0;
     /// Every call is made, even where its whole subtree cannot change a pixel.
     bool fullRecursion = false;
+    /// The view the next Start draws.
     View view;
+    /// The view the current run draws, set at its Start.
+    Frame frame;
 };
 
 } // namespace Tessarin::engine

@@ -16,7 +16,7 @@ void DrawSierpinski(Run<SurfaceType, PumpType> &run, std::uint32_t x1, std::uint
         return;
     if (level > run.state.MaxLevel)
         return;
-    if (SkipSmallSierpinski(run, x1, y1, x2, y2, x3, y3, level))
+    if (SkipSierpinskiSubtree(run, x1, y1, x2, y2, x3, y3, level))
         return;
 
     Canvas<SurfaceType> &canvas = run.canvas;
@@ -48,8 +48,8 @@ void StartSierpinski(Run<SurfaceType, PumpType> &run)
     // Left to right in extended precision, (sqrt(3) / 2 * width + y1) - 10: grouped another
     // way, the base line can round to another pixel row.
     const std::int32_t yb = Round32(std::sqrt(3.0L) / 2 * width + y1 - 10);
-    DrawSierpinski(run, static_cast<std::uint32_t>(x1), y1, 10, static_cast<std::uint32_t>(yb),
-                   static_cast<std::uint32_t>(width - 10), static_cast<std::uint32_t>(yb), 1);
+    const auto scaled = [&](std::int32_t value) { return static_cast<std::uint32_t>(run.frame.Scaled(value)); };
+    DrawSierpinski(run, scaled(x1), scaled(y1), scaled(10), scaled(yb), scaled(width - 10), scaled(yb), 1);
 }
 
 } // namespace Tessarin::engine

@@ -23,6 +23,7 @@ void Start(Run<SurfaceType, PumpType> &run)
         ~DepthGuard() { --depth; }
     } guard(run.nestingDepth);
 
+    run.frame = Frame::Of(run.view, run.canvas.Width(), run.canvas.Height());
     RunState &state = run.state;
     state.MaxLevel = LevelFromText(run.settings.LevelText);
     state.Running = true;

@@ -12,11 +12,12 @@ void DrawTree(Run<SurfaceType, PumpType> &run, std::uint32_t x, std::uint32_t y,
 template <typename SurfaceType, typename PumpType>
 void StartTree(Run<SurfaceType, PumpType> &run)
 {
-    const auto length = static_cast<std::uint32_t>(FieldValueFromText(run.settings.LengthText));
+    const Frame &frame = run.frame;
+    const auto length = static_cast<std::uint32_t>(frame.Scaled(FieldValueFromText(run.settings.LengthText)));
     run.state.BranchAngle = FieldValueFromText(run.settings.AngleText);
     run.state.ScaleFactor = static_cast<long double>(run.settings.ScalePosition) / 100;
-    DrawTree(run, static_cast<std::uint32_t>(run.canvas.Width() / 2),
-             static_cast<std::uint32_t>(run.canvas.Height() - 10), length, 90, 1);
+    DrawTree(run, static_cast<std::uint32_t>(frame.Scaled(run.canvas.Width() / 2)),
+             static_cast<std::uint32_t>(frame.Scaled(run.canvas.Height() - 10)), length, 90, 1);
 }
 
 template <typename SurfaceType, typename PumpType>

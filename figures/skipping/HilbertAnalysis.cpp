@@ -288,4 +288,37 @@ std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, un
     return curve;
 }
 
+std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, long double x, long double y,
+                                           long double step)
+{
+    if (order > MaxAnalysedOrder || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(step))
+        return std::nullopt;
+    const CurveExtent &extent = Extents()[routine][order];
+    const std::int64_t reach = std::max({-extent.left, extent.right, -extent.top, extent.bottom});
+    if (step != 0 && (!ExactAlong(x, step, reach) || !ExactAlong(y, step, reach)))
+        return std::nullopt;
+    // Exact points are monotone in k: the extreme steps give the extreme pixels.
+    const auto pixels = [&](long double start, std::int64_t low, std::int64_t high) {
+        const long double a = start + low * step, b = start + high * step;
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    const auto [left, right] = pixels(x, extent.left, extent.right);
+    const auto [top, bottom] = pixels(y, extent.top, extent.bottom);
+    constexpr long double least = std::numeric_limits<std::int32_t>::min();
+    constexpr long double most = std::numeric_limits<std::int32_t>::max();
+    if (!(left >= least && top >= least && right <= most && bottom <= most))
+        return std::nullopt;
+
+    CurveOutline outline;
+    outline.left = Round(left);
+    outline.right = Round(right);
+    outline.top = Round(top);
+    outline.bottom = Round(bottom);
+    outline.moveX = extent.endX;
+    outline.moveY = extent.endY;
+    outline.endX = Round32(x + extent.endX * step);
+    outline.endY = Round32(y + extent.endY * step);
+    return outline;
+}
+
 } // namespace Tessarin::engine

@@ -40,4 +40,20 @@ inline constexpr unsigned MaxAnalysedOrder = 20;
 std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine routine, unsigned order, long double x, long double y,
                                                   long double step);
 
+/// Where a curve runs, worked out without drawing it: the box of the pixels of its points and
+/// the pixel and offset of its end.
+struct CurveOutline {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    std::int32_t endX = 0, endY = 0;
+    /// Its end less its start, in steps.
+    std::int64_t moveX = 0, moveY = 0;
+};
+
+/// The outline of the curve of the routine's orientation and order that starts at (x, y) with
+/// step `step`; nothing if any of its points start + k * step is not exact in extended
+/// precision (the routines would round on their way along it) or lies outside the 32-bit
+/// coordinates (its pixels would wrap).
+std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, long double x, long double y,
+                                           long double step);
+
 } // namespace Tessarin::engine
