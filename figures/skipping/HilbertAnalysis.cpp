@@ -226,7 +226,7 @@ private:
         return effect;
     }
 
-    DirectCache<BlockEffect, 13> cache;
+    DirectCache<BlockEffect, 16> cache;
 };
 
 BlockCache &Blocks()
