@@ -77,6 +77,7 @@ std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
     }
     BasicDrawing<SurfaceType, ExportPump> drawing(options.Run, surface, pump);
     drawing.SetFullRecursion(options.FullRecursion || options.Format == OutputFormat::Trace);
+    drawing.SetView(options.Shown);
     pump.OnCancel([&drawing] { drawing.Cancel(); });
     if (options.Seed)
         drawing.SetRandomState(*options.Seed);
@@ -150,14 +151,14 @@ int DrawThenWrite(const TraceOptions &options, const volatile std::sig_atomic_t 
 
 int ExportSvg(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
 {
-    SvgSurface surface(options.Width, options.Height);
+    SvgSurface surface(options.Width, options.Height, options.Shown);
     return DrawThenWrite(options, stop, surface,
                          TextWriter([&](std::ostream &out) { surface.Write(out); }));
 }
 
 int ExportPng(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
 {
-    ImageSurface surface(options.Width, options.Height);
+    ImageSurface surface(options.Width, options.Height, options.Shown);
     return DrawThenWrite(options, stop, surface,
                          [&](QIODevice &device) { return surface.Image().save(&device, "PNG"); });
 }
