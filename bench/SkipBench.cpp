@@ -5,6 +5,7 @@
 //   skip-bench --benchmark_filter=/20/       level 20 of every figure in every colour mode
 
 #include "Appearance.h"
+#include "CaseNames.h"
 #include "Drawing.h"
 #include "ExportPump.h"
 #include "ImageSurface.h"
@@ -36,27 +37,6 @@ struct Case {
     ColorMode colors;
     bool full = false;
 };
-
-const char *Name(Figure figure)
-{
-    switch (figure) {
-    case Figure::Tree: return "tree";
-    case Figure::Sierpinski: return "sierpinski";
-    case Figure::Hilbert: return "hilbert";
-    case Figure::Koch: return "koch";
-    }
-    return "";
-}
-
-const char *Name(ColorMode colors)
-{
-    switch (colors) {
-    case ColorMode::One: return "one";
-    case ColorMode::Level: return "level";
-    case ColorMode::More: return "more";
-    }
-    return "";
-}
 
 TraceOptions Options(const Case &c)
 {

@@ -222,9 +222,14 @@ void TMainForm::CreateControls()
     }
     TempoActions[0]->setChecked(true);
     TempoMenu->addActions(tempoGroup->actions());
-    PaintBox->addActions({CopyPictureAction, SavePictureAction, TempoMenu->menuAction()});
+    // Ahead of the paint box's own zoom actions.
+    auto *zoomSeparator = new QAction(this);
+    zoomSeparator->setSeparator(true);
+    PaintBox->insertActions(PaintBox->ZoomInAction,
+                            {CopyPictureAction, SavePictureAction, TempoMenu->menuAction(), zoomSeparator});
     PaintBox->setContextMenuPolicy(Qt::ActionsContextMenu);
-    PaintBox->setToolTip(QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo"));
+    PaintBox->setToolTip(
+        QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe; Mausrad: Lupe"));
 
     RadioGroup::TabStopOnCheckedOnly(
         {OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
