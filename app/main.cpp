@@ -1,6 +1,6 @@
-#include "Appearance.h"
-#include "MainUnit.h"
-#include "UnitInfoBox.h"
+#include "ui/Appearance.h"
+#include "ui/MainUnit.h"
+#include "ui/UnitInfoBox.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,15 +20,15 @@ int main(int argc, char *argv[])
     // window simply has none.
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TESSARIN_APP_ID)));
 
-    ApplyAppearance();
+    Tessarin::ApplyAppearance();
 
     // The colour chooser keeps its custom colours in the user's settings, shared with every
     // other program of the toolkit; this program keeps nothing from one start to the next.
     // Its settings therefore live where no file can be: they read as empty and never stick.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 
-    TMainForm mainForm;
-    TInfoBox infoBox(&mainForm);
+    Tessarin::TMainForm mainForm;
+    Tessarin::TInfoBox infoBox(&mainForm);
     mainForm.InfoBox = &infoBox;
 
     mainForm.show();

@@ -5,10 +5,10 @@
 //   view-bench                                  the whole table (takes a while)
 //   view-bench --benchmark_filter=hilbert/one/  one figure and colour mode
 
-#include "CaseNames.h"
-#include "Drawing.h"
-#include "ExportPump.h"
-#include "ImageSurface.h"
+#include "bench/CaseNames.h"
+#include "figures/Drawing.h"
+#include "tools/ExportPump.h"
+#include "raster/ImageSurface.h"
 
 #include <QGuiApplication>
 

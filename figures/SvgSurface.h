@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Surface.h"
-#include "View.h"
+#include "figures/Surface.h"
+#include "figures/View.h"
 
 #include <ostream>
 #include <string>

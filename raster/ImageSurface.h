@@ -1,8 +1,8 @@
 #pragma once
 
-#include "QtColor.h"
-#include "Surface.h"
-#include "View.h"
+#include "figures/Surface.h"
+#include "figures/View.h"
+#include "raster/QtColor.h"
 
 #include <QImage>
 #include <QPainter>

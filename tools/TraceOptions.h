@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Settings.h"
-#include "View.h"
+#include "figures/Settings.h"
+#include "figures/View.h"
 
 #include <cstdint>
 #include <optional>

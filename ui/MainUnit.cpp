@@ -1,16 +1,16 @@
-#include "MainUnit.h"
+#include "ui/MainUnit.h"
 
-#include "Arithmetic.h"
-#include "CallCounts.h"
-#include "Drawing.h"
-#include "EventPump.h"
-#include "PaintBoxWidget.h"
-#include "ProgressStrip.h"
-#include "RadioGroup.h"
-#include "SpinEdit.h"
-#include "SvgSurface.h"
-#include "UnitInfoBox.h"
-#include "WindowPlacement.h"
+#include "figures/Arithmetic.h"
+#include "session/DrawingEngine.h"
+#include "session/RunSession.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/PictureSaver.h"
+#include "ui/ProgressStrip.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
+#include "ui/UnitInfoBox.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,15 +19,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -39,14 +34,13 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
-#include <sstream>
+
+namespace Tessarin {
 
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Tessarin");
 const QString ProgramVersion = QStringLiteral(TESSARIN_DISPLAY_VERSION);
-const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
-const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
 
 template <typename Widget>
 Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height)
@@ -109,9 +103,12 @@ TMainForm::TMainForm(QWidget *parent)
     SetTabOrder();
 
     TakeSettings();
-    pump = std::make_unique<EventPump>(PaintBox->Surface(), [this] { return drawing->IsRunning(); });
-    drawing = std::make_unique<FormDrawing>(settings, PaintBox->Surface(), *pump);
-    RunProgress = new ProgressStrip([this] { return pump->Calls(); }, PaintBox);
+    pump = std::make_unique<EventPump>(PaintBox->Surface(), [this] { return session->IsRunning(); });
+    session = std::make_unique<RunSession>(settings, MakeEngine(settings, PaintBox->Surface(), *pump),
+                                           pump->Counter());
+    RunProgress = new ProgressStrip(*session, PaintBox);
+    session->OnOutermostRun([this] { RunProgress->Begin(); }, [this] { RunProgress->End(); });
+    saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), *session);
 
     ConnectHandlers();
     // Enter and Esc act on the whole window, whichever control has the focus, so they are
@@ -301,7 +298,7 @@ void TMainForm::TakeSettings()
 
 void TMainForm::FormCreate()
 {
-    drawing->Randomize();
+    session->Randomize();
     settings.LineColor = Tessarin::clBlack;
     setWindowTitle(ProgramTitle + QStringLiteral(" - ") + ProgramVersion);
 }
@@ -333,38 +330,19 @@ void TMainForm::ColorButtonClick()
 
 void TMainForm::CloseButtonClick()
 {
-    if (drawing->NestingDepth() > 0 && drawing->IsRunning())
-        lastRun.Cancelled(pump->Calls());
-    drawing->Cancel();
+    session->Cancel();
     close();
 }
 
 void TMainForm::StartButtonClick()
 {
-    // The progress strip and the record for saving follow the outermost run; a nested one
-    // counts towards it.
-    const bool outermost = drawing->NestingDepth() == 0;
-    if (outermost) {
-        lastRun.Begin(settings, drawing->RandomState(), pump->Calls());
-        if (settings.SelectedFigure) {
-            const unsigned level = Tessarin::LevelFromText(settings.LevelText);
-            RunProgress->Begin(int(level), Tessarin::StageCalls(*settings.SelectedFigure, level));
-        }
-    } else {
-        lastRun.NestedStart();
-    }
-    drawing->Start();
-    if (outermost)
-        RunProgress->End();
-    if (closePending && drawing->NestingDepth() == 0)
+    if (session->Start() == RunSession::AfterRun::Close)
         close();
 }
 
 void TMainForm::CancelButtonClick()
 {
-    if (drawing->NestingDepth() > 0 && drawing->IsRunning())
-        lastRun.Cancelled(pump->Calls());
-    drawing->Cancel();
+    session->Cancel();
 }
 
 void TMainForm::InfoButtonClick()
@@ -381,108 +359,12 @@ void TMainForm::CopyPictureActionExecute()
 
 void TMainForm::SavePictureActionExecute()
 {
-    QFileDialog dialog(this, QStringLiteral("Bild speichern"));
-    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
-    // Qt's own dialog, in the program's language, on every desktop.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-    const QStringList filters{PngFilter, SvgFilter};
-    dialog.setNameFilters(filters);
-    dialog.setDirectory(PicturesFolder());
-    dialog.selectFile(QStringLiteral("tessarin.png"));
-    // Choosing the other type changes the extension that the name already has.
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-        auto *nameEdit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!nameEdit || nameEdit->text().isEmpty())
-            return;
-        const PictureFormat format = filter == SvgFilter ? PictureFormat::Svg : PictureFormat::Png;
-        const PictureTarget target = ResolvePictureTarget(nameEdit->text(), format);
-        if (target.format != format)
-            nameEdit->setText(WithExtension(nameEdit->text(), format));
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    SavePicture(dialog.selectedFiles().constFirst(),
-                dialog.selectedNameFilter() == SvgFilter ? PictureFormat::Svg : PictureFormat::Png);
+    saver->ChooseAndSave();
 }
 
 bool TMainForm::SavePicture(const QString &chosen, PictureFormat filter)
 {
-    PictureTarget target = ResolvePictureTarget(chosen, filter);
-    if (target.format == PictureFormat::Svg && lastRun.Reproducible() != RunRecord::Obstacle::None) {
-        QString why;
-        switch (lastRun.Reproducible()) {
-        case RunRecord::Obstacle::NoRun: why = QStringLiteral("Es wurde noch nichts gezeichnet."); break;
-        case RunRecord::Obstacle::SettingChanged:
-            why = QStringLiteral("Während der Zeichnung wurde eine Einstellung geändert, die sie "
-                                 "beim Zeichnen liest.");
-            break;
-        case RunRecord::Obstacle::NestedRun:
-            why = QStringLiteral("Während der Zeichnung wurde eine weitere gestartet.");
-            break;
-        case RunRecord::Obstacle::None: break;
-        }
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Bild speichern"),
-                        QStringLiteral("Das Bild lässt sich nicht als SVG-Grafik zeichnen: %1\n\n"
-                                       "Soll es stattdessen als PNG-Bild gespeichert werden?")
-                            .arg(why),
-                        QMessageBox::NoButton, this);
-        box.setObjectName(QStringLiteral("SvgImpossibleBox"));
-        QPushButton *asPng = box.addButton(QStringLiteral("Als PNG speichern"), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-        box.setDefaultButton(asPng);
-        box.exec();
-        if (box.clickedButton() != asPng)
-            return false;
-        target = {WithExtension(target.path, PictureFormat::Png), PictureFormat::Png};
-        if (QFileInfo::exists(target.path)) {
-            const auto answer = QMessageBox::question(
-                this, QStringLiteral("Bild speichern"),
-                QStringLiteral("„%1“ gibt es schon. Ersetzen?")
-                    .arg(QDir::toNativeSeparators(target.path)));
-            if (answer != QMessageBox::Yes)
-                return false;
-        }
-    }
-    return WritePicture(target);
-}
-
-bool TMainForm::WritePicture(const PictureTarget &target)
-{
-    // Taken now, in the middle of a run as well: the picture so far, without anything that
-    // the paint box shows over it.
-    QString failure;
-    if (target.format == PictureFormat::Png) {
-        const QImage picture = PaintBox->Surface().Image().copy();
-        failure = WritePictureFile(target.path, [&](QIODevice &file) { return picture.save(&file, "PNG"); });
-    } else {
-        Tessarin::SvgSurface svg(PaintBox->Surface().Width(), PaintBox->Surface().Height());
-        std::optional<std::uint64_t> dispatchesNow;
-        if (drawing->NestingDepth() > 0)
-            dispatchesNow = pump->Calls();
-        lastRun.DrawAgain(svg, dispatchesNow);
-        std::ostringstream document;
-        svg.Write(document);
-        const std::string text = std::move(document).str();
-        failure = WritePictureFile(target.path, [&](QIODevice &file) {
-            return file.write(text.data(), qint64(text.size())) == qint64(text.size());
-        });
-    }
-    if (failure.isEmpty())
-        return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bild speichern"),
-                    QStringLiteral("„%1“ ließ sich nicht speichern: %2.")
-                        .arg(QDir::toNativeSeparators(target.path), failure),
-                    QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("SaveFailedBox"));
-    box.exec();
-    return false;
+    return saver->SavePicture(chosen, filter);
 }
 
 void TMainForm::TempoMenuTriggered(QAction *action)
@@ -492,8 +374,7 @@ void TMainForm::TempoMenuTriggered(QAction *action)
 
 void TMainForm::LiveSettingChanged()
 {
-    if (drawing->NestingDepth() > 0)
-        lastRun.SettingChanged();
+    session->SettingChanged();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -567,12 +448,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     // Closing from outside leaves a run alone; the window goes once the run is over.
-    if (drawing->NestingDepth() > 0 && drawing->IsRunning()) {
-        closePending = true;
+    if (!session->MayClose()) {
         event->ignore();
         return;
     }
-    closePending = false;
     event->accept();
     // The program ends with this window, so the info window must not keep it alive.
     if (InfoBox && InfoBox->isVisible())
@@ -585,3 +464,5 @@ void TMainForm::ShowColor(QWidget *panel, Tessarin::Color color)
     colors.setColor(QPalette::Window, Tessarin::ToQColor(color));
     panel->setPalette(colors);
 }
+
+} // namespace Tessarin

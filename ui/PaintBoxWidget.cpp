@@ -1,4 +1,4 @@
-#include "PaintBoxWidget.h"
+#include "ui/PaintBoxWidget.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-using Tessarin::View;
+namespace Tessarin {
 
 namespace {
 
@@ -115,7 +115,7 @@ void PaintBoxWidget::Request(const View &view)
 {
     // The whole picture may be asked for with any size; compare views as they would show.
     const auto shown = [this](View v) {
-        const QSize size = Tessarin::ImageSurface::ViewSize(surface.Width(), surface.Height(), v);
+        const QSize size = ImageSurface::ViewSize(surface.Width(), surface.Height(), v);
         v.Width = size.width();
         v.Height = size.height();
         return v;
@@ -153,7 +153,7 @@ void PaintBoxWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     if (!dragShift.isNull()) {
         // The picture follows the pointer; what it uncovers waits for the new view.
-        painter.fillRect(rect(), Tessarin::ToQColor(Tessarin::clBtnFace));
+        painter.fillRect(rect(), ToQColor(clBtnFace));
         painter.drawImage(QPointF(dragShift), image);
         return;
     }
@@ -239,3 +239,5 @@ void PaintBoxWidget::mouseReleaseEvent(QMouseEvent *event)
     dragShift = QPoint(ShownView().Left - moved.Left, ShownView().Top - moved.Top);
     Request(moved);
 }
+
+} // namespace Tessarin

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ImageSurface.h"
-#include "View.h"
+#include "figures/View.h"
+#include "raster/ImageSurface.h"
 
 #include <QPoint>
 #include <QTimer>
@@ -9,6 +9,8 @@
 
 class QAction;
 class QLabel;
+
+namespace Tessarin {
 
 /// The paint box: shows the picture that the figures draw into its image surface. The
 /// picture is kept, so a window that covered it or a minimised window does not erase it.
@@ -27,21 +29,21 @@ public:
     PaintBoxWidget(int width, int height, QWidget *parent = nullptr);
 
     /// Where the figures draw.
-    Tessarin::ImageSurface &Surface() { return surface; }
-    const Tessarin::ImageSurface &Surface() const { return surface; }
+    ImageSurface &Surface() { return surface; }
+    const ImageSurface &Surface() const { return surface; }
 
     /// The part of the magnified picture the paint box shows.
-    const Tessarin::View &ShownView() const { return surface.ShownView(); }
+    const View &ShownView() const { return surface.ShownView(); }
     /// Shows `view` (of the paint box's size) from now on: the figures draw into it, and the
     /// scale mark follows. The image keeps its pixels until the next run clears it.
-    void ShowView(const Tessarin::View &view);
+    void ShowView(const View &view);
 
     /// The view `steps` doublings (negative: halvings) of the scale away from the shown one,
     /// keeping the picture point at `about` (in the paint box) where it is, within 1x to
     /// View::MaxScale; the whole picture at 1x.
-    Tessarin::View ZoomedView(int steps, QPointF about) const;
+    View ZoomedView(int steps, QPointF about) const;
     /// The shown view with the picture moved by `by` pixels, as far as the picture reaches.
-    Tessarin::View MovedView(QPoint by) const;
+    View MovedView(QPoint by) const;
 
     /// "Vergrößern" (Ctrl++), "Verkleinern" (Ctrl+-) and "Ganzes Bild" (Ctrl+0), about the
     /// middle of the paint box; in its context menu.
@@ -54,7 +56,7 @@ public:
 
 signals:
     /// The user asks for another view. Not emitted for the view already shown.
-    void ViewRequested(const Tessarin::View &view);
+    void ViewRequested(const View &view);
 
 protected:
     bool event(QEvent *event) override;
@@ -66,12 +68,12 @@ protected:
 
 private:
     void ShowDrawing();
-    void Request(const Tessarin::View &view);
+    void Request(const View &view);
     void UpdateZoomControls();
     /// The drag's shift as far as the picture reaches.
     QPoint DragShift(QPoint pointer) const;
 
-    Tessarin::ImageSurface surface;
+    ImageSurface surface;
     QTimer frameTimer;
     QLabel *scaleMark;
     /// Where a drag with the left button began, and how far the picture follows it now.
@@ -83,3 +85,5 @@ private:
     /// How far the current pinch has zoomed since its last step.
     qreal pinchFactor = 1;
 };
+
+} // namespace Tessarin

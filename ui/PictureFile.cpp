@@ -1,4 +1,4 @@
-#include "PictureFile.h"
+#include "ui/PictureFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <optional>
+
+namespace Tessarin {
 
 namespace {
 
@@ -84,3 +86,5 @@ QString WritePictureFile(const QString &path, const std::function<bool(QIODevice
         return Reason(errno, file.errorString());
     return QString();
 }
+
+} // namespace Tessarin

@@ -6,6 +6,8 @@
 
 class QIODevice;
 
+namespace Tessarin {
+
 /// The two ways the picture is saved.
 enum class PictureFormat { Png, Svg };
 
@@ -30,3 +32,5 @@ QString PicturesFolder();
 /// was written, so a failure leaves no partial file and any former file as it was. Returns
 /// an empty string on success, otherwise why it failed, in German.
 QString WritePictureFile(const QString &path, const std::function<bool(QIODevice &)> &write);
+
+} // namespace Tessarin

@@ -1,8 +1,10 @@
-#include "WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+
+namespace Tessarin {
 
 QPoint CentredFramePosition(QSize clientSize, QSize decoration, const QRect &area)
 {
@@ -22,3 +24,5 @@ void CentreFrame(QWidget &window, QSize decoration)
     window.move(CentredFramePosition(window.size(), frame.isEmpty() ? decoration : frame,
                                      window.screen()->availableGeometry()));
 }
+
+} // namespace Tessarin

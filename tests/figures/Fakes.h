@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Color.h"
-#include "Drawing.h"
-#include "MessagePump.h"
-#include "Settings.h"
-#include "Surface.h"
+#include "figures/Color.h"
+#include "figures/Drawing.h"
+#include "figures/MessagePump.h"
+#include "figures/Settings.h"
+#include "figures/Surface.h"
+#include "session/DispatchCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -117,40 +117,28 @@ private:
 };
 
 /// Counts dispatches; on dispatch n (counted over the whole test, nested runs included)
-/// runs the action scripted for n, then the action for every dispatch, if any.
+/// runs the actions scripted for n, then the action for every dispatch, if any.
 class ScriptedPump final : public MessagePump {
 public:
     void ProcessMessages() override
     {
-        ++Dispatches;
-        if (auto it = script.find(Dispatches); it != script.end())
-            it->second();
+        counter.Dispatch();
         if (EveryDispatch)
             EveryDispatch();
     }
 
     /// Skipped calls are counted as dispatches; none may hide a scripted one.
-    bool SkipCalls(std::uint64_t calls) override
-    {
-        if (EveryDispatch)
-            return false;
-        const auto next = script.upper_bound(Dispatches);
-        if (next != script.end() && next->first - Dispatches <= calls)
-            return false;
-        Dispatches += calls;
-        return true;
-    }
+    bool SkipCalls(std::uint64_t calls) override { return !EveryDispatch && counter.Skip(calls); }
 
-    void On(std::uint64_t dispatch, std::function<void()> action)
-    {
-        script[dispatch] = std::move(action);
-    }
+    void On(std::uint64_t dispatch, std::function<void()> action) { counter.At(dispatch, std::move(action)); }
+
+    std::uint64_t Dispatches() const { return counter.Dispatches(); }
+    DispatchCounter &Counter() { return counter; }
 
     std::function<void()> EveryDispatch;
-    std::uint64_t Dispatches = 0;
 
 private:
-    std::map<std::uint64_t, std::function<void()>> script;
+    DispatchCounter counter;
 };
 
 /// One drawing with its three fakes, on a 505 x 505 surface.

@@ -219,8 +219,7 @@ TEST(TraceToolTest, SvgOfAViewHoldsItsLines)
     EXPECT_FALSE(empty.out.contains("<path")) << empty.out.toStdString();
 }
 
-// Needs the figures to draw at a scale; until they do, they ignore it.
-TEST(TraceToolTest, DISABLED_ScaledTraceListsTheMagnifiedRun)
+TEST(TraceToolTest, ScaledTraceListsTheMagnifiedRun)
 {
     const Outcome outcome = RunTool({"--level", "1", "--scale", "1024"});
     EXPECT_EQ(outcome.status, 0) << outcome.errors.toStdString();

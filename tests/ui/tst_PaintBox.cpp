@@ -1,4 +1,4 @@
-#include "PaintBoxWidget.h"
+#include "ui/PaintBoxWidget.h"
 
 #include <QAction>
 #include <QLabel>
@@ -9,6 +9,7 @@
 
 #include <vector>
 
+using Tessarin::PaintBoxWidget;
 using Tessarin::View;
 
 Q_DECLARE_METATYPE(Tessarin::View)

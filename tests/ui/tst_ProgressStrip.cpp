@@ -1,7 +1,7 @@
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
-#include "ProgressStrip.h"
-#include "TimeLeftEstimate.h"
+#include "session/TimeLeftEstimate.h"
+#include "tests/ui/MainFormFixture.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/ProgressStrip.h"
 
 #include <QTest>
 
@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+using namespace Tessarin;
 
 class TestProgressStrip : public QObject, MainFormFixture {
     Q_OBJECT

@@ -1,9 +1,8 @@
-#include "Drawing.h"
-#include "EventPump.h"
-#include "Export.h"
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
-#include "PictureFile.h"
+#include "tests/ui/MainFormFixture.h"
+#include "tools/Export.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/PictureFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +24,8 @@
 #include <memory>
 
 #include <unistd.h>
+
+using namespace Tessarin;
 
 namespace {
 
@@ -146,7 +147,7 @@ void TestSavePicture::pngIsThePaintBoxPicture()
     bool savedWhileDrawing = false;
     int depth = 0;
     QTimer::singleShot(50, form.get(), [&] {
-        depth = form->Drawing().NestingDepth();
+        depth = form->Session().NestingDepth();
         atThatMoment = form->PaintBox->Surface().Image().copy();
         savedWhileDrawing = form->SavePicture(Path(QStringLiteral("halb.png")), PictureFormat::Png);
         form->CancelButton->click();
@@ -225,14 +226,14 @@ void TestSavePicture::svgDrawsTheSameRunAgain()
                                               .angle = angle,
                                               .randomScaling = options,
                                               .treeLook = options});
-    const std::uint64_t callsAtStart = form->Pump().Calls();
+    const std::uint64_t callsAtStart = form->Session().Dispatches();
     const QString path = Path(QStringLiteral("bild.svg"));
     bool savedWhileDrawing = false;
     if (stopAfterMs >= 0) {
         // Every call made, so that the deep run is still drawing when it is stopped.
-        form->Drawing().SetFullRecursion(true);
+        form->Session().SetFullRecursion(true);
         QTimer::singleShot(stopAfterMs, form.get(), [&] {
-            run.CancelAt = form->Pump().Calls() - callsAtStart;
+            run.CancelAt = form->Session().Dispatches() - callsAtStart;
             if (saveWhileDrawing)
                 savedWhileDrawing = form->SavePicture(path, PictureFormat::Svg);
             form->CancelButton->click();
@@ -294,7 +295,7 @@ void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain()
             }
         });
         form->StartButton->click();
-        QCOMPARE(form->Drawing().NestingDepth(), 0);
+        QCOMPARE(form->Session().NestingDepth(), 0);
         if (during == QLatin1String("after"))
             form->LevelColorRadioButton->setChecked(true);
     }

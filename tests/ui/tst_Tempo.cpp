@@ -1,7 +1,6 @@
-#include "Drawing.h"
-#include "EventPump.h"
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
+#include "tests/ui/MainFormFixture.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -9,6 +8,8 @@
 #include <QSlider>
 
 #include <ctime>
+
+using namespace Tessarin;
 
 namespace {
 
@@ -57,7 +58,7 @@ void TestTempo::slowTreeTakesOneLineAtATime()
     QVERIFY2(processorMs < took / 4, qPrintable(QString::number(processorMs)));
     QVERIFY2(linesAfterHalfASecond >= 8 && linesAfterHalfASecond <= 12,
              qPrintable(QString::number(linesAfterHalfASecond)));
-    QVERIFY(form->Drawing().IsRunning());
+    QVERIFY(form->Session().IsRunning());
 }
 
 void TestTempo::windowAnswersAtEveryTempo_data()
@@ -77,7 +78,7 @@ void TestTempo::windowAnswersAtEveryTempo()
     QFETCH(QString, action);
 
     SetTempo(Tempo(tempo));
-    form->Drawing().SetFullRecursion(true);
+    form->Session().SetFullRecursion(true);
     Choose(1, QStringLiteral("20"));
     // With every call made the figure goes on for minutes at any tempo; each action comes at a moment the run
     // does not expect, counted from when it was asked for.
@@ -97,7 +98,7 @@ void TestTempo::windowAnswersAtEveryTempo()
         } else {
             QCloseEvent close;
             QApplication::sendEvent(form.get(), &close);
-            closePendingKeptRunning = form->isVisible() && form->Drawing().IsRunning();
+            closePendingKeptRunning = form->isVisible() && form->Session().IsRunning();
             handled = clock.elapsed();
             form->CancelButton->click();
         }
@@ -115,7 +116,7 @@ void TestTempo::windowAnswersAtEveryTempo()
         QVERIFY(closePendingKeptRunning);
         QVERIFY2(handled - asked < AnswerWithinMs, qPrintable(QString::number(handled - asked)));
     } else {
-        QVERIFY(!form->Drawing().IsRunning());
+        QVERIFY(!form->Session().IsRunning());
         QVERIFY2(ended - asked < AnswerWithinMs, qPrintable(QString::number(ended - asked)));
     }
 }
@@ -153,7 +154,7 @@ void TestTempo::tempoChangesInTheMiddleOfARun()
     QVERIFY2(fastLines >= 600 && fastLines <= 1100, qPrintable(QString::number(fastLines)));
     QVERIFY(instantFrom > 0);
     QVERIFY2(restAtInstant < 2000, qPrintable(QString::number(restAtInstant)));
-    QVERIFY(form->Drawing().IsRunning());
+    QVERIFY(form->Session().IsRunning());
 }
 
 void TestTempo::nestedStartWhileWaiting()
@@ -165,15 +166,15 @@ void TestTempo::nestedStartWhileWaiting()
     QTimer::singleShot(50, form.get(), [&] {
         form->LevelSpinEdit->SetText(QStringLiteral("3"));
         const std::uint64_t before = Lines();
-        innerDepth = form->Drawing().NestingDepth() + 1;
+        innerDepth = form->Session().NestingDepth() + 1;
         form->StartButton->click();
         innerLines = Lines() - before;
     });
     form->StartButton->click();
     QCOMPARE(innerDepth, 2);
     QCOMPARE(innerLines, 7u);
-    QCOMPARE(form->Drawing().NestingDepth(), 0);
-    QVERIFY(form->Drawing().IsRunning());
+    QCOMPARE(form->Session().NestingDepth(), 0);
+    QVERIFY(form->Session().IsRunning());
 }
 
 QTEST_MAIN(TestTempo)

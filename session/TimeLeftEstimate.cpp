@@ -1,7 +1,9 @@
-#include "TimeLeftEstimate.h"
+#include "session/TimeLeftEstimate.h"
 
 #include <algorithm>
 #include <numeric>
+
+namespace Tessarin {
 
 TimeLeftEstimate::TimeLeftEstimate(std::vector<std::uint64_t> calls)
     : stageCalls(std::move(calls)), stageStart(stageCalls.size())
@@ -80,3 +82,5 @@ std::optional<double> TimeLeftEstimate::SecondsLeft() const
     }
     return left;
 }
+
+} // namespace Tessarin
