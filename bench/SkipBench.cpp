@@ -4,6 +4,7 @@
 //   skip-bench --benchmark_filter=koch       Koch level 20 against level 9, every colour mode
 //   skip-bench --benchmark_filter=/20/       level 20 of every figure in every colour mode
 
+#include "bench/CaseNames.h"
 #include "figures/Drawing.h"
 #include "raster/ImageSurface.h"
 #include "tools/ExportPump.h"
@@ -36,27 +37,6 @@ struct Case {
     ColorMode colors;
     bool full = false;
 };
-
-const char *Name(Figure figure)
-{
-    switch (figure) {
-    case Figure::Tree: return "tree";
-    case Figure::Sierpinski: return "sierpinski";
-    case Figure::Hilbert: return "hilbert";
-    case Figure::Koch: return "koch";
-    }
-    return "";
-}
-
-const char *Name(ColorMode colors)
-{
-    switch (colors) {
-    case ColorMode::One: return "one";
-    case ColorMode::Level: return "level";
-    case ColorMode::More: return "more";
-    }
-    return "";
-}
 
 TraceOptions Options(const Case &c)
 {

@@ -33,6 +33,18 @@ void AppendNumber(std::string &out, double value)
 
 } // namespace
 
+SvgSurface::SvgSurface(int width, int height, const View &view)
+    : width(width), height(height), viewLeft(view.Left), viewTop(view.Top)
+{
+    // A size of 0 reaches to the end of the magnified picture.
+    const auto side = [&](std::int32_t own, int formula, std::int32_t corner) {
+        return own > 0 ? std::int64_t{own}
+                       : std::max<std::int64_t>(std::int64_t{formula} * view.Scale - corner, 1);
+    };
+    viewWidth = side(view.Width, width, view.Left);
+    viewHeight = side(view.Height, height, view.Top);
+}
+
 void SvgSurface::MoveTo(std::int32_t x, std::int32_t y)
 {
     positionX = x;
@@ -41,8 +53,9 @@ void SvgSurface::MoveTo(std::int32_t x, std::int32_t y)
 
 void SvgSurface::LineTo(std::int32_t x, std::int32_t y)
 {
-    Point from{double(positionX), double(positionY)};
-    Point to{double(x), double(y)};
+    // Whole numbers well within a double's precision: moving them to the view is exact.
+    Point from{positionX - viewLeft, positionY - viewTop};
+    Point to{x - viewLeft, y - viewTop};
     positionX = x;
     positionY = y;
     const int strokeWidth = std::max(penWidth, 1);
@@ -53,7 +66,7 @@ void SvgSurface::LineTo(std::int32_t x, std::int32_t y)
     const double reach = strokeWidth / 2.0 + 1.0;
     const double left = std::min(from.x, to.x), right = std::max(from.x, to.x);
     const double top = std::min(from.y, to.y), bottom = std::max(from.y, to.y);
-    if (right < -reach || bottom < -reach || left > width + reach || top > height + reach)
+    if (right < -reach || bottom < -reach || left > viewWidth + reach || top > viewHeight + reach)
         return;
     if (std::max({-left, -top, right, bottom}) > FarOut) {
         Segment near{from.x, from.y, to.x, to.y};
@@ -87,9 +100,9 @@ void SvgSurface::Refresh()
 void SvgSurface::Write(std::ostream &out) const
 {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-        << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n"
-        << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\""
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << viewWidth << "\" height=\"" << viewHeight
+        << "\" viewBox=\"0 0 " << viewWidth << ' ' << viewHeight << "\">\n"
+        << "<rect width=\"" << viewWidth << "\" height=\"" << viewHeight << "\" fill=\""
         << HexText(clBtnFace) << "\"/>\n"
         // Moving by half a pixel puts whole-number coordinates on pixel centres.
         << "<g fill=\"none\" stroke-linejoin=\"round\" transform=\"translate(0.5 0.5)\">\n"

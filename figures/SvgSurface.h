@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figures/Surface.h"
+#include "figures/View.h"
 
 #include <ostream>
 #include <string>
@@ -10,9 +11,13 @@ namespace Tessarin {
 /// A surface that keeps the picture as an SVG document: the window face as a background
 /// rectangle and every visible line as a stroke, consecutive lines of one pen gathered into
 /// one path. Lines are centred on the pixels they would cover, as in the paint box.
+///
+/// The document may show a view of a magnified picture: it is then as large as the view and
+/// holds the lines that reach into it, moved so that the view's corner is its origin, while
+/// Width() and Height() stay the size the figures' formulas read.
 class SvgSurface final : public Surface {
 public:
-    SvgSurface(int width, int height) : width(width), height(height) {}
+    SvgSurface(int width, int height, const View &view = {});
 
     void MoveTo(std::int32_t x, std::int32_t y) override;
     void LineTo(std::int32_t x, std::int32_t y) override;
@@ -38,6 +43,11 @@ private:
 
     int width;
     int height;
+    /// The view's corner in the magnified picture and its size in pixels.
+    double viewLeft;
+    double viewTop;
+    std::int64_t viewWidth;
+    std::int64_t viewHeight;
     std::int32_t positionX = 0;
     std::int32_t positionY = 0;
     Color penColor = 0;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "figures/Surface.h"
+#include "figures/View.h"
 #include "raster/QtColor.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <cstdint>
 #include <functional>
@@ -16,11 +18,18 @@ namespace Tessarin {
 /// A surface that draws into a QImage the way the window's paint box draws: solid pens,
 /// a thin line leaves out its end pixel, wider lines have round ends, and everything
 /// outside the image is clipped. The window shows the image; the export tool saves it.
+///
+/// The image may show a view of a magnified picture: its pixel (0, 0) is then the
+/// picture's pixel (Left, Top), and it is as large as the view, while Width() and Height()
+/// stay the size the figures' formulas read. Every pixel of a view is the same as in the
+/// same crop of the whole magnified picture.
 class ImageSurface final : public Surface {
 public:
     /// width x height logical pixels. The image holds a whole multiple of that, the device
     /// pixel ratio rounded, so that lines stay crisp on dense screens.
     ImageSurface(int width, int height, qreal devicePixelRatio = 1.0);
+    /// A view of the picture that a width x height surface magnifies by view.Scale.
+    ImageSurface(int width, int height, const View &view, qreal devicePixelRatio = 1.0);
 
     void MoveTo(std::int32_t x, std::int32_t y) override;
     void LineTo(std::int32_t x, std::int32_t y) override;
@@ -29,6 +38,17 @@ public:
     void Refresh() override;
     int Width() const override { return width; }
     int Height() const override { return height; }
+
+    /// Shows another view from now on. The image takes the view's size and is cleared to the
+    /// background if that size changes; otherwise it keeps its pixels until the next Refresh.
+    void SetView(const View &view);
+    /// The view shown, with its size worked out (never 0).
+    const View &ShownView() const { return view; }
+    /// The logical size of the image: the view's size.
+    QSize PixelSize() const { return QSize(view.Width, view.Height); }
+    /// The view's size in pixels for a width x height surface: its own, or what is left of
+    /// the magnified picture right and below its corner, at least one pixel.
+    static QSize ViewSize(int width, int height, const View &view);
 
     /// The live picture: it shares its pixels with the surface and changes as it draws.
     /// Take image.copy() to keep a snapshot.
@@ -44,9 +64,13 @@ public:
     std::uint64_t VisibleLines() const { return visibleLines; }
 
 private:
+    void MakeImage();
     void ApplyPen();
-    void DrawThinLine(QPoint from, QPoint to);
-    void DrawWideLine(QPoint from, QPoint to);
+    void DrawThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    void DrawWideLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    /// Draws the part of a wide line inside `tile` (image pixels), or all of it if the tile
+    /// is empty; true if that reached the image.
+    bool DrawWidePiece(const QLineF &line, const QRect &tile);
     /// Sets the pixel; true if that changed it.
     bool SetPixel(int x, int y);
     void MarkDirty(const QRect &area);
@@ -54,11 +78,14 @@ private:
     int width;
     int height;
     int scale;
+    View view;
     QImage image;
     QPainter painter;
     uchar *pixels = nullptr;
     qsizetype bytesPerLine = 0;
-    QPoint position;
+    /// The current position, in the magnified picture's pixels.
+    std::int32_t positionX = 0;
+    std::int32_t positionY = 0;
     Color penColor = clBlack;
     QRgb penRgb = 0;
     int penWidth = 1;

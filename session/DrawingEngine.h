@@ -32,6 +32,9 @@ public:
     void SetFullRecursion(bool on) override { drawing.SetFullRecursion(on); }
     bool FullRecursion() const override { return drawing.FullRecursion(); }
 
+    void SetView(const View &view) override { drawing.SetView(view); }
+    const View &CurrentView() const override { return drawing.CurrentView(); }
+
 private:
     BasicDrawing<SurfaceType, PumpType> drawing;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "figures/View.h"
+
 #include <cstdint>
 
 namespace Tessarin {
@@ -21,6 +23,9 @@ public:
 
     virtual void SetFullRecursion(bool on) = 0;
     virtual bool FullRecursion() const = 0;
+
+    virtual void SetView(const View &view) = 0;
+    virtual const View &CurrentView() const = 0;
 };
 
 } // namespace Tessarin

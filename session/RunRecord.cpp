@@ -31,13 +31,16 @@ private:
 
 } // namespace
 
-void RunRecord::Begin(const Settings &runSettings, std::uint32_t state, std::uint64_t dispatches)
+void RunRecord::Begin(const Settings &runSettings, std::uint32_t state, std::uint64_t dispatches,
+                      const View &runView)
 {
     obstacle = Obstacle::None;
     settings = runSettings;
     randomState = state;
     startDispatches = dispatches;
+    view = runView;
     cancelledAt.reset();
+    plannedCancel.reset();
 }
 
 void RunRecord::Cancelled(std::uint64_t dispatches)
@@ -60,8 +63,8 @@ void RunRecord::DrawAgain(Surface &surface, std::optional<std::uint64_t> dispatc
     // The replay cancels the run where the user did, and closes the gate where the picture
     // was taken. It skips as the window's own run did, so a deep figure is drawn again as
     // fast and with the same lines; the two recorded moments stay real dispatches.
-    if (cancelledAt)
-        pump.Counter().At(*cancelledAt, [&replay] { replay.Cancel(); });
+    if (const auto cancelPoint = CancelPoint())
+        pump.Counter().At(*cancelPoint, [&replay] { replay.Cancel(); });
     if (dispatchesNow) {
         pump.Counter().At(*dispatchesNow - startDispatches, [&] {
             gate.Close();
@@ -69,6 +72,7 @@ void RunRecord::DrawAgain(Surface &surface, std::optional<std::uint64_t> dispatc
         });
     }
     replay.SetRandomState(randomState);
+    replay.SetView(view);
     replay.Start();
 }
 

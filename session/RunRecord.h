@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figures/Settings.h"
+#include "figures/View.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,9 +20,12 @@ public:
     enum class Obstacle { None, NoRun, SettingChanged, NestedRun };
 
     /// An outermost run starts: called before the run reads anything, with its settings,
-    /// the generator's state and the pump's dispatch count at that moment.
+    /// the generator's state, the pump's dispatch count at that moment and the view it draws.
     void Begin(const Settings &settings, std::uint32_t randomState,
-               std::uint64_t dispatches);
+               std::uint64_t dispatches, const View &view = {});
+    /// The run is to be cancelled during its `dispatch`-th dispatch, as the run it draws
+    /// again was: a run cut short before that still stops there when drawn again.
+    void PlanCancel(std::uint64_t dispatch) { plannedCancel = dispatch; }
     /// A run was started inside the recorded one.
     void NestedStart() { Spoil(Obstacle::NestedRun); }
     /// A setting that the figures read while they draw has changed during the run.
@@ -31,6 +35,14 @@ public:
     void Cancelled(std::uint64_t dispatches);
 
     Obstacle Reproducible() const { return obstacle; }
+
+    /// The settings, line colour and generator state the run started with, and its view.
+    const Settings &RunSettings() const { return settings; }
+    std::uint32_t RandomState() const { return randomState; }
+    const View &RunView() const { return view; }
+    /// The dispatch of the run, counted from its start, during which it was cancelled or is
+    /// to be cancelled; none for a run that goes to its end.
+    std::optional<std::uint64_t> CancelPoint() const { return cancelledAt ? cancelledAt : plannedCancel; }
 
     /// Draws the run again onto surface: all of it once it is over, or, while it is under
     /// way, as far as it has come in the dispatch the pump counts now (the lines drawn
@@ -45,8 +57,10 @@ private:
     Settings settings;
     std::uint32_t randomState = 0;
     std::uint64_t startDispatches = 0;
+    View view;
     /// Dispatches of the run itself up to and including the one that cancelled it.
     std::optional<std::uint64_t> cancelledAt;
+    std::optional<std::uint64_t> plannedCancel;
 };
 
 } // namespace Tessarin

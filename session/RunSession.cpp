@@ -12,7 +12,7 @@
 namespace Tessarin {
 
 RunSession::RunSession(const Settings &settings, std::unique_ptr<RunEngine> engine,
-                       const DispatchCounter &dispatches)
+                       DispatchCounter &dispatches)
     : settings(settings), engine(std::move(engine)), dispatches(dispatches)
 {
 }
@@ -24,7 +24,17 @@ RunSession::AfterRun RunSession::Start()
     // The record and the progress follow the outermost run; a nested one counts towards it.
     const bool outermost = engine->NestingDepth() == 0;
     if (outermost) {
-        lastRun.Begin(settings, engine->RandomState(), dispatches.Dispatches());
+        ++outermostRuns;
+        lastRun.Begin(settings, engine->RandomState(), dispatches.Dispatches(), engine->CurrentView());
+        if (nextCancelPoint) {
+            lastRun.PlanCancel(*nextCancelPoint);
+            const std::uint64_t run = outermostRuns;
+            dispatches.At(dispatches.Dispatches() + *nextCancelPoint, [this, run] {
+                if (outermostRuns == run && engine->NestingDepth() > 0)
+                    Cancel();
+            });
+            nextCancelPoint.reset();
+        }
         if (settings.SelectedFigure) {
             const unsigned level = LevelFromText(settings.LevelText);
             progressLevel = int(level);
@@ -47,6 +57,28 @@ void RunSession::Cancel()
     if (engine->NestingDepth() > 0 && engine->IsRunning())
         lastRun.Cancelled(dispatches.Dispatches());
     engine->Cancel();
+}
+
+void RunSession::Interrupt()
+{
+    engine->Cancel();
+}
+
+std::optional<Settings> RunSession::SettingsToDrawAgain() const
+{
+    if (lastRun.Reproducible() != RunRecord::Obstacle::None)
+        return std::nullopt;
+    return lastRun.RunSettings();
+}
+
+RunSession::AfterRun RunSession::StartAgain()
+{
+    if (lastRun.Reproducible() == RunRecord::Obstacle::NoRun)
+        return AfterRun::Stay;
+    engine->SetRandomState(lastRun.RandomState());
+    if (lastRun.Reproducible() == RunRecord::Obstacle::None)
+        nextCancelPoint = lastRun.CancelPoint();
+    return Start();
 }
 
 void RunSession::SettingChanged()
@@ -84,6 +116,16 @@ std::uint32_t RunSession::RandomState() const
 void RunSession::SetRandomState(std::uint32_t state)
 {
     engine->SetRandomState(state);
+}
+
+void RunSession::SetView(const View &view)
+{
+    engine->SetView(view);
+}
+
+const View &RunSession::CurrentView() const
+{
+    return engine->CurrentView();
 }
 
 void RunSession::SetFullRecursion(bool on)

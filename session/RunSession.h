@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Tessarin {
 
@@ -13,6 +14,7 @@ class DispatchCounter;
 class RunEngine;
 class Surface;
 struct Settings;
+struct View;
 
 /// A front end's runs, each from its Start to its end: the engine, the count of its
 /// dispatches, the record of the latest run for drawing it again, the progress of the run
@@ -28,7 +30,7 @@ public:
     /// are not owned and must outlive the session. The settings are read when the engine
     /// reads them, so their owner keeps them current at any time.
     RunSession(const Settings &settings, std::unique_ptr<RunEngine> engine,
-               const DispatchCounter &dispatches);
+               DispatchCounter &dispatches);
     ~RunSession();
 
     RunSession(const RunSession &) = delete;
@@ -42,6 +44,19 @@ public:
     /// Stops the run under way, and every run it is nested in, at their next call. The
     /// record keeps the dispatch during which the first cancel of a run came.
     void Cancel();
+    /// Stops the runs under way as Cancel does, but marks no cancel in the record: the run
+    /// is to be drawn again to its end (for another view, say) once it has returned.
+    void Interrupt();
+
+    /// The settings a new drawing of the latest run is to read: its own, line colour
+    /// included, if it can be drawn again exactly; none if not, and then it reads the
+    /// settings as they are now.
+    std::optional<Settings> SettingsToDrawAgain() const;
+    /// Draws the latest run again as a new outermost run, in the view set now: from the
+    /// generator state it started with and, if it can be drawn again exactly, only up to
+    /// the call during which it was cancelled. The front end first puts the settings from
+    /// SettingsToDrawAgain in place of its own. Before the first run it draws nothing.
+    AfterRun StartAgain();
     /// A setting that the figures read while they draw (colour mode, tree options, line
     /// colour) has changed: a run under way can no longer be drawn again.
     void SettingChanged();
@@ -56,6 +71,10 @@ public:
     void Randomize();
     std::uint32_t RandomState() const;
     void SetRandomState(std::uint32_t state);
+    /// The magnification and the part of the magnified picture the runs draw, from the
+    /// next Start on.
+    void SetView(const View &view);
+    const View &CurrentView() const;
     /// Every call made, also where a whole subtree cannot change a pixel.
     void SetFullRecursion(bool on);
     bool FullRecursion() const;
@@ -82,10 +101,14 @@ public:
 private:
     const Settings &settings;
     std::unique_ptr<RunEngine> engine;
-    const DispatchCounter &dispatches;
+    DispatchCounter &dispatches;
     RunRecord lastRun;
     /// A close asked for during a run, due when the outermost run has returned.
     bool closePending = false;
+    /// Outermost runs so far, so that a cancel planned for one never reaches a later one.
+    std::uint64_t outermostRuns = 0;
+    /// Where the next outermost run is to be cancelled, as the run it draws again was.
+    std::optional<std::uint64_t> nextCancelPoint;
 
     std::function<void()> runBegins;
     std::function<void()> runEnds;

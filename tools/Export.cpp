@@ -78,6 +78,7 @@ std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
     }
     RunSession session(options.Run, MakeEngine(options.Run, surface, pump), pump.Counter());
     session.SetFullRecursion(options.FullRecursion || options.Format == OutputFormat::Trace);
+    session.SetView(options.Shown);
     pump.OnCancel([&session] { session.Cancel(); });
     if (options.Seed)
         session.SetRandomState(*options.Seed);
@@ -151,14 +152,14 @@ int DrawThenWrite(const TraceOptions &options, const volatile std::sig_atomic_t 
 
 int ExportSvg(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
 {
-    SvgSurface surface(options.Width, options.Height);
+    SvgSurface surface(options.Width, options.Height, options.Shown);
     return DrawThenWrite(options, stop, surface,
                          TextWriter([&](std::ostream &out) { surface.Write(out); }));
 }
 
 int ExportPng(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
 {
-    ImageSurface surface(options.Width, options.Height);
+    ImageSurface surface(options.Width, options.Height, options.Shown);
     return DrawThenWrite(options, stop, surface,
                          [&](QIODevice &device) { return surface.Image().save(&device, "PNG"); });
 }

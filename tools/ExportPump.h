@@ -33,6 +33,7 @@ public:
     /// Dispatches so far, skipped calls included.
     std::uint64_t Dispatches() const { return counter.Dispatches(); }
     const DispatchCounter &Counter() const { return counter; }
+    DispatchCounter &Counter() { return counter; }
 
 private:
     void Cancel();

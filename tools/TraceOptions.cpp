@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -66,6 +67,36 @@ bool ParseSize(std::string_view text, TraceOptions &options)
     return true;
 }
 
+std::optional<std::uint32_t> ParseScale(std::string_view text)
+{
+    const auto scale = ParseNumber<std::uint32_t>(text, 1, View::MaxScale);
+    if (!scale || (*scale & (*scale - 1)) != 0)
+        return std::nullopt;
+    return scale;
+}
+
+/// X,Y,W,H: the corner from 0 on, the size from 1 to MaxSurfaceSide.
+bool ParseView(std::string_view text, TraceOptions &options)
+{
+    std::int32_t parts[4]{};
+    for (int i = 0; i < 4; ++i) {
+        const auto comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i == 3))
+            return false;
+        const auto part = i < 2 ? ParseNumber<std::int32_t>(text.substr(0, comma), 0, INT32_MAX)
+                                : ParseNumber<std::int32_t>(text.substr(0, comma), 1, MaxSurfaceSide);
+        if (!part)
+            return false;
+        parts[i] = *part;
+        text.remove_prefix(i == 3 ? text.size() : comma + 1);
+    }
+    options.Shown.Left = parts[0];
+    options.Shown.Top = parts[1];
+    options.Shown.Width = parts[2];
+    options.Shown.Height = parts[3];
+    return true;
+}
+
 /// Stores `value` if it has the right form; a false return names what was expected.
 using Apply = bool (*)(TraceOptions &options, std::string_view value);
 
@@ -119,6 +150,10 @@ const ValueOption ValueOptions[] = {
          return Store(o.Seed, ParseNumber<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
      }},
     {"--size", "WIDTHxHEIGHT, each from 1 to 16384", [](TraceOptions &o, std::string_view v) { return ParseSize(v, o); }},
+    {"--scale", "a power of two from 1 to 1048576",
+     [](TraceOptions &o, std::string_view v) { return Store(o.Shown.Scale, ParseScale(v)); }},
+    {"--view", "X,Y,W,H, a corner from 0,0 and a size from 1 to 16384 each way",
+     [](TraceOptions &o, std::string_view v) { return ParseView(v, o); }},
     {"--cancel-at", "a whole number of at least 1",
      [](TraceOptions &o, std::string_view v) {
          return Store(o.CancelAt, ParseNumber<std::uint64_t>(v, 1, std::numeric_limits<std::uint64_t>::max()));
@@ -159,6 +194,36 @@ std::string UnknownOption(const QString &name, const std::vector<std::string> &a
             return argument;
     }
     return "-" + name.toStdString();
+}
+
+/// The texts joined, as one message.
+std::string Joined(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
+
+/// Why the view cannot be drawn, or "" if it can: it has to lie within the magnified
+/// picture, and a whole picture within the largest size (a trace draws no picture).
+std::string ViewProblem(const TraceOptions &options)
+{
+    const View &view = options.Shown;
+    const std::int64_t width = std::int64_t{options.Width} * view.Scale;
+    const std::int64_t height = std::int64_t{options.Height} * view.Scale;
+    const std::string picture = std::to_string(width) + 'x' + std::to_string(height);
+    if (view.Width == 0) {
+        if (options.Format != OutputFormat::Trace && std::max(width, height) > MaxSurfaceSide)
+            return Joined({"--scale: the whole picture would be ", picture, " pixels, more than ",
+                           std::to_string(MaxSurfaceSide), " a side; draw a part of it with --view"});
+        return {};
+    }
+    if (std::int64_t{view.Left} + view.Width > width || std::int64_t{view.Top} + view.Height > height)
+        return Joined({"--view: ", std::to_string(view.Left), ",", std::to_string(view.Top), ",",
+                       std::to_string(view.Width), ",", std::to_string(view.Height), " reaches beyond the ",
+                       picture, " picture"});
+    return {};
 }
 
 } // namespace
@@ -221,6 +286,8 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
     options.FullRecursion = parser.isSet(fullRecursion);
     if (options.Format == OutputFormat::Png && !options.Output)
         return "--output: png output needs a file to write to";
+    if (const std::string problem = ViewProblem(options); !problem.empty())
+        return problem;
     return options;
 }
 
@@ -239,7 +306,12 @@ Draws one figure without a window and writes it out.
   --tree-look               tree: maroon trunk and green crown
   --line-color #rrggbb      line colour (#000000)
   --seed N                  random generator state at the start (from the clock)
-  --size WxH                paint box size in pixels (505x505)
+  --size WxH                paint box size in pixels, which the figures' formulas read
+                            at every scale (505x505)
+  --scale S                 draw the figure S times larger: a power of two from 1 to
+                            1048576; the picture is S times the size, up to 16384 a side (1)
+  --view X,Y,W,H            draw only the W x H part of the magnified picture whose top
+                            left corner is X,Y (the whole picture)
   --cancel-at N             cancel the run during its N-th message dispatch
   --format trace|svg|png    surface operations as text, SVG or PNG (trace)
   --full-recursion          make every call, also where nothing can change a pixel

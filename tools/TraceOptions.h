@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figures/Settings.h"
+#include "figures/View.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,9 +20,12 @@ struct TraceOptions {
     Settings Run;
     /// Generator state when the run starts; without one it is taken from the clock.
     std::optional<std::uint32_t> Seed;
-    /// Paint box size in pixels.
+    /// Paint box size in pixels: the size the figures' formulas read, at any scale.
     int Width = 505;
     int Height = 505;
+    /// The magnification and the part of the magnified picture to draw; a size of 0 means
+    /// the whole picture, Scale times the paint box.
+    View Shown;
     /// The 1-based dispatch during which the run is cancelled, if any.
     std::optional<std::uint64_t> CancelAt;
     OutputFormat Format = OutputFormat::Trace;
@@ -47,7 +51,7 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments);
 /// The text that --help prints.
 std::string TraceUsage();
 
-/// Largest paint box side accepted by --size.
+/// Largest paint box side accepted by --size, and largest picture side the tool draws.
 inline constexpr int MaxSurfaceSide = 16384;
 
 } // namespace Tessarin

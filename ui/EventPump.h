@@ -41,6 +41,7 @@ public:
     /// Counts the calls over every run: one dispatch per recursive figure call, skipped
     /// ones included.
     const DispatchCounter &Counter() const { return counter; }
+    DispatchCounter &Counter() { return counter; }
 
     /// Calls between two looks at the clock.
     static constexpr unsigned CheckInterval = 128;

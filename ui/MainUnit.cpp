@@ -219,9 +219,14 @@ void TMainForm::CreateControls()
     }
     TempoActions[0]->setChecked(true);
     TempoMenu->addActions(tempoGroup->actions());
-    PaintBox->addActions({CopyPictureAction, SavePictureAction, TempoMenu->menuAction()});
+    // Ahead of the paint box's own zoom actions.
+    auto *zoomSeparator = new QAction(this);
+    zoomSeparator->setSeparator(true);
+    PaintBox->insertActions(PaintBox->ZoomInAction,
+                            {CopyPictureAction, SavePictureAction, TempoMenu->menuAction(), zoomSeparator});
     PaintBox->setContextMenuPolicy(Qt::ActionsContextMenu);
-    PaintBox->setToolTip(QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo"));
+    PaintBox->setToolTip(
+        QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe; Mausrad: Lupe"));
 
     RadioGroup::TabStopOnCheckedOnly(
         {OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
@@ -260,6 +265,7 @@ void TMainForm::ConnectHandlers()
     connect(CopyPictureAction, &QAction::triggered, this, &TMainForm::CopyPictureActionExecute);
     connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
     connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
+    connect(PaintBox, &PaintBoxWidget::ViewRequested, this, &TMainForm::PaintBoxViewRequested);
     for (QAbstractButton *liveSetting : std::array<QAbstractButton *, 4>{
              LevelColorRadioButton, MoreColorRadioButton, TreeColorCheckBox, RandomSkalingCheckBox})
         connect(liveSetting, &QAbstractButton::toggled, this, &TMainForm::LiveSettingChanged);
@@ -294,7 +300,8 @@ void TMainForm::TakeSettings()
 void TMainForm::FormCreate()
 {
     session->Randomize();
-    settings.LineColor = Tessarin::clBlack;
+    lineColor = Tessarin::clBlack;
+    settings.LineColor = lineColor;
     setWindowTitle(ProgramTitle + QStringLiteral(" - ") + ProgramVersion);
 }
 
@@ -310,13 +317,14 @@ void TMainForm::ColorButtonClick()
     for (int i = 0; i < int(customColors.size()); ++i)
         customColors[i] = QColorDialog::customColor(i);
 
-    ColorDialog1->setCurrentColor(Tessarin::ToQColor(settings.LineColor));
+    ColorDialog1->setCurrentColor(Tessarin::ToQColor(lineColor));
     if (ColorDialog1->exec() == QDialog::Accepted) {
         const Tessarin::Color chosen = Tessarin::FromQColor(ColorDialog1->currentColor());
         if (chosen != settings.LineColor)
             LiveSettingChanged();
+        lineColor = chosen;
         settings.LineColor = chosen;
-        ShowColor(OneColorPanel, settings.LineColor);
+        ShowColor(OneColorPanel, lineColor);
     } else {
         for (int i = 0; i < int(customColors.size()); ++i)
             QColorDialog::setCustomColor(i, customColors[i]);
@@ -331,8 +339,46 @@ void TMainForm::CloseButtonClick()
 
 void TMainForm::StartButtonClick()
 {
-    if (session->Start() == RunSession::AfterRun::Close)
+    // Inside a run drawn again from settings of its own, the new run reads the controls.
+    RestoreSettings();
+    if (session->Start() == RunSession::AfterRun::Close) {
         close();
+        return;
+    }
+    if (viewRedrawPending && session->NestingDepth() == 0)
+        DrawViewAgain();
+}
+
+void TMainForm::PaintBoxViewRequested(const Tessarin::View &view)
+{
+    PaintBox->ShowView(view);
+    session->SetView(view);
+    if (session->NestingDepth() > 0) {
+        viewRedrawPending = true;
+        session->Interrupt();
+        return;
+    }
+    DrawViewAgain();
+}
+
+void TMainForm::DrawViewAgain()
+{
+    RunSession::AfterRun after = RunSession::AfterRun::Stay;
+    do {
+        viewRedrawPending = false;
+        if (const std::optional<Tessarin::Settings> recorded = session->SettingsToDrawAgain())
+            settings = *recorded;
+        after = session->StartAgain();
+        RestoreSettings();
+    } while (viewRedrawPending && after == RunSession::AfterRun::Stay);
+    if (after == RunSession::AfterRun::Close)
+        close();
+}
+
+void TMainForm::RestoreSettings()
+{
+    TakeSettings();
+    settings.LineColor = lineColor;
 }
 
 void TMainForm::CancelButtonClick()

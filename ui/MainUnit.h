@@ -2,6 +2,7 @@
 
 #include "figures/Color.h"
 #include "figures/Settings.h"
+#include "figures/View.h"
 #include "ui/PictureFile.h"
 
 #include <QWidget>
@@ -108,6 +109,11 @@ public:
     void CopyPictureActionExecute();
     void SavePictureActionExecute();
     void TempoMenuTriggered(QAction *action);
+    /// The paint box asks for another view: it is shown at once, and the picture is drawn
+    /// again for it as a run, from the latest run's settings, line colour and random start
+    /// state. A run under way stops first, with every run it is nested in, and is drawn
+    /// again to its end once it has returned.
+    void PaintBoxViewRequested(const Tessarin::View &view);
 
     /// Saves the picture as it stands under a name chosen in the save dialog with the
     /// given filter; reports a failure in a message box. True if a file was written.
@@ -128,11 +134,22 @@ private:
     void TakeSettings();
     void PlaceFrame();
     void LiveSettingChanged();
+    /// Draws the latest run again for the view shown, as often as new views come meanwhile.
+    void DrawViewAgain();
+    /// The controls' values and the chosen line colour as the settings, after a run drawn
+    /// again from settings of its own.
+    void RestoreSettings();
     static void ShowColor(QWidget *panel, Tessarin::Color color);
 
     /// Kept current from the controls' change signals, so a change made while a figure
-    /// draws is seen at the figure's next read.
+    /// draws is seen at the figure's next read. A run drawn again for another view reads
+    /// the settings of the run it draws instead, until it returns.
     Tessarin::Settings settings;
+    /// The line colour chosen with "Farbe ändern".
+    Tessarin::Color lineColor = Tessarin::clBlack;
+    /// A view was asked for during a run: the outermost run draws the picture again once it
+    /// has returned.
+    bool viewRedrawPending = false;
     std::unique_ptr<EventPump> pump;
     std::unique_ptr<RunSession> session;
     std::unique_ptr<PictureSaver> saver;

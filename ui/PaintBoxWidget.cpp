@@ -1,9 +1,42 @@
 #include "ui/PaintBoxWidget.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace Tessarin {
+
+namespace {
+
+/// One notch of a common mouse wheel, in eighths of a degree.
+constexpr int WheelNotch = 120;
+
+/// The corner that keeps the view within a picture of `picture` pixels on this axis.
+std::int64_t Within(std::int64_t corner, std::int64_t size, std::int64_t picture)
+{
+    return std::clamp<std::int64_t>(corner, 0, std::max<std::int64_t>(picture - size, 0));
+}
+
+QAction *MakeAction(QWidget *owner, const QString &text, const char *name, const QList<QKeySequence> &keys)
+{
+    auto *action = new QAction(text, owner);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcuts(keys);
+    // Keys anywhere in the window zoom, as the window's other keys act.
+    action->setShortcutContext(Qt::WindowShortcut);
+    owner->addAction(action);
+    return action;
+}
+
+} // namespace
 
 PaintBoxWidget::PaintBoxWidget(int width, int height, QWidget *parent)
     : QWidget(parent), surface(width, height, devicePixelRatioF())
@@ -21,24 +54,190 @@ PaintBoxWidget::PaintBoxWidget(int width, int height, QWidget *parent)
         if (!frameTimer.isActive())
             frameTimer.start();
     };
+
+    ZoomInAction = MakeAction(this, QStringLiteral("Vergrößern"), "ZoomInAction",
+                              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOutAction = MakeAction(this, QStringLiteral("Verkleinern"), "ZoomOutAction",
+                               {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    WholePictureAction = MakeAction(this, QStringLiteral("Ganzes Bild"), "WholePictureAction",
+                                    {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    const QPointF middle(width / 2.0, height / 2.0);
+    connect(ZoomInAction, &QAction::triggered, this, [this, middle] { Request(ZoomedView(1, middle)); });
+    connect(ZoomOutAction, &QAction::triggered, this, [this, middle] { Request(ZoomedView(-1, middle)); });
+    connect(WholePictureAction, &QAction::triggered, this, [this] { Request(View{}); });
+
+    // Over the picture like the progress strip, never in it.
+    scaleMark = new QLabel(this);
+    scaleMark->setObjectName(QStringLiteral("ScaleMark"));
+    scaleMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    scaleMark->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 110); color: white; padding: 1px 5px;"));
+    UpdateZoomControls();
+}
+
+void PaintBoxWidget::ShowView(const View &view)
+{
+    surface.SetView(view);
+    dragShift = QPoint();
+    UpdateZoomControls();
+    update();
+}
+
+View PaintBoxWidget::ZoomedView(int steps, QPointF about) const
+{
+    const View &shown = ShownView();
+    int exponent = 0;
+    while ((std::uint32_t{1} << exponent) < shown.Scale)
+        ++exponent;
+    const int target = std::clamp(exponent + steps, 0, 20);
+    if (target == 0)
+        return View{};
+    // The picture pixel under `about`, at the new scale, stays under it.
+    const auto corner = [&](std::int32_t shownCorner, qreal at, int size, int side) {
+        const std::int64_t pixel = shownCorner + std::int64_t(std::floor(at));
+        const std::int64_t scaled = target >= exponent ? pixel << (target - exponent) : pixel >> (exponent - target);
+        return std::int32_t(Within(scaled - std::int64_t(std::floor(at)), size, std::int64_t{side} << target));
+    };
+    return View{std::uint32_t{1} << target, corner(shown.Left, about.x(), shown.Width, surface.Width()),
+                corner(shown.Top, about.y(), shown.Height, surface.Height()), shown.Width, shown.Height};
+}
+
+View PaintBoxWidget::MovedView(QPoint by) const
+{
+    View view = ShownView();
+    if (view.Scale == 1)
+        return view;
+    view.Left = std::int32_t(Within(std::int64_t{view.Left} - by.x(), view.Width, std::int64_t{surface.Width()} * view.Scale));
+    view.Top = std::int32_t(Within(std::int64_t{view.Top} - by.y(), view.Height, std::int64_t{surface.Height()} * view.Scale));
+    return view;
+}
+
+void PaintBoxWidget::Request(const View &view)
+{
+    // The whole picture may be asked for with any size; compare views as they would show.
+    const auto shown = [this](View v) {
+        const QSize size = ImageSurface::ViewSize(surface.Width(), surface.Height(), v);
+        v.Width = size.width();
+        v.Height = size.height();
+        return v;
+    };
+    if (!(shown(view) == ShownView()))
+        emit ViewRequested(view);
+}
+
+void PaintBoxWidget::UpdateZoomControls()
+{
+    const std::uint32_t scale = ShownView().Scale;
+    ZoomInAction->setEnabled(scale < View::MaxScale);
+    ZoomOutAction->setEnabled(scale > 1);
+    WholePictureAction->setEnabled(scale > 1);
+    scaleMark->setVisible(scale > 1);
+    if (scale > 1) {
+        scaleMark->setText(QStringLiteral("Lupe %1x").arg(scale));
+        scaleMark->adjustSize();
+        scaleMark->move(surface.Width() - scaleMark->width(), 0);
+    }
+    setCursor(scale > 1 ? Qt::OpenHandCursor : Qt::ArrowCursor);
 }
 
 void PaintBoxWidget::ShowDrawing()
 {
     const QRect drawn = surface.TakeDirtyRect();
     if (!drawn.isEmpty())
-        update(drawn);
+        update(dragShift.isNull() ? drawn : rect());
 }
 
 void PaintBoxWidget::paintEvent(QPaintEvent *event)
 {
     const QImage &image = surface.Image();
     const qreal ratio = image.devicePixelRatio();
+    QPainter painter(this);
+    if (!dragShift.isNull()) {
+        // The picture follows the pointer; what it uncovers waits for the new view.
+        painter.fillRect(rect(), ToQColor(clBtnFace));
+        painter.drawImage(QPointF(dragShift), image);
+        return;
+    }
     const QRect area = event->rect();
     const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
                         area.height() * ratio);
-    QPainter painter(this);
     painter.drawImage(QRectF(area), image, source);
+}
+
+void PaintBoxWidget::wheelEvent(QWheelEvent *event)
+{
+    wheelRest += event->angleDelta().y();
+    const int steps = wheelRest / WheelNotch;
+    wheelRest -= steps * WheelNotch;
+    if (steps != 0 && !dragging)
+        Request(ZoomedView(steps, event->position()));
+    event->accept();
+}
+
+bool PaintBoxWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        const auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::BeginNativeGesture)
+            pinchFactor = 1;
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            pinchFactor *= 1 + gesture->value();
+            // A step each time the fingers have spread or closed by a factor of two.
+            const int steps = pinchFactor >= 2 ? 1 : pinchFactor <= 0.5 ? -1 : 0;
+            if (steps != 0) {
+                pinchFactor = 1;
+                Request(ZoomedView(steps, gesture->position()));
+            }
+        }
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PaintBoxWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || ShownView().Scale == 1) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    dragging = true;
+    dragStart = event->position().toPoint();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+QPoint PaintBoxWidget::DragShift(QPoint pointer) const
+{
+    const View &shown = ShownView();
+    const View moved = MovedView(pointer - dragStart);
+    return QPoint(shown.Left - moved.Left, shown.Top - moved.Top);
+}
+
+void PaintBoxWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!dragging)
+        return;
+    const QPoint shift = DragShift(event->position().toPoint());
+    if (shift != dragShift) {
+        dragShift = shift;
+        update();
+    }
+}
+
+void PaintBoxWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!dragging || event->button() != Qt::LeftButton)
+        return;
+    dragging = false;
+    setCursor(Qt::OpenHandCursor);
+    const View moved = MovedView(event->position().toPoint() - dragStart);
+    if (moved == ShownView()) {
+        dragShift = QPoint();
+        update();
+        return;
+    }
+    // The shifted picture stays until the new view is shown.
+    dragShift = QPoint(ShownView().Left - moved.Left, ShownView().Top - moved.Top);
+    Request(moved);
 }
 
 } // namespace Tessarin

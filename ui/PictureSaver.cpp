@@ -112,7 +112,7 @@ bool PictureSaver::WritePicture(const PictureTarget &target)
         const QImage image = picture.Image().copy();
         failure = WritePictureFile(target.path, [&](QIODevice &file) { return image.save(&file, "PNG"); });
     } else {
-        SvgSurface svg(picture.Width(), picture.Height());
+        SvgSurface svg(picture.Width(), picture.Height(), session.LastRun().RunView());
         session.DrawAgain(svg);
         std::ostringstream document;
         svg.Write(document);

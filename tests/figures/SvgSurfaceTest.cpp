@@ -108,5 +108,35 @@ TEST(SvgSurfaceTest, FarLinesAreCutDownKeepingTheirCourse)
         << paths[0];
 }
 
+TEST(SvgSurfaceTest, AViewHoldsTheLinesReachingIntoIt)
+{
+    // A view of a picture magnified 2^20 times, far out: the document is the view's size,
+    // the formulas still read the surface's own, and the lines are moved by the view's corner.
+    SvgSurface surface(505, 505, View{View::MaxScale, 500'000'000, 400'000'000, 300, 200});
+    EXPECT_EQ(surface.Width(), 505);
+    EXPECT_EQ(surface.Height(), 505);
+    surface.MoveTo(500'000'010, 400'000'020);
+    surface.LineTo(500'000'110, 400'000'020);
+    // Beyond the view, as far as a one-pixel pen reaches: left out.
+    surface.MoveTo(500'000'000, 400'000'202);
+    surface.LineTo(500'000'300, 400'000'202);
+    // Across the view from far out: cut down near it, on its course.
+    surface.SetPenWidth(5);
+    surface.MoveTo(500'000'150, -2000000000);
+    surface.LineTo(500'000'150, 2000000000);
+
+    const std::string document = Document(surface);
+    EXPECT_NE(document.find(R"(width="300" height="200" viewBox="0 0 300 200")"), std::string::npos) << document;
+    const auto paths = Paths(surface);
+    ASSERT_EQ(paths.size(), 2u) << document;
+    EXPECT_NE(paths[0].find(R"(d="M10 20L110 20")"), std::string::npos) << paths[0];
+    EXPECT_NE(paths[1].find(R"(d="M150 -65536L150 65536")"), std::string::npos) << paths[1];
+
+    // A view reaching to the end of the picture, and the whole picture at 1x.
+    EXPECT_NE(Document(SvgSurface(100, 50, View{4, 100, 20, 0, 0})).find(R"(width="300" height="180")"),
+              std::string::npos);
+    EXPECT_NE(Document(SvgSurface(100, 50, View{})).find(R"(width="100" height="50")"), std::string::npos);
+}
+
 } // namespace
 } // namespace Tessarin

@@ -2,7 +2,11 @@
 
 #include <QTest>
 
+#include <random>
+#include <vector>
+
 using Tessarin::ImageSurface;
+using Tessarin::View;
 
 namespace {
 
@@ -18,6 +22,64 @@ int InkCount(const QImage &image)
         for (int x = 0; x < image.width(); ++x)
             count += image.pixelColor(x, y) != Tessarin::ToQColor(Tessarin::clBtnFace);
     return count;
+}
+
+/// One line of a test picture, with its pen.
+struct PenLine {
+    int width;
+    Tessarin::Color color;
+    std::int32_t x1, y1, x2, y2;
+};
+
+/// Lines of every kind around the box [left, left + size) x [top, top + size): thin and up to
+/// nine pixels wide, short ones inside and near it, long ones across it, and ones whose ends
+/// lie anywhere in 32 bits.
+std::vector<PenLine> LinesAround(std::int64_t left, std::int64_t top, std::int64_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto within = [&](std::int64_t from, std::int64_t to) {
+        return std::uniform_int_distribution<std::int64_t>(from, to)(random);
+    };
+    const auto clamp32 = [](std::int64_t value) {
+        return std::int32_t(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    const int widths[] = {1, 1, 1, 2, 3, 4, 5, 7, 9};
+    std::vector<PenLine> lines;
+    for (int i = 0; i < 600; ++i) {
+        const int kind = i % 3;
+        const std::int64_t spread = kind == 0 ? size / 4 : kind == 1 ? std::int64_t{1} << 22 : INT32_MAX;
+        const std::int64_t x1 = within(left - 20, left + size + 20), y1 = within(top - 20, top + size + 20);
+        std::int64_t x2 = x1 + within(-spread, spread), y2 = y1 + within(-spread, spread);
+        std::int64_t startX = x1, startY = y1;
+        if (kind == 2 && i % 2) {
+            // Both ends far out, on opposite sides of the box.
+            startX = 2 * x1 - x2;
+            startY = 2 * y1 - y2;
+        }
+        lines.push_back({widths[within(0, 8)], Tessarin::RGBColor(std::uint8_t(within(0, 255)), 0, 200),
+                         clamp32(startX), clamp32(startY), clamp32(x2), clamp32(y2)});
+    }
+    return lines;
+}
+
+void Draw(ImageSurface &surface, const std::vector<PenLine> &lines)
+{
+    for (const PenLine &line : lines) {
+        surface.SetPenWidth(line.width);
+        surface.SetPenColor(line.color);
+        surface.MoveTo(line.x1, line.y1);
+        surface.LineTo(line.x2, line.y2);
+    }
+}
+
+/// Where `inner` differs from the part of `outer` at (x, y), or "" where it does not.
+QString FirstDifference(const QImage &outer, int x, int y, const QImage &inner)
+{
+    for (int row = 0; row < inner.height(); ++row)
+        for (int column = 0; column < inner.width(); ++column)
+            if (inner.pixel(column, row) != outer.pixel(x + column, y + row))
+                return QStringLiteral("view pixel (%1, %2)").arg(column).arg(row);
+    return {};
 }
 
 } // namespace
@@ -38,6 +100,13 @@ private slots:
     void visibleLinesCountOnlyChanges_data();
     void visibleLinesCountOnlyChanges();
     void drawnIsCalledOncePerFrame();
+    void viewIsTheCropOfTheWholePicture_data();
+    void viewIsTheCropOfTheWholePicture();
+    void viewsOfAHugePictureAgree_data();
+    void viewsOfAHugePictureAgree();
+    void hugePictureLooksAsNearTheOrigin();
+    void viewSizeAndFormulaSize();
+    void farLinesCrossEveryView();
 };
 
 void TestImageSurface::thinLineLeavesOutEndPixel_data()
@@ -209,6 +278,153 @@ void TestImageSurface::drawnIsCalledOncePerFrame()
     surface.TakeDirtyRect();
     surface.Refresh();
     QCOMPARE(calls, 3);
+}
+
+void TestImageSurface::viewIsTheCropOfTheWholePicture_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("scale 1") << 300 << 200 << 1 << 1.0;
+    QTest::newRow("scale 4") << 120 << 90 << 4 << 1.0;
+    QTest::newRow("scale 8, narrow") << 40 << 110 << 8 << 1.0;
+    QTest::newRow("scale 2, dense screen") << 150 << 100 << 2 << 2.0;
+}
+
+void TestImageSurface::viewIsTheCropOfTheWholePicture()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, scale);
+    QFETCH(qreal, ratio);
+    const int pictureWidth = width * scale, pictureHeight = height * scale;
+    const auto lines = LinesAround(0, 0, std::max(pictureWidth, pictureHeight), 7u + scale);
+    ImageSurface whole(width, height, View{std::uint32_t(scale), 0, 0, 0, 0}, ratio);
+    QCOMPARE(whole.PixelSize(), QSize(pictureWidth, pictureHeight));
+    Draw(whole, lines);
+
+    std::mt19937 random(11);
+    const auto within = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    for (int i = 0; i < 12; ++i) {
+        // Views anywhere, touching the picture's edges too, and one reaching to its end.
+        const int viewWidth = within(1, pictureWidth / 2), viewHeight = within(1, pictureHeight / 2);
+        const int left = i % 4 == 1 ? pictureWidth - viewWidth : within(0, pictureWidth - viewWidth);
+        const int top = i % 4 == 2 ? 0 : within(0, pictureHeight - viewHeight);
+        const View view{std::uint32_t(scale), left, top, i == 3 ? 0 : viewWidth, i == 3 ? 0 : viewHeight};
+        ImageSurface part(width, height, view, ratio);
+        Draw(part, lines);
+        const QSize size = part.PixelSize();
+        QCOMPARE(FirstDifference(whole.Image(), qRound(left * ratio), qRound(top * ratio), part.Image()),
+                 QString());
+        QCOMPARE(part.Image().size(), size * qRound(ratio));
+    }
+}
+
+void TestImageSurface::viewsOfAHugePictureAgree_data()
+{
+    QTest::addColumn<std::uint32_t>("scale");
+    QTest::addColumn<qint64>("left");
+    QTest::addColumn<qint64>("top");
+    QTest::newRow("scale 2^12, at a tile corner") << (std::uint32_t{1} << 12) << qint64{65536 * 3 - 500}
+                                                  << qint64{65536 * 7 - 400};
+    QTest::newRow("scale 2^20, far out") << Tessarin::View::MaxScale << qint64{500'000'000}
+                                         << qint64{65536 * 5000 - 300};
+}
+
+void TestImageSurface::viewsOfAHugePictureAgree()
+{
+    // Too large to draw whole: a large view and the small views inside it must agree.
+    QFETCH(std::uint32_t, scale);
+    QFETCH(qint64, left);
+    QFETCH(qint64, top);
+    const auto lines = LinesAround(left, top, 1000, unsigned(scale));
+    const View large{scale, std::int32_t(left), std::int32_t(top), 1000, 1000};
+    ImageSurface whole(505, 505, large);
+    Draw(whole, lines);
+    std::mt19937 random(5);
+    const auto within = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    for (int i = 0; i < 12; ++i) {
+        const int viewWidth = within(1, 600), viewHeight = within(1, 600);
+        const int x = within(0, 1000 - viewWidth), y = within(0, 1000 - viewHeight);
+        ImageSurface part(505, 505, View{scale, std::int32_t(left + x), std::int32_t(top + y), viewWidth, viewHeight});
+        Draw(part, lines);
+        QCOMPARE(FirstDifference(whole.Image(), x, y, part.Image()), QString());
+    }
+}
+
+void TestImageSurface::hugePictureLooksAsNearTheOrigin()
+{
+    // Lines that stay inside one of the tiles a huge picture is drawn in look exactly as the
+    // same lines near the origin of a small picture.
+    const std::int32_t left = 65536 * 4000 + 30000, top = 65536 * 6000 + 20000;
+    std::vector<PenLine> lines = LinesAround(100, 100, 600, 3);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const PenLine &l) { return std::max({std::abs(l.x1), std::abs(l.y1), std::abs(l.x2), std::abs(l.y2)}) > 10000; }),
+                lines.end());
+    QVERIFY(lines.size() > 150);
+    ImageSurface near(800, 800);
+    Draw(near, lines);
+    for (PenLine &line : lines)
+        line = {line.width, line.color, line.x1 + left, line.y1 + top, line.x2 + left, line.y2 + top};
+    ImageSurface huge(505, 505, View{View::MaxScale, left, top, 800, 800});
+    Draw(huge, lines);
+    QCOMPARE(FirstDifference(near.Image(), 0, 0, huge.Image()), QString());
+}
+
+void TestImageSurface::viewSizeAndFormulaSize()
+{
+    ImageSurface surface(505, 400, View{4, 1000, 300, 0, 0});
+    QCOMPARE(surface.Width(), 505);
+    QCOMPARE(surface.Height(), 400);
+    QCOMPARE(surface.PixelSize(), QSize(4 * 505 - 1000, 4 * 400 - 300));
+    QCOMPARE(surface.ShownView(), (View{4, 1000, 300, 1020, 1300}));
+
+    // Another size: a new image, cleared, and all of it to show.
+    surface.MoveTo(1000, 310);
+    surface.LineTo(1100, 310);
+    surface.TakeDirtyRect();
+    surface.SetView(View{1024, 7, 9, 50, 60});
+    QCOMPARE(surface.Image().size(), QSize(50, 60));
+    QCOMPARE(InkCount(surface.Image()), 0);
+    QCOMPARE(surface.TakeDirtyRect(), QRect(0, 0, 50, 60));
+    QCOMPARE(surface.Width(), 505);
+
+    // The same size: the pixels stay until the next Refresh, new lines go to the new place.
+    surface.MoveTo(7, 10);
+    surface.LineTo(17, 10);
+    QCOMPARE(InkCount(surface.Image()), 10);
+    surface.SetView(View{1024, 0, 0, 50, 60});
+    QCOMPARE(InkCount(surface.Image()), 10);
+    surface.Refresh();
+    QCOMPARE(InkCount(surface.Image()), 0);
+    surface.MoveTo(7, 10);
+    surface.LineTo(17, 10);
+    QVERIFY(IsInk(surface.Image(), 7, 10));
+    QVERIFY(!IsInk(surface.Image(), 0, 1));
+}
+
+void TestImageSurface::farLinesCrossEveryView()
+{
+    // A line across the whole 32-bit range passes every view on its row and column, thin and wide.
+    for (const int width : {1, 5}) {
+        for (const View view : {View{1, 0, 0, 0, 0}, View{64, 20000, 500, 40, 30}, View{1u << 20, 400'000'000, 400'000'010, 30, 20}}) {
+            ImageSurface surface(505, 505, view);
+            surface.SetPenWidth(width);
+            const std::int32_t row = view.Top + 7, column = view.Left + 9;
+            surface.MoveTo(INT32_MIN, row);
+            surface.LineTo(INT32_MAX, row);
+            surface.MoveTo(column, INT32_MAX);
+            surface.LineTo(column, INT32_MIN);
+            const QImage &image = surface.Image();
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY(IsInk(image, x, 7));
+            for (int y = 0; y < image.height(); ++y)
+                QVERIFY(IsInk(image, 9, y));
+            const int band = width == 1 ? 1 : width;
+            QCOMPARE(InkCount(image), band * (image.width() + image.height()) - band * band);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImageSurface)

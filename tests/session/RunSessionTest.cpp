@@ -46,38 +46,46 @@ std::vector<std::string> DrawnAgain(const RunSession &session)
     return surface.Trace;
 }
 
+/// Runs of every figure, whole and cancelled, to be drawn again.
+struct RecordedCase {
+    const char *name;
+    Figure figure;
+    const char *level;
+    ColorMode colors;
+    const char *angle;
+    /// Dispatch of the run, counted from its Start, during which it is cancelled; 0 for none.
+    std::uint64_t cancelAt;
+};
+const RecordedCase RecordedCases[] = {
+    {"tree at random angles", Figure::Tree, "6", ColorMode::Level, "0", 0},
+    {"tree cancelled", Figure::Tree, "6", ColorMode::More, "45", 20},
+    {"triangles cancelled", Figure::Sierpinski, "4", ColorMode::More, "45", 31},
+    {"hilbert curves", Figure::Hilbert, "4", ColorMode::More, "45", 0},
+    {"hilbert curves cancelled in the third order", Figure::Hilbert, "4", ColorMode::Level, "45", 40},
+    {"snowflake", Figure::Koch, "3", ColorMode::More, "45", 0},
+    {"snowflake cancelled", Figure::Koch, "3", ColorMode::More, "45", 7},
+    {"snowflake cancelled in its last call", Figure::Koch, "3", ColorMode::More, "45", 63},
+};
+
+/// Makes the case the rig's latest run, after a first one.
+void RunCase(SessionRig &rig, const RecordedCase &c)
+{
+    rig.session.SetRandomState(20240501);
+    rig.RunBefore();
+    rig.settings.LevelText = c.level;
+    rig.settings.Colors = c.colors;
+    rig.settings.AngleText = c.angle;
+    if (c.cancelAt)
+        rig.pump.On(rig.pump.Dispatches() + c.cancelAt, [&rig] { rig.session.Cancel(); });
+    rig.session.Start();
+}
+
 TEST(RunSessionTest, DrawsTheLatestRunAgain)
 {
-    struct Case {
-        const char *name;
-        Figure figure;
-        const char *level;
-        ColorMode colors;
-        const char *angle;
-        /// Dispatch of the run, counted from its Start, during which it is cancelled; 0 for none.
-        std::uint64_t cancelAt;
-    };
-    const Case cases[] = {
-        {"tree at random angles", Figure::Tree, "6", ColorMode::Level, "0", 0},
-        {"tree cancelled", Figure::Tree, "6", ColorMode::More, "45", 20},
-        {"triangles cancelled", Figure::Sierpinski, "4", ColorMode::More, "45", 31},
-        {"hilbert curves", Figure::Hilbert, "4", ColorMode::More, "45", 0},
-        {"hilbert curves cancelled in the third order", Figure::Hilbert, "4", ColorMode::Level, "45", 40},
-        {"snowflake", Figure::Koch, "3", ColorMode::More, "45", 0},
-        {"snowflake cancelled", Figure::Koch, "3", ColorMode::More, "45", 7},
-        {"snowflake cancelled in its last call", Figure::Koch, "3", ColorMode::More, "45", 63},
-    };
-    for (const Case &c : cases) {
+    for (const RecordedCase &c : RecordedCases) {
         SCOPED_TRACE(c.name);
         SessionRig rig(c.figure, "2");
-        rig.session.SetRandomState(20240501);
-        rig.RunBefore();
-        rig.settings.LevelText = c.level;
-        rig.settings.Colors = c.colors;
-        rig.settings.AngleText = c.angle;
-        if (c.cancelAt)
-            rig.pump.On(rig.pump.Dispatches() + c.cancelAt, [&rig] { rig.session.Cancel(); });
-        rig.session.Start();
+        RunCase(rig, c);
         ASSERT_EQ(rig.session.LastRun().Reproducible(), Obstacle::None);
         EXPECT_EQ(DrawnAgain(rig.session), rig.surface.Trace);
 
@@ -123,6 +131,113 @@ TEST(RunSessionTest, DrawsARunUnderWayAsFarAsItHasCome)
         ASSERT_TRUE(taken);
         EXPECT_EQ(drawnAgain, soFar);
     }
+}
+
+/// Draws the rig's latest run again as the window does for another view: with the run's own
+/// settings in place of the live ones while it draws.
+void StartAgain(SessionRig &rig)
+{
+    const Settings live = rig.settings;
+    if (const std::optional<Settings> recorded = rig.session.SettingsToDrawAgain())
+        rig.settings = *recorded;
+    rig.session.StartAgain();
+    rig.settings = live;
+}
+
+TEST(RunSessionTest, StartAgainDrawsTheLatestRunOnceMore)
+{
+    for (const RecordedCase &c : RecordedCases) {
+        SCOPED_TRACE(c.name);
+        SessionRig rig(c.figure, "2");
+        RunCase(rig, c);
+        const std::vector<std::string> first = rig.surface.Trace;
+        const std::optional<std::uint64_t> cancelPoint = rig.session.LastRun().CancelPoint();
+        EXPECT_EQ(cancelPoint.has_value(), c.cancelAt != 0);
+
+        // The controls have changed since; the run still draws as it did, twice over.
+        rig.settings.LevelText = "2";
+        rig.settings.Colors = ColorMode::One;
+        rig.settings.LineColor = clGreen;
+        for (int again = 0; again < 2; ++again) {
+            rig.surface.Trace.clear();
+            StartAgain(rig);
+            EXPECT_EQ(rig.surface.Trace, first);
+            EXPECT_EQ(rig.session.LastRun().CancelPoint(), cancelPoint);
+            EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::None);
+        }
+    }
+}
+
+TEST(RunSessionTest, AnInterruptedRunIsDrawnAgainToItsEndOrItsCancel)
+{
+    // Level 6 of the tree: 127 calls.
+    SessionRig reference(Figure::Tree, "6");
+    reference.settings.AngleText = "0";
+    reference.session.SetRandomState(99);
+    reference.session.Start();
+    const std::vector<std::string> whole = reference.surface.Trace;
+
+    SessionRig rig(Figure::Tree, "6");
+    rig.settings.AngleText = "0";
+    rig.session.SetRandomState(99);
+    rig.pump.On(10, [&rig] { rig.session.Interrupt(); });
+    rig.session.Start();
+    EXPECT_FALSE(rig.session.LastRun().CancelPoint());
+    rig.surface.Trace.clear();
+    StartAgain(rig);
+    EXPECT_EQ(rig.surface.Trace, whole);
+
+    // Cancelled at its 60th call, then drawn again but interrupted at the 10th: the next
+    // drawing still stops at the 60th.
+    rig.pump.On(rig.pump.Dispatches() + 60, [&rig] { rig.session.Cancel(); });
+    rig.session.SetRandomState(99);
+    rig.surface.Trace.clear();
+    rig.session.Start();
+    const std::vector<std::string> cancelled = rig.surface.Trace;
+    ASSERT_LT(cancelled.size(), whole.size());
+    rig.pump.On(rig.pump.Dispatches() + 10, [&rig] { rig.session.Interrupt(); });
+    StartAgain(rig);
+    rig.surface.Trace.clear();
+    StartAgain(rig);
+    EXPECT_EQ(rig.surface.Trace, cancelled);
+
+    // The cancel planned for the interrupted drawing never reaches a later run.
+    rig.pump.On(rig.pump.Dispatches() + 10, [&rig] { rig.session.Interrupt(); });
+    StartAgain(rig);
+    rig.session.SetRandomState(99);
+    rig.surface.Trace.clear();
+    rig.session.Start();
+    EXPECT_EQ(rig.surface.Trace, whole);
+    EXPECT_FALSE(rig.session.LastRun().CancelPoint());
+}
+
+TEST(RunSessionTest, ARunThatCannotBeDrawnAgainIsDrawnWholeFromItsRandomStart)
+{
+    SessionRig rig(Figure::Tree, "5");
+    rig.settings.AngleText = "0";
+    rig.session.SetRandomState(4242);
+    // Nothing before the first run.
+    rig.session.StartAgain();
+    EXPECT_TRUE(rig.surface.Trace.empty());
+    EXPECT_EQ(rig.session.RandomState(), 4242u);
+
+    rig.pump.On(5, [&rig] { rig.session.Start(); });
+    rig.pump.On(20, [&rig] { rig.session.Cancel(); });
+    rig.session.Start();
+    ASSERT_EQ(rig.session.LastRun().Reproducible(), Obstacle::NestedRun);
+    EXPECT_FALSE(rig.session.SettingsToDrawAgain());
+
+    // The settings as they are now, from the random state the spoilt run started with.
+    rig.settings.LevelText = "4";
+    rig.settings.Colors = ColorMode::More;
+    SessionRig expected(Figure::Tree, "4");
+    expected.settings.AngleText = "0";
+    expected.settings.Colors = ColorMode::More;
+    expected.session.SetRandomState(4242);
+    expected.session.Start();
+    rig.surface.Trace.clear();
+    StartAgain(rig);
+    EXPECT_EQ(rig.surface.Trace, expected.surface.Trace);
 }
 
 TEST(RunSessionTest, RunsStartedInsideOrSettingsChangedSpoilTheRecord)

@@ -28,6 +28,7 @@ TEST(TraceOptionsTest, NoArgumentsGiveTheWindowDefaults)
     EXPECT_FALSE(options.Seed);
     EXPECT_EQ(options.Width, 505);
     EXPECT_EQ(options.Height, 505);
+    EXPECT_EQ(options.Shown, View{});
     EXPECT_FALSE(options.CancelAt);
     EXPECT_EQ(options.Format, OutputFormat::Trace);
     EXPECT_FALSE(options.Output);
@@ -66,6 +67,15 @@ TEST(TraceOptionsTest, GoodArguments)
         {{"--format", "svg", "--output", "-x"}, [](auto &o) { return o.Output == "-x"; }},
         {{"--help", "--bogus"}, [](auto &o) { return o.Help; }},
         {{"--level=3", "--angle=-5"}, [](auto &o) { return o.Run.LevelText == "3" && o.Run.AngleText == "-5"; }},
+        // A trace draws no picture, so it takes any scale; a picture fits 16384 a side.
+        {{"--scale", "1048576"}, [](auto &o) { return o.Shown == View{1u << 20, 0, 0, 0, 0}; }},
+        {{"--scale", "32", "--format", "svg"}, [](auto &o) { return o.Shown.Scale == 32; }},
+        {{"--scale", "2", "--size", "8192x100", "--format", "png", "--output", "a.png"},
+         [](auto &o) { return o.Shown.Scale == 2 && o.Width == 8192; }},
+        {{"--view", "0,0,505,505"}, [](auto &o) { return o.Shown == View{1, 0, 0, 505, 505}; }},
+        {{"--scale", "1048576", "--view", "529514496,529530879,16384,1", "--format", "svg"},
+         [](auto &o) { return o.Shown == View{1u << 20, 529514496, 529530879, 16384, 1}; }},
+        {{"--view", "5,6,7,8", "--scale", "4"}, [](auto &o) { return o.Shown == View{4, 5, 6, 7, 8}; }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -114,6 +124,22 @@ TEST(TraceOptionsTest, BadArgumentsNameTheOption)
         {{"--format", "jpg"}, "--format"},
         {{"--output", ""}, "--output"},
         {{"--format", "png"}, "--output"},
+        {{"--scale", "0"}, "--scale"},
+        {{"--scale", "3"}, "--scale"},
+        {{"--scale", "2097152"}, "--scale"},
+        {{"--scale", "+2"}, "--scale"},
+        {{"--scale", "64", "--format", "png", "--output", "a.png"}, "--scale"},
+        {{"--scale", "2", "--size", "8193x100", "--format", "svg"}, "--scale"},
+        {{"--view", "1,2,3"}, "--view"},
+        {{"--view", "1,2,3,4,5"}, "--view"},
+        {{"--view", "1,2,3,4,"}, "--view"},
+        {{"--view", "-1,0,5,5"}, "--view"},
+        {{"--view", "0,0,0,5"}, "--view"},
+        {{"--view", "0,0,16385,5"}, "--view"},
+        {{"--view", "2147483648,0,1,1"}, "--view"},
+        {{"--view", "0,0,506,5"}, "--view"},
+        {{"--scale", "2", "--view", "1000,0,11,5"}, "--view"},
+        {{"--scale", "1048576", "--view", "529514497,0,16384,1"}, "--view"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

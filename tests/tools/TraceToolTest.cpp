@@ -58,6 +58,8 @@ TEST(TraceToolTest, BadInputWritesNothing)
         {"--line-color", "#12345"},
         {"--figure", "spiral"},
         {"--colors", "all"},
+        {"--scale", "3"},
+        {"--view", "0,0,506,1"},
         {"--format", "gif"},
     };
     for (const QString format : {"trace", "svg", "png"}) {
@@ -160,6 +162,68 @@ TEST(TraceToolTest, SvgHoldsTheTrunk)
     EXPECT_TRUE(outcome.out.contains(R"(stroke="#000000" stroke-width="1" stroke-linecap="butt")"));
     // The first branch goes on from the trunk's end; the second starts there afresh.
     EXPECT_TRUE(outcome.out.contains("M252 495L252 345L199 292M252 345L305 292")) << outcome.out.toStdString();
+}
+
+TEST(TraceToolTest, ViewIsTheCropOfTheWholePicture)
+{
+    struct Case {
+        QStringList arguments;
+        int scale;
+        QRect views[3];
+    };
+    const Case cases[] = {
+        {{"--figure", "tree", "--level", "9", "--tree-look", "--angle", "0"}, 1,
+         {QRect(0, 0, 505, 505), QRect(100, 250, 300, 200), QRect(480, 7, 25, 498)}},
+        {{"--figure", "tree", "--level", "10", "--tree-look", "--random-scaling", "--size", "300x200"}, 4,
+         {QRect(500, 290, 505, 505), QRect(0, 790, 1200, 10), QRect(1199, 0, 1, 800)}},
+        {{"--figure", "koch", "--level", "7", "--colors", "more"}, 4,
+         {QRect(1000, 1000, 505, 505), QRect(0, 0, 2020, 3), QRect(1500, 1700, 520, 320)}},
+        {{"--figure", "hilbert", "--level", "6", "--colors", "level", "--cancel-at", "3000"}, 2,
+         {QRect(300, 300, 400, 100), QRect(0, 505, 505, 505), QRect(1000, 1000, 10, 10)}},
+        {{"--figure", "sierpinski", "--level", "8", "--colors", "more"}, 8,
+         {QRect(2000, 2000, 505, 505), QRect(0, 3535, 4040, 505), QRect(4039, 4039, 1, 1)}},
+    };
+    QTemporaryDir folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QStringList common = c.arguments
+                                   + QStringList{"--seed", "4242", "--scale", QString::number(c.scale), "--format", "png"};
+        const QString wholePath = folder.filePath("whole.png");
+        const Outcome whole = RunTool(common + QStringList{"--output", wholePath});
+        ASSERT_EQ(whole.status, 0) << whole.errors.toStdString();
+        const QImage picture(wholePath);
+        const QStringList size = c.arguments.contains("--size") ? c.arguments.at(c.arguments.indexOf("--size") + 1).split('x')
+                                                                : QStringList{"505", "505"};
+        ASSERT_EQ(picture.size(), QSize(size[0].toInt() * c.scale, size[1].toInt() * c.scale));
+        for (const QRect &view : c.views) {
+            const QString viewPath = folder.filePath("view.png");
+            const QString corner = QStringLiteral("%1,%2,%3,%4").arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height());
+            const Outcome part = RunTool(common + QStringList{"--view", corner, "--output", viewPath});
+            ASSERT_EQ(part.status, 0) << part.errors.toStdString();
+            EXPECT_TRUE(QImage(viewPath) == picture.copy(view)) << corner.toStdString();
+        }
+    }
+}
+
+TEST(TraceToolTest, SvgOfAViewHoldsItsLines)
+{
+    const Outcome outcome = RunTool({"--level", "2", "--format", "svg", "--view", "200,300,100,100"});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.out.contains(R"(width="100" height="100" viewBox="0 0 100 100")")) << outcome.out.toStdString();
+    // The trunk from (252, 495) to (252, 345) and its branches, moved by the view's corner.
+    EXPECT_TRUE(outcome.out.contains("M52 195L52 45L-1 -8M52 45L105 -8")) << outcome.out.toStdString();
+
+    // A view the lines do not reach holds none.
+    const Outcome empty = RunTool({"--level", "2", "--format", "svg", "--view", "0,0,100,100"});
+    ASSERT_EQ(empty.status, 0) << empty.errors.toStdString();
+    EXPECT_FALSE(empty.out.contains("<path")) << empty.out.toStdString();
+}
+
+TEST(TraceToolTest, ScaledTraceListsTheMagnifiedRun)
+{
+    const Outcome outcome = RunTool({"--level", "1", "--scale", "1024"});
+    EXPECT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.out.contains("move 258048 506880\nline 258048 353280\n")) << outcome.out.toStdString();
 }
 
 TEST(TraceToolTest, CancelAtStopsTheRun)

@@ -879,7 +879,7 @@ void TestMainUnit::copyDuringRunKeepsThePictureOfThatMoment()
 void TestMainUnit::paintBoxMenu()
 {
     QCOMPARE(form->PaintBox->toolTip(),
-             QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo"));
+             QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe; Mausrad: Lupe"));
     QStringList entries, tempos;
     QList<bool> checked;
     QTimer::singleShot(0, form.get(), [&] {
@@ -900,7 +900,8 @@ void TestMainUnit::paintBoxMenu()
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             form->PaintBox->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(form->PaintBox, &event);
-    QCOMPARE(entries, (QStringList{"Bild kopieren", "Bild speichern…", "Tempo"}));
+    QCOMPARE(entries, (QStringList{"Bild kopieren", "Bild speichern…", "Tempo", "", "Vergrößern",
+                                   "Verkleinern", "Ganzes Bild"}));
     QCOMPARE(tempos, (QStringList{"Sofort", "Schnell", "Mittel", "Langsam"}));
     QCOMPARE(checked, (QList<bool>{true, false, false, false}));
 
