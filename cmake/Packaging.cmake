@@ -34,9 +34,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TESSARIN_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The libraries come from dpkg-shlibdeps; the window's font is loaded by name, which no
-# library dependency can see.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+# The libraries come from dpkg-shlibdeps; the window's font and Qt's German translations are
+# loaded by name, which no library dependency can see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -3,6 +3,7 @@
 #include "Appearance.h"
 #include "Drawing.h"
 #include "Export.h"
+#include "GermanTexts.h"
 #include "MainUnit.h"
 #include "RadioGroup.h"
 #include "SpinEdit.h"
@@ -33,6 +34,7 @@ protected:
         // The colour dialog keeps its custom colours in the user's settings; keep those apart.
         QStandardPaths::setTestModeEnabled(true);
         ApplyAppearance();
+        QVERIFY(UseGermanTexts());
     }
 
     /// Makes and shows both windows; true once the main window is active.

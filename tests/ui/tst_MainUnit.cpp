@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
 
@@ -127,6 +128,7 @@ private slots:
     void copyPicture();
     void copyDuringRunKeepsThePictureOfThatMoment();
     void paintBoxMenu();
+    void qtTextsAreGerman();
 
 private:
     QWidget *Control(const QString &name) const;
@@ -911,6 +913,55 @@ void TestMainUnit::paintBoxMenu()
     QVERIFY(!form->TempoActions[3]->isChecked());
     form->StartButton->click();
     QCOMPARE(form->Pump().CurrentTempo(), Tempo::Medium);
+}
+
+void TestMainUnit::qtTextsAreGerman()
+{
+    // Every text of the modal dialog or popup menu that opens when `open` runs.
+    const auto textsShownBy = [&](const std::function<void()> &open) {
+        QStringList texts;
+        QTimer::singleShot(0, form.get(), [&] {
+            QWidget *shown = QApplication::activePopupWidget();
+            if (!shown)
+                shown = QApplication::activeModalWidget();
+            if (!shown)
+                return;
+            texts << shown->windowTitle();
+            for (const QLabel *label : shown->findChildren<QLabel *>())
+                texts << label->text();
+            for (const QAbstractButton *button : shown->findChildren<QAbstractButton *>())
+                texts << button->text();
+            for (const QAction *action : shown->actions())
+                texts << action->text();
+            shown->close();
+        });
+        open();
+        texts.removeAll(QString());
+        return texts;
+    };
+
+    const QStringList colorDialog = textsShownBy([&] { form->ColorButton->click(); });
+    for (const char *german : {"Farbauswahl", "Grundfar&ben", "&Farbe vom Bildschirm wählen", "Abbrechen"})
+        QVERIFY2(colorDialog.contains(QString::fromUtf8(german)), german);
+
+    const QStringList question = textsShownBy([&] {
+        QMessageBox::question(form.get(), QStringLiteral("Bild speichern"), QStringLiteral("Ersetzen?"));
+    });
+    for (const char *german : {"&Ja", "&Nein"})
+        QVERIFY2(question.contains(QString::fromUtf8(german)), german);
+
+    const QStringList fieldMenu = textsShownBy([&] {
+        const QPoint inside(5, 5);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, inside,
+                                  form->LevelSpinEdit->mapToGlobal(inside));
+        QApplication::sendEvent(form->LevelSpinEdit, &request);
+    });
+    for (const char *german : {"&Rückgängig\tStrg+Z", "&Alles auswählen", "&Inkrementieren"})
+        QVERIFY2(fieldMenu.contains(QString::fromUtf8(german)), german);
+
+    // Shortcuts in menus name the control key as German keyboards do.
+    QCOMPARE(form->SavePictureAction->shortcut().toString(QKeySequence::NativeText),
+             QStringLiteral("Strg+S"));
 }
 
 QTEST_MAIN(TestMainUnit)
