@@ -123,6 +123,8 @@ private slots:
     void infoWindowDisablesTheMainWindow();
     void windowsCentreTheirFrames_data();
     void windowsCentreTheirFrames();
+    void windowsLargerThanTheScreenKeepTheirTitleBarOnIt_data();
+    void windowsLargerThanTheScreenKeepTheirTitleBarOnIt();
 
     void copyPicture_data();
     void copyPicture();
@@ -794,6 +796,36 @@ void TestMainUnit::windowsCentreTheirFrames()
         const QRect available = window->screen()->availableGeometry();
         QVERIFY(qAbs(window->frameGeometry().center().x() - available.center().x()) <= 1);
         QVERIFY(qAbs(window->frameGeometry().center().y() - available.center().y()) <= 1);
+    }
+}
+
+void TestMainUnit::windowsLargerThanTheScreenKeepTheirTitleBarOnIt_data()
+{
+    QTest::addColumn<QRect>("area");
+    // A 1280 x 1024 screen scaled by 2 is 640 x 512 to the windows.
+    QTest::newRow("scaled screen") << QRect(0, 0, 640, 512);
+    QTest::newRow("scaled screen, panel on top") << QRect(0, 40, 640, 472);
+    QTest::newRow("scaled second screen") << QRect(1380, 100, 640, 512);
+    QTest::newRow("too narrow only") << QRect(0, 0, 400, 1024);
+    QTest::newRow("too low only") << QRect(0, 0, 1280, 200);
+}
+
+void TestMainUnit::windowsLargerThanTheScreenKeepTheirTitleBarOnIt()
+{
+    QFETCH(QRect, area);
+    const QSize decoration(2, 31);
+    for (const QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(infoBox.get())}) {
+        const QRect frame(CentredFramePosition(window->size(), decoration, area),
+                          window->size() + decoration);
+        // Either centred in a direction, or from the area's edge where it does not fit.
+        if (frame.width() <= area.width())
+            QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+        else
+            QCOMPARE(frame.left(), area.left());
+        if (frame.height() <= area.height())
+            QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+        else
+            QCOMPARE(frame.top(), area.top());
     }
 }
 
