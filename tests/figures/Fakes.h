@@ -153,11 +153,11 @@ private:
     std::map<std::uint64_t, std::function<void()>> script;
 };
 
-/// One drawing with its three fakes, on a 505 x 505 surface.
+/// One drawing with its three fakes, on a 505 x 505 surface unless told otherwise.
 struct Rig {
     explicit Rig(std::optional<Figure> figure = Figure::Tree, std::string level = "7",
-                 bool keepTrace = true)
-        : surface(keepTrace)
+                 bool keepTrace = true, int width = 505, int height = 505)
+        : surface(keepTrace, width, height)
     {
         settings.SelectedFigure = figure;
         settings.LevelText = std::move(level);
