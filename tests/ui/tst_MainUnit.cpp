@@ -731,6 +731,8 @@ void TestMainUnit::colorDialog()
     QCOMPARE(QColorDialog::customColor(0), confirm ? blue : customBefore);
     const QColor swatch = confirm ? red : green;
     QCOMPARE(form->OneColorPanel->palette().color(QPalette::Window), swatch);
+    // Opened again, it shows the line colour, not the colour last picked in it and cancelled.
+    QCOMPARE(pick(blue, false, std::nullopt), Tessarin::ToQColor(after));
 
     form->StartButton->click();
     const QImage &image = form->PaintBox->Surface().Image();
