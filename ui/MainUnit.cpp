@@ -455,7 +455,9 @@ bool TMainForm::WritePicture(const PictureTarget &target)
     QString failure;
     if (target.format == PictureFormat::Png) {
         const QImage picture = PaintBox->Surface().Image().copy();
-        failure = WritePictureFile(target.path, [&](QIODevice &file) { return picture.save(&file, "PNG"); });
+        failure = WritePictureFile(target.path, [&](QIODevice &file) {
+            return picture.save(&file, target.imageFormat.constData());
+        });
     } else {
         Tessarin::SvgSurface svg(PaintBox->Surface().Width(), PaintBox->Surface().Height());
         std::optional<std::uint64_t> dispatchesNow;

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -100,6 +101,7 @@ private slots:
     void svgOnlyWhereTheRunCanBeDrawnAgain();
     void failureIsReportedAndLeavesNothing_data();
     void failureIsReportedAndLeavesNothing();
+    void failedWriteKeepsTheFormerFile_data();
     void failedWriteKeepsTheFormerFile();
     void saveDialog_data();
     void saveDialog();
@@ -163,13 +165,18 @@ void TestSavePicture::fileTypeFollowsTheName_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<bool>("svgFilter");
     QTest::addColumn<QString>("written");
-    QTest::addColumn<bool>("svg");
+    QTest::addColumn<QByteArray>("format");
 
-    QTest::newRow("png name, svg filter") << "bild.png" << true << "bild.png" << false;
-    QTest::newRow("SVG name, png filter") << "bild.SVG" << false << "bild.SVG" << true;
-    QTest::newRow("no extension, svg filter") << "bild" << true << "bild.svg" << true;
-    QTest::newRow("no extension, png filter") << "bild" << false << "bild.png" << false;
-    QTest::newRow("other extension, svg filter") << "bild.v2" << true << "bild.v2" << true;
+    QTest::newRow("png name, svg filter") << "bild.png" << true << "bild.png" << QByteArray("png");
+    QTest::newRow("SVG name, png filter") << "bild.SVG" << false << "bild.SVG" << QByteArray("svg");
+    QTest::newRow("jpg name") << "bild.jpg" << false << "bild.jpg" << QByteArray("jpeg");
+    QTest::newRow("JPEG name, svg filter") << "bild.JPEG" << true << "bild.JPEG" << QByteArray("jpeg");
+    QTest::newRow("bmp name") << "bild.bmp" << false << "bild.bmp" << QByteArray("bmp");
+    QTest::newRow("no extension, svg filter") << "bild" << true << "bild.svg" << QByteArray("svg");
+    QTest::newRow("no extension, png filter") << "bild" << false << "bild.png" << QByteArray("png");
+    // An extension that names no format Qt writes is kept, with the filter's added.
+    QTest::newRow("other extension, svg filter") << "bild.v2" << true << "bild.v2.svg" << QByteArray("svg");
+    QTest::newRow("other extension, png filter") << "Baum.Level 7" << false << "Baum.Level 7.png" << QByteArray("png");
 }
 
 void TestSavePicture::fileTypeFollowsTheName()
@@ -177,15 +184,24 @@ void TestSavePicture::fileTypeFollowsTheName()
     QFETCH(QString, chosen);
     QFETCH(bool, svgFilter);
     QFETCH(QString, written);
-    QFETCH(bool, svg);
+    QFETCH(QByteArray, format);
 
     Choose(0, QStringLiteral("3"));
     form->StartButton->click();
+    const QImage shown = form->PaintBox->Surface().Image().convertToFormat(QImage::Format_RGB32);
     QVERIFY(form->SavePicture(Path(chosen), svgFilter ? PictureFormat::Svg : PictureFormat::Png));
     QCOMPARE(Entries(folder->path()), QStringList{written});
     const QByteArray content = ReadFile(Path(written));
-    QCOMPARE(content.startsWith("\x89PNG"), !svg);
-    QCOMPARE(content.contains("<svg"), svg);
+    if (format == "svg") {
+        QVERIFY(content.contains("<svg"));
+        return;
+    }
+    // Qt reads the file as the format its name promises; all but JPEG keep every pixel.
+    QImageReader reader(Path(written));
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    if (format != "jpeg")
+        QCOMPARE(reader.read().convertToFormat(QImage::Format_RGB32), shown);
 }
 
 void TestSavePicture::svgDrawsTheSameRunAgain_data()
@@ -316,9 +332,13 @@ void TestSavePicture::failureIsReportedAndLeavesNothing_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("name of a folder") << "ordner.png" << "Ordner";
-    QTest::newRow("folder missing") << "fehlt/bild.png" << "Ordner gibt es nicht";
-    QTest::newRow("no permission") << "gesperrt/bild.png" << "";
+    QTest::newRow("name of a folder") << "ordner.png" << "Unter diesem Namen gibt es einen Ordner";
+    QTest::newRow("folder missing") << "fehlt/bild.png" << "Den Ordner gibt es nicht";
+    QTest::newRow("folders missing") << "fehlt/auch/bild.png" << "Den Ordner gibt es nicht";
+    QTest::newRow("not a folder") << "datei.txt/bild.png" << "datei.txt“ ist kein Ordner";
+    QTest::newRow("no permission") << "gesperrt/bild.png" << "Keine Berechtigung, dort zu schreiben";
+    // The kernel's folder exists but takes no files; it says there is no such file.
+    QTest::newRow("no permission, kernel folder") << "/proc/tessarin-bild.png" << "Keine Berechtigung, dort zu schreiben";
 }
 
 void TestSavePicture::failureIsReportedAndLeavesNothing()
@@ -329,7 +349,10 @@ void TestSavePicture::failureIsReportedAndLeavesNothing()
     QDir(folder->path()).mkdir(QStringLiteral("ordner.png"));
     QDir(folder->path()).mkdir(QStringLiteral("gesperrt"));
     QFile::setPermissions(Path(QStringLiteral("gesperrt")), QFile::ReadOwner | QFile::ExeOwner);
-    QString path = Path(name);
+    QFile file(Path(QStringLiteral("datei.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString path = name.startsWith(u'/') ? name : Path(name);
     // Permissions do not hold the superuser back; the kernel's own folder does.
     if (name.startsWith(QLatin1String("gesperrt")) && ::geteuid() == 0)
         path = QStringLiteral("/sys/tessarin-bild.png");
@@ -347,24 +370,37 @@ void TestSavePicture::failureIsReportedAndLeavesNothing()
     QCOMPARE(Entries(folder->path()), before);
     QVERIFY(Entries(Path(QStringLiteral("gesperrt"))).isEmpty());
     QVERIFY(!QFileInfo::exists(QStringLiteral("/sys/tessarin-bild.png")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/tessarin-bild.png")));
     QCOMPARE(form->PaintBox->Surface().Image(), shown);
+}
+
+void TestSavePicture::failedWriteKeepsTheFormerFile_data()
+{
+    // A writer that fails as the system reports it: a disk that fills up half way, say.
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << ENOSPC << "Kein Platz mehr auf dem Datenträger";
+    QTest::newRow("quota exceeded") << EDQUOT << "Kein Platz mehr auf dem Datenträger";
+    QTest::newRow("read-only disk") << EROFS << "Der Datenträger ist schreibgeschützt";
+    QTest::newRow("other") << EIO << QStringLiteral("Fehler beim Schreiben (Systemfehler %1)").arg(EIO);
 }
 
 void TestSavePicture::failedWriteKeepsTheFormerFile()
 {
-    // A disk that fills up half way: the writer fails as the system reports it.
+    QFETCH(int, code);
+    QFETCH(QString, reason);
     const QString path = Path(QStringLiteral("bild.png"));
     QFile former(path);
     QVERIFY(former.open(QIODevice::WriteOnly));
     former.write("former");
     former.close();
 
-    const QString reason = WritePictureFile(path, [](QIODevice &file) {
+    const QString failure = WritePictureFile(path, [code](QIODevice &file) {
         file.write(QByteArray(100000, 'x'));
-        errno = ENOSPC;
+        errno = code;
         return false;
     });
-    QCOMPARE(reason, QStringLiteral("Kein Platz mehr auf dem Datenträger"));
+    QCOMPARE(failure, reason);
     QCOMPARE(ReadFile(path), QByteArray("former"));
     QCOMPARE(Entries(folder->path()), QStringList{QStringLiteral("bild.png")});
 }
