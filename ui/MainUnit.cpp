@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -497,11 +498,42 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     // Only this window's own controls are watched, all of them widgets.
     auto *target = static_cast<QWidget *>(watched);
+    // The keys that open a menu open the paint box's, the window's only one, wherever the
+    // focus is. On X11 the Menu key also asks the focused control for its own menu, just
+    // before the key itself arrives: both requests open the one menu.
+    const bool menuAsked =
+        (event->type() == QEvent::KeyPress && IsMenuKey(*static_cast<QKeyEvent *>(event)))
+        || (event->type() == QEvent::ContextMenu && target != PaintBox
+            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard);
+    if (menuAsked) {
+        if (!paintBoxMenuAsked) {
+            paintBoxMenuAsked = true;
+            QTimer::singleShot(0, this, &TMainForm::OpenPaintBoxMenu);
+        }
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && HandleDialogKey(target, *static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::FocusIn)
         UpdateDefaultButton(target);
     return QWidget::eventFilter(watched, event);
+}
+
+bool TMainForm::IsMenuKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+           || (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+void TMainForm::OpenPaintBoxMenu()
+{
+    paintBoxMenuAsked = false;
+    // In the middle of the paint box, as if it had been right-clicked there.
+    const QPoint middle = PaintBox->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, PaintBox->mapToGlobal(middle));
+    QApplication::sendEvent(PaintBox, &request);
 }
 
 bool TMainForm::HandleDialogKey(QWidget *target, const QKeyEvent &event)

@@ -80,7 +80,8 @@ public:
     /// window (a field with selected text copies its text instead) or by the paint box's
     /// context menu.
     QAction *CopyPictureAction;
-    /// "Bild speichern…": the picture as PNG or SVG, by Ctrl+S or the paint box's menu.
+    /// "Bild speichern…": the picture as PNG or SVG, by Ctrl+S or the paint box's menu. The
+    /// menu opens from the keyboard too, by the Menu key or Shift+F10 anywhere in the window.
     QAction *SavePictureAction;
     /// "Tempo" in the paint box's menu: how fast the figures grow, one of TempoActions.
     QMenu *TempoMenu;
@@ -128,6 +129,10 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     bool HandleDialogKey(QWidget *target, const QKeyEvent &event);
+    /// The Menu key, or Shift+F10.
+    static bool IsMenuKey(const QKeyEvent &event);
+    /// The paint box's menu, opened from the keyboard once the keys asking for it are in.
+    void OpenPaintBoxMenu();
     void UpdateDefaultButton(QWidget *focus);
     void TakeSettings();
     void PlaceFrame();
@@ -145,4 +150,6 @@ private:
     bool closePending = false;
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
+    /// The paint box's menu is about to open for a key.
+    bool paintBoxMenuAsked = false;
 };

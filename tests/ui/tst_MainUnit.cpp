@@ -130,6 +130,8 @@ private slots:
     void copyPicture();
     void copyDuringRunKeepsThePictureOfThatMoment();
     void paintBoxMenu();
+    void paintBoxMenuFromTheKeyboard_data();
+    void paintBoxMenuFromTheKeyboard();
     void qtTextsAreGerman();
 
 private:
@@ -947,6 +949,66 @@ void TestMainUnit::paintBoxMenu()
     QVERIFY(!form->TempoActions[3]->isChecked());
     form->StartButton->click();
     QCOMPARE(form->Pump().CurrentTempo(), Tempo::Medium);
+}
+
+void TestMainUnit::paintBoxMenuFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("Menu key on Start") << "StartButton" << int(Qt::Key_Menu) << 0 << true;
+    QTest::newRow("Menu key in the level field") << "LevelSpinEdit" << int(Qt::Key_Menu) << 0 << true;
+    QTest::newRow("Menu key on a figure") << "AlgItem2" << int(Qt::Key_Menu) << 0 << true;
+    QTest::newRow("Shift+F10 on the slider") << "TrackBar1" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Shift+F10 in the angle field") << "AngleSpinEdit" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Shift+F10 on the window") << "MainForm" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("F10 alone") << "StartButton" << int(Qt::Key_F10) << 0 << false;
+    QTest::newRow("Ctrl+Shift+F10") << "StartButton" << int(Qt::Key_F10) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+}
+
+void TestMainUnit::paintBoxMenuFromTheKeyboard()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+
+    QWidget *target = Control(focus);
+    target->setFocus();
+    // Every menu that opens, with where it opened.
+    QList<QStringList> menus;
+    QList<QPoint> places;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, form.get(), [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QStringList entries;
+        for (const QAction *action : menu->actions())
+            entries << action->text();
+        menus << entries;
+        places << menu->pos();
+        menu->close();
+    });
+    watcher.start(5);
+    if (key == Qt::Key_Menu) {
+        // As X11 sends it: a request for the focused control's own menu, then the key.
+        const QPoint inside(2, 2);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, inside, target->mapToGlobal(inside));
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &request);
+    }
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::qWait(100);
+    if (!opens) {
+        QVERIFY(menus.isEmpty());
+        return;
+    }
+    // One menu, the paint box's, at the paint box, wherever the focus was.
+    QCOMPARE(menus, (QList<QStringList>{{"Bild kopieren", "Bild speichern…", "Tempo"}}));
+    const QRect paintBox(form->PaintBox->mapToGlobal(QPoint(0, 0)), form->PaintBox->size());
+    QVERIFY(paintBox.contains(places.front()));
 }
 
 void TestMainUnit::qtTextsAreGerman()
