@@ -1,7 +1,7 @@
-#include "Appearance.h"
-#include "GermanTexts.h"
-#include "MainUnit.h"
-#include "UnitInfoBox.h"
+#include "ui/Appearance.h"
+#include "ui/GermanTexts.h"
+#include "ui/MainUnit.h"
+#include "ui/UnitInfoBox.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -22,8 +22,8 @@ int main(int argc, char *argv[])
     // window simply has none.
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TESSARIN_APP_ID)));
 
-    ApplyAppearance();
-    if (!UseGermanTexts())
+    Tessarin::ApplyAppearance();
+    if (!Tessarin::UseGermanTexts())
         qWarning("Qt's German translations (qtbase_de) are missing from %s; Qt's own texts stay English",
                  qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
 
@@ -32,8 +32,8 @@ int main(int argc, char *argv[])
     // Its settings therefore live where no file can be: they read as empty and never stick.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 
-    TMainForm mainForm;
-    TInfoBox infoBox(&mainForm);
+    Tessarin::TMainForm mainForm;
+    Tessarin::TInfoBox infoBox(&mainForm);
     mainForm.InfoBox = &infoBox;
 
     mainForm.show();

@@ -1,6 +1,6 @@
-#include "Baseline.h"
+#include "bench/Baseline.h"
 
-#include "Arithmetic.h"
+#include "figures/Arithmetic.h"
 
 #include <array>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Color.h"
-#include "RandomGenerator.h"
-#include "Settings.h"
-#include "Surface.h"
+#include "figures/Color.h"
+#include "figures/RandomGenerator.h"
+#include "figures/Settings.h"
+#include "figures/Surface.h"
 
 #include <cstdint>
 

@@ -4,11 +4,11 @@
 // pump are final classes, so the engine calls them directly, as the window and the tool do.
 // tests/figures/BaselineTest.cpp checks that the baseline and the engine draw the same.
 
-#include "Arithmetic.h"
-#include "Baseline.h"
-#include "CallCounts.h"
-#include "Drawing.h"
-#include "NullPlatform.h"
+#include "bench/Baseline.h"
+#include "bench/NullPlatform.h"
+#include "figures/Arithmetic.h"
+#include "figures/CallCounts.h"
+#include "figures/Drawing.h"
 
 #include <benchmark/benchmark.h>
 

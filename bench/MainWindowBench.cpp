@@ -6,16 +6,17 @@
 //   window    Start in the main window under the offscreen platform, event pump included.
 // And how soon a run ends after an Esc that arrives at a random moment.
 
-#include "Appearance.h"
-#include "Drawing.h"
-#include "EventPump.h"
-#include "ExportPump.h"
-#include "ImageSurface.h"
-#include "MainUnit.h"
-#include "NullPlatform.h"
-#include "RadioGroup.h"
-#include "SpinEdit.h"
-#include "TraceOptions.h"
+#include "bench/NullPlatform.h"
+#include "figures/Drawing.h"
+#include "raster/ImageSurface.h"
+#include "session/RunSession.h"
+#include "tools/ExportPump.h"
+#include "tools/TraceOptions.h"
+#include "ui/Appearance.h"
+#include "ui/EventPump.h"
+#include "ui/MainUnit.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -234,7 +235,7 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c, Tempo tempo)
             const auto endedAt = std::chrono::steady_clock::now();
             const auto endedCpu = ThreadCpuTime(CLOCK_THREAD_CPUTIME_ID);
             presser.join();
-            if (form.Drawing().IsRunning()) {
+            if (form.Session().IsRunning()) {
                 // The figure was done before the Esc came; it is still waiting.
                 QCoreApplication::processEvents();
                 ++missed;

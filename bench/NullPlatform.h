@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MessagePump.h"
-#include "Surface.h"
+#include "figures/MessagePump.h"
+#include "figures/Surface.h"
 
 // Stand-ins that cost nothing, so that a benchmark measures only what the figures compute.
 namespace Tessarin::Bench {

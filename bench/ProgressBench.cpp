@@ -7,11 +7,12 @@
 //   progress-bench hilbert more     one of them; also writes the record (seconds, calls) to
 //                                   standard output
 
-#include "CallCounts.h"
-#include "MainUnit.h"
-#include "RadioGroup.h"
-#include "SpinEdit.h"
-#include "TimeLeftEstimate.h"
+#include "figures/CallCounts.h"
+#include "ui/MainUnit.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
+#include "session/RunSession.h"
+#include "session/TimeLeftEstimate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,16 +49,16 @@ std::vector<Sample> RecordWindowRun(Figure figure, ColorMode mode)
 
     std::vector<Sample> samples;
     QElapsedTimer clock;
-    const std::uint64_t before = form.Pump().Calls();
+    const std::uint64_t before = form.Session().Dispatches();
     QTimer recorder;
     recorder.setTimerType(Qt::PreciseTimer);
     QObject::connect(&recorder, &QTimer::timeout, [&] {
-        samples.push_back({form.Pump().Calls() - before, clock.elapsed() / 1000.0});
+        samples.push_back({form.Session().Dispatches() - before, clock.elapsed() / 1000.0});
     });
     recorder.start(10);
     clock.start();
     form.StartButton->click();
-    samples.push_back({form.Pump().Calls() - before, clock.elapsed() / 1000.0});
+    samples.push_back({form.Session().Dispatches() - before, clock.elapsed() / 1000.0});
     return samples;
 }
 

@@ -4,14 +4,14 @@
 //   skip-bench --benchmark_filter=koch       Koch level 20 against level 9, every colour mode
 //   skip-bench --benchmark_filter=/20/       level 20 of every figure in every colour mode
 
-#include "Appearance.h"
-#include "Drawing.h"
-#include "ExportPump.h"
-#include "ImageSurface.h"
-#include "MainUnit.h"
-#include "RadioGroup.h"
-#include "SpinEdit.h"
-#include "TraceOptions.h"
+#include "figures/Drawing.h"
+#include "raster/ImageSurface.h"
+#include "tools/ExportPump.h"
+#include "tools/TraceOptions.h"
+#include "ui/Appearance.h"
+#include "ui/MainUnit.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
 
 #include <QApplication>
 #include <QRadioButton>

@@ -1,6 +1,6 @@
-#include "ImageSurface.h"
+#include "raster/ImageSurface.h"
 
-#include "Clipping.h"
+#include "figures/Clipping.h"
 
 #include <QPen>
 

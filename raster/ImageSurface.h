@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QtColor.h"
-#include "Surface.h"
+#include "figures/Surface.h"
+#include "raster/QtColor.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,13 +1,14 @@
-#include "Export.h"
+#include "tools/Export.h"
 
-#include "Arithmetic.h"
-#include "CallCounts.h"
-#include "Drawing.h"
-#include "ExportPump.h"
-#include "ImageSurface.h"
-#include "ProgressMeter.h"
-#include "SvgSurface.h"
-#include "TraceSurface.h"
+#include "figures/Arithmetic.h"
+#include "figures/CallCounts.h"
+#include "figures/SvgSurface.h"
+#include "figures/TraceSurface.h"
+#include "raster/ImageSurface.h"
+#include "session/DrawingEngine.h"
+#include "session/RunSession.h"
+#include "tools/ExportPump.h"
+#include "tools/ProgressMeter.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -76,15 +77,15 @@ std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
         meter.emplace(stderr, level, StageCalls(*options.Run.SelectedFigure, level));
         pump.ShowProgress(&*meter);
     }
-    BasicDrawing<SurfaceType, ExportPump> drawing(options.Run, surface, pump);
-    drawing.SetFullRecursion(options.FullRecursion || options.Format == OutputFormat::Trace);
-    pump.OnCancel([&drawing] { drawing.Cancel(); });
+    RunSession session(options.Run, MakeEngine(options.Run, surface, pump), pump.Counter());
+    session.SetFullRecursion(options.FullRecursion || options.Format == OutputFormat::Trace);
+    pump.OnCancel([&session] { session.Cancel(); });
     if (options.Seed)
-        drawing.SetRandomState(*options.Seed);
+        session.SetRandomState(*options.Seed);
     else
-        drawing.Randomize();
-    drawing.Start();
-    return pump.Dispatches();
+        session.Randomize();
+    session.Start();
+    return session.Dispatches();
 }
 
 using Writer = std::function<bool(QIODevice &)>;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TraceOptions.h"
+#include "tools/TraceOptions.h"
 
 #include <csignal>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "ExportPump.h"
+#include "tools/ExportPump.h"
 
-#include "ProgressMeter.h"
+#include "tools/ProgressMeter.h"
 
 namespace Tessarin {
 
@@ -12,29 +12,37 @@ constexpr std::uint64_t ProgressStride = 4096;
 } // namespace
 
 ExportPump::ExportPump(const volatile std::sig_atomic_t &stop, std::optional<std::uint64_t> cancelAt)
-    : stop(stop), cancelAt(cancelAt.value_or(0))
+    : stop(stop)
 {
+    // The cancel point is a real dispatch, never among skipped calls.
+    if (cancelAt)
+        counter.At(*cancelAt, [this] { Cancel(); });
 }
 
 void ExportPump::ProcessMessages()
 {
-    ++dispatches;
-    if ((dispatches == cancelAt || stop) && cancel)
-        cancel();
-    if (meter && dispatches % ProgressStride == 0)
-        meter->Update(dispatches);
+    counter.Dispatch();
+    if (stop)
+        Cancel();
+    if (meter && counter.Dispatches() % ProgressStride == 0)
+        meter->Update(counter.Dispatches());
 }
 
 bool ExportPump::SkipCalls(std::uint64_t calls)
 {
-    // The cancel point must be a real dispatch; a stop signal is seen at the next one.
-    if (FallsAmong(cancelAt, dispatches, calls))
+    // A stop signal is seen at the next real dispatch.
+    const std::uint64_t before = counter.Dispatches();
+    if (!counter.Skip(calls))
         return false;
-    const std::uint64_t before = dispatches;
-    dispatches += calls;
-    if (meter && dispatches / ProgressStride != before / ProgressStride)
-        meter->Update(dispatches);
+    if (meter && counter.Dispatches() / ProgressStride != before / ProgressStride)
+        meter->Update(counter.Dispatches());
     return true;
+}
+
+void ExportPump::Cancel()
+{
+    if (cancel)
+        cancel();
 }
 
 } // namespace Tessarin

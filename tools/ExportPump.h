@@ -1,11 +1,13 @@
 #pragma once
 
-#include "MessagePump.h"
+#include "figures/MessagePump.h"
+#include "session/DispatchCounter.h"
 
 #include <csignal>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace Tessarin {
 
@@ -29,12 +31,14 @@ public:
     bool SkipCalls(std::uint64_t calls) override;
 
     /// Dispatches so far, skipped calls included.
-    std::uint64_t Dispatches() const { return dispatches; }
+    std::uint64_t Dispatches() const { return counter.Dispatches(); }
+    const DispatchCounter &Counter() const { return counter; }
 
 private:
+    void Cancel();
+
     const volatile std::sig_atomic_t &stop;
-    std::uint64_t cancelAt;
-    std::uint64_t dispatches = 0;
+    DispatchCounter counter;
     std::function<void()> cancel;
     ProgressMeter *meter = nullptr;
 };

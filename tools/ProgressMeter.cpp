@@ -1,4 +1,4 @@
-#include "ProgressMeter.h"
+#include "tools/ProgressMeter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TimeLeftEstimate.h"
+#include "session/TimeLeftEstimate.h"
 
 #include <chrono>
 #include <cstdint>

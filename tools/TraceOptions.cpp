@@ -1,4 +1,4 @@
-#include "TraceOptions.h"
+#include "tools/TraceOptions.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "Export.h"
-#include "Interrupt.h"
-#include "TraceOptions.h"
+#include "tools/Export.h"
+#include "tools/Interrupt.h"
+#include "tools/TraceOptions.h"
 
 #include <iostream>
 

@@ -1,11 +1,13 @@
-#include "Appearance.h"
+#include "ui/Appearance.h"
 
-#include "ImageSurface.h"
+#include "raster/ImageSurface.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
 #include <QStyleFactory>
+
+namespace Tessarin {
 
 void ApplyAppearance()
 {
@@ -20,3 +22,5 @@ void ApplyAppearance()
     colors.setColor(QPalette::Button, face);
     QApplication::setPalette(colors);
 }
+
+} // namespace Tessarin

@@ -1,10 +1,12 @@
-#include "EventPump.h"
+#include "ui/EventPump.h"
 
-#include "ImageSurface.h"
+#include "raster/ImageSurface.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+
+namespace Tessarin {
 
 namespace {
 
@@ -34,7 +36,7 @@ EventPump::EventPump(const Tessarin::ImageSurface &surface, std::function<bool()
 
 void EventPump::ProcessMessages()
 {
-    ++calls;
+    counter.Dispatch();
     if (tempo != Tempo::Instant && surface.VisibleLines() != linesSeen && WaitForNextLine())
         return;
     // Counted apart from the calls, which skipped work makes jump.
@@ -51,8 +53,7 @@ void EventPump::ProcessMessages()
 
 bool EventPump::SkipCalls(std::uint64_t skipped)
 {
-    calls += skipped;
-    return true;
+    return counter.Skip(skipped);
 }
 
 bool EventPump::WaitForNextLine()
@@ -87,3 +88,5 @@ void EventPump::SetTempo(Tempo newTempo)
     linesSeen = surface.VisibleLines();
     nextLine = Clock::now();
 }
+
+} // namespace Tessarin

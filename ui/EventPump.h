@@ -1,6 +1,7 @@
 #pragma once
 
-#include "MessagePump.h"
+#include "figures/MessagePump.h"
+#include "session/DispatchCounter.h"
 
 #include <QTimer>
 
@@ -9,8 +10,8 @@
 #include <functional>
 
 namespace Tessarin {
+
 class ImageSurface;
-}
 
 /// How fast a figure grows: at once, or about so many visible lines a second.
 enum class Tempo { Instant, Fast, Medium, Slow };
@@ -23,11 +24,11 @@ int LinesPerSecond(Tempo tempo);
 /// every CheckInterval calls, and events are handled once SliceLength has passed since the
 /// last dispatch. At a tempo other than Instant, a call that follows a visible line waits
 /// for the next line's turn instead, handling events as they come and otherwise sleeping.
-class EventPump final : public Tessarin::MessagePump {
+class EventPump final : public MessagePump {
 public:
     /// The surface whose visible lines set the pace; not owned, it must outlive the pump.
     /// running tells whether the run still goes on: once it is over, nothing waits.
-    EventPump(const Tessarin::ImageSurface &surface, std::function<bool()> running);
+    EventPump(const ImageSurface &surface, std::function<bool()> running);
 
     void ProcessMessages() override;
     /// Skipped calls only add to the count: the next real call dispatches if it is time.
@@ -37,8 +38,9 @@ public:
     void SetTempo(Tempo tempo);
     Tempo CurrentTempo() const { return tempo; }
 
-    /// Calls so far, over every run: one per recursive figure call, skipped ones included.
-    std::uint64_t Calls() const { return calls; }
+    /// Counts the calls over every run: one dispatch per recursive figure call, skipped
+    /// ones included.
+    const DispatchCounter &Counter() const { return counter; }
 
     /// Calls between two looks at the clock.
     static constexpr unsigned CheckInterval = 128;
@@ -50,9 +52,9 @@ private:
 
     bool WaitForNextLine();
 
-    const Tessarin::ImageSurface &surface;
+    const ImageSurface &surface;
     std::function<bool()> running;
-    std::uint64_t calls = 0;
+    DispatchCounter counter;
     unsigned sinceCheck = 0;
     Clock::time_point lastDispatch;
 
@@ -63,3 +65,5 @@ private:
     /// Wakes the thread when the next line is due.
     QTimer alarm;
 };
+
+} // namespace Tessarin

@@ -1,9 +1,11 @@
-#include "GermanTexts.h"
+#include "ui/GermanTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+namespace Tessarin {
 
 bool UseGermanTexts()
 {
@@ -17,3 +19,5 @@ bool UseGermanTexts()
     }
     return QCoreApplication::installTranslator(translator);
 }
+
+} // namespace Tessarin

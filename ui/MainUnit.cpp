@@ -1,16 +1,16 @@
-#include "MainUnit.h"
+#include "ui/MainUnit.h"
 
-#include "Arithmetic.h"
-#include "CallCounts.h"
-#include "Drawing.h"
-#include "EventPump.h"
-#include "PaintBoxWidget.h"
-#include "ProgressStrip.h"
-#include "RadioGroup.h"
-#include "SpinEdit.h"
-#include "SvgSurface.h"
-#include "UnitInfoBox.h"
-#include "WindowPlacement.h"
+#include "figures/Arithmetic.h"
+#include "session/DrawingEngine.h"
+#include "session/RunSession.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/PictureSaver.h"
+#include "ui/ProgressStrip.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
+#include "ui/UnitInfoBox.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -20,15 +20,10 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -40,14 +35,13 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
-#include <sstream>
+
+namespace Tessarin {
 
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Tessarin");
 const QString ProgramVersion = QStringLiteral(TESSARIN_DISPLAY_VERSION);
-const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
-const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
 
 template <typename Widget>
 Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height)
@@ -110,9 +104,12 @@ TMainForm::TMainForm(QWidget *parent)
     SetTabOrder();
 
     TakeSettings();
-    pump = std::make_unique<EventPump>(PaintBox->Surface(), [this] { return drawing->IsRunning(); });
-    drawing = std::make_unique<FormDrawing>(settings, PaintBox->Surface(), *pump);
-    RunProgress = new ProgressStrip([this] { return pump->Calls(); }, PaintBox);
+    pump = std::make_unique<EventPump>(PaintBox->Surface(), [this] { return session->IsRunning(); });
+    session = std::make_unique<RunSession>(settings, MakeEngine(settings, PaintBox->Surface(), *pump),
+                                           pump->Counter());
+    RunProgress = new ProgressStrip(*session, PaintBox);
+    session->OnOutermostRun([this] { RunProgress->Begin(); }, [this] { RunProgress->End(); });
+    saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), *session);
 
     ConnectHandlers();
     // Enter and Esc act on the whole window, whichever control has the focus, so they are
@@ -264,9 +261,13 @@ void TMainForm::ConnectHandlers()
     connect(CopyPictureAction, &QAction::triggered, this, &TMainForm::CopyPictureActionExecute);
     connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
     connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
-    for (QAbstractButton *liveSetting : std::array<QAbstractButton *, 4>{
-             LevelColorRadioButton, MoreColorRadioButton, TreeColorCheckBox, RandomSkalingCheckBox})
-        connect(liveSetting, &QAbstractButton::toggled, this, &TMainForm::LiveSettingChanged);
+    using LiveSetting = RunRecord::LiveSetting;
+    for (const auto &[control, setting] : std::array<std::pair<QAbstractButton *, LiveSetting>, 4>{{
+             {LevelColorRadioButton, LiveSetting::ColorMode},
+             {MoreColorRadioButton, LiveSetting::ColorMode},
+             {TreeColorCheckBox, LiveSetting::TreeLook},
+             {RandomSkalingCheckBox, LiveSetting::RandomScaling}}})
+        connect(control, &QAbstractButton::toggled, this, [this, which = setting] { LiveSettingChanged(which); });
 
     for (TSpinEdit *field : {LevelSpinEdit, LengthSpinEdit, AngleSpinEdit})
         connect(field, &TSpinEdit::TextChanged, this, &TMainForm::TakeSettings);
@@ -297,7 +298,7 @@ void TMainForm::TakeSettings()
 
 void TMainForm::FormCreate()
 {
-    drawing->Randomize();
+    session->Randomize();
     settings.LineColor = Tessarin::clBlack;
     setWindowTitle(ProgramTitle + QStringLiteral(" - ") + ProgramVersion);
 }
@@ -318,7 +319,7 @@ void TMainForm::ColorButtonClick()
     if (ColorDialog1->exec() == QDialog::Accepted) {
         const Tessarin::Color chosen = Tessarin::FromQColor(ColorDialog1->currentColor());
         if (chosen != settings.LineColor)
-            LiveSettingChanged();
+            LiveSettingChanged(RunRecord::LiveSetting::LineColor);
         settings.LineColor = chosen;
         ShowColor(OneColorPanel, settings.LineColor);
     } else {
@@ -329,38 +330,19 @@ void TMainForm::ColorButtonClick()
 
 void TMainForm::CloseButtonClick()
 {
-    if (drawing->NestingDepth() > 0 && drawing->IsRunning())
-        lastRun.Cancelled(pump->Calls());
-    drawing->Cancel();
+    session->Cancel();
     close();
 }
 
 void TMainForm::StartButtonClick()
 {
-    // The progress strip and the record for saving follow the outermost run; a nested one
-    // counts towards it.
-    const bool outermost = drawing->NestingDepth() == 0;
-    if (outermost) {
-        lastRun.Begin(settings, drawing->RandomState(), pump->Calls());
-        if (settings.SelectedFigure) {
-            const unsigned level = Tessarin::LevelFromText(settings.LevelText);
-            RunProgress->Begin(int(level), Tessarin::StageCalls(*settings.SelectedFigure, level));
-        }
-    } else {
-        lastRun.NestedStart();
-    }
-    drawing->Start();
-    if (outermost)
-        RunProgress->End();
-    if (closePending && drawing->NestingDepth() == 0)
+    if (session->Start() == RunSession::AfterRun::Close)
         close();
 }
 
 void TMainForm::CancelButtonClick()
 {
-    if (drawing->NestingDepth() > 0 && drawing->IsRunning())
-        lastRun.Cancelled(pump->Calls());
-    drawing->Cancel();
+    session->Cancel();
 }
 
 void TMainForm::InfoButtonClick()
@@ -377,110 +359,12 @@ void TMainForm::CopyPictureActionExecute()
 
 void TMainForm::SavePictureActionExecute()
 {
-    QFileDialog dialog(this, QStringLiteral("Bild speichern"));
-    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
-    // Qt's own dialog, in the program's language, on every desktop.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-    const QStringList filters{PngFilter, SvgFilter};
-    dialog.setNameFilters(filters);
-    dialog.setDirectory(PicturesFolder());
-    dialog.selectFile(QStringLiteral("tessarin.png"));
-    // Choosing the other type changes the extension that the name already has.
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-        auto *nameEdit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!nameEdit || nameEdit->text().isEmpty())
-            return;
-        const PictureFormat format = filter == SvgFilter ? PictureFormat::Svg : PictureFormat::Png;
-        const PictureTarget target = ResolvePictureTarget(nameEdit->text(), format);
-        if (target.format != format)
-            nameEdit->setText(WithExtension(nameEdit->text(), format));
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    SavePicture(dialog.selectedFiles().constFirst(),
-                dialog.selectedNameFilter() == SvgFilter ? PictureFormat::Svg : PictureFormat::Png);
+    saver->ChooseAndSave();
 }
 
 bool TMainForm::SavePicture(const QString &chosen, PictureFormat filter)
 {
-    PictureTarget target = ResolvePictureTarget(chosen, filter);
-    if (target.format == PictureFormat::Svg && lastRun.Reproducible() != RunRecord::Obstacle::None) {
-        QString why;
-        switch (lastRun.Reproducible()) {
-        case RunRecord::Obstacle::NoRun: why = QStringLiteral("Es wurde noch nichts gezeichnet."); break;
-        case RunRecord::Obstacle::SettingChanged:
-            why = QStringLiteral("Während der Zeichnung wurde eine Einstellung geändert, die sie "
-                                 "beim Zeichnen liest.");
-            break;
-        case RunRecord::Obstacle::NestedRun:
-            why = QStringLiteral("Während der Zeichnung wurde eine weitere gestartet.");
-            break;
-        case RunRecord::Obstacle::None: break;
-        }
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Bild speichern"),
-                        QStringLiteral("Das Bild lässt sich nicht als SVG-Grafik zeichnen: %1\n\n"
-                                       "Soll es stattdessen als PNG-Bild gespeichert werden?")
-                            .arg(why),
-                        QMessageBox::NoButton, this);
-        box.setObjectName(QStringLiteral("SvgImpossibleBox"));
-        QPushButton *asPng = box.addButton(QStringLiteral("Als PNG speichern"), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-        box.setDefaultButton(asPng);
-        box.exec();
-        if (box.clickedButton() != asPng)
-            return false;
-        target = {WithExtension(target.path, PictureFormat::Png), PictureFormat::Png};
-        if (QFileInfo::exists(target.path)) {
-            const auto answer = QMessageBox::question(
-                this, QStringLiteral("Bild speichern"),
-                QStringLiteral("„%1“ gibt es schon. Ersetzen?")
-                    .arg(QDir::toNativeSeparators(target.path)));
-            if (answer != QMessageBox::Yes)
-                return false;
-        }
-    }
-    return WritePicture(target);
-}
-
-bool TMainForm::WritePicture(const PictureTarget &target)
-{
-    // Taken now, in the middle of a run as well: the picture so far, without anything that
-    // the paint box shows over it.
-    QString failure;
-    if (target.format == PictureFormat::Png) {
-        const QImage picture = PaintBox->Surface().Image().copy();
-        failure = WritePictureFile(target.path, [&](QIODevice &file) {
-            return picture.save(&file, target.imageFormat.constData());
-        });
-    } else {
-        Tessarin::SvgSurface svg(PaintBox->Surface().Width(), PaintBox->Surface().Height());
-        std::optional<std::uint64_t> dispatchesNow;
-        if (drawing->NestingDepth() > 0)
-            dispatchesNow = pump->Calls();
-        lastRun.DrawAgain(svg, dispatchesNow);
-        std::ostringstream document;
-        svg.Write(document);
-        const std::string text = std::move(document).str();
-        failure = WritePictureFile(target.path, [&](QIODevice &file) {
-            return file.write(text.data(), qint64(text.size())) == qint64(text.size());
-        });
-    }
-    if (failure.isEmpty())
-        return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bild speichern"),
-                    QStringLiteral("„%1“ ließ sich nicht speichern: %2.")
-                        .arg(QDir::toNativeSeparators(target.path), failure),
-                    QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("SaveFailedBox"));
-    box.exec();
-    return false;
+    return saver->SavePicture(chosen, filter);
 }
 
 void TMainForm::TempoMenuTriggered(QAction *action)
@@ -488,10 +372,9 @@ void TMainForm::TempoMenuTriggered(QAction *action)
     pump->SetTempo(Tempo(action->data().toInt()));
 }
 
-void TMainForm::LiveSettingChanged()
+void TMainForm::LiveSettingChanged(RunRecord::LiveSetting which)
 {
-    if (drawing->NestingDepth() > 0)
-        lastRun.SettingChanged();
+    session->SettingChanged(which);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -596,12 +479,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     // Closing from outside leaves a run alone; the window goes once the run is over.
-    if (drawing->NestingDepth() > 0 && drawing->IsRunning()) {
-        closePending = true;
+    if (!session->MayClose()) {
         event->ignore();
         return;
     }
-    closePending = false;
     event->accept();
     // The program ends with this window, so the info window must not keep it alive.
     if (InfoBox && InfoBox->isVisible())
@@ -614,3 +495,5 @@ void TMainForm::ShowColor(QWidget *panel, Tessarin::Color color)
     colors.setColor(QPalette::Window, Tessarin::ToQColor(color));
     panel->setPalette(colors);
 }
+
+} // namespace Tessarin

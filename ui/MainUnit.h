@@ -1,12 +1,9 @@
 #pragma once
 
-#include "Color.h"
-#include "Drawing.h"
-#include "EventPump.h"
-#include "ImageSurface.h"
-#include "PictureFile.h"
-#include "RunRecord.h"
-#include "Settings.h"
+#include "figures/Color.h"
+#include "figures/Settings.h"
+#include "session/RunRecord.h"
+#include "ui/PictureFile.h"
 
 #include <QWidget>
 
@@ -25,9 +22,14 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
+namespace Tessarin {
+
+class EventPump;
 class PaintBoxWidget;
+class PictureSaver;
 class ProgressStrip;
 class RadioGroup;
+class RunSession;
 class TInfoBox;
 class TSpinEdit;
 
@@ -91,11 +93,8 @@ public:
     /// The info window the Info button shows; set once it exists, not owned.
     TInfoBox *InfoBox = nullptr;
 
-    /// The figures, drawing straight into the paint box's image surface.
-    using FormDrawing = Tessarin::BasicDrawing<Tessarin::ImageSurface, EventPump>;
-
-    /// The run state and the figures.
-    FormDrawing &Drawing() { return *drawing; }
+    /// The runs of the figures, which draw straight into the paint box's image surface.
+    RunSession &Session() { return *session; }
     /// What a run reads: the controls' values as they stand, and the line colour.
     const Tessarin::Settings &RunSettings() const { return settings; }
     /// Hands the thread to the window system while a figure is drawn.
@@ -115,8 +114,6 @@ public:
     /// Saves the picture as it stands under a name chosen in the save dialog with the
     /// given filter; reports a failure in a message box. True if a file was written.
     bool SavePicture(const QString &chosen, PictureFormat filter);
-    /// What the window keeps of the latest run for drawing it again as vector lines.
-    const RunRecord &LastRun() const { return lastRun; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -136,20 +133,19 @@ private:
     void UpdateDefaultButton(QWidget *focus);
     void TakeSettings();
     void PlaceFrame();
-    void LiveSettingChanged();
-    bool WritePicture(const PictureTarget &target);
+    void LiveSettingChanged(RunRecord::LiveSetting which);
     static void ShowColor(QWidget *panel, Tessarin::Color color);
 
     /// Kept current from the controls' change signals, so a change made while a figure
     /// draws is seen at the figure's next read.
     Tessarin::Settings settings;
     std::unique_ptr<EventPump> pump;
-    std::unique_ptr<FormDrawing> drawing;
-    RunRecord lastRun;
-    /// A close asked for during a run, carried out when the outermost run has returned.
-    bool closePending = false;
+    std::unique_ptr<RunSession> session;
+    std::unique_ptr<PictureSaver> saver;
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
     /// The paint box's menu is about to open for a key.
     bool paintBoxMenuAsked = false;
 };
+
+} // namespace Tessarin

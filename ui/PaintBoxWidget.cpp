@@ -1,7 +1,9 @@
-#include "PaintBoxWidget.h"
+#include "ui/PaintBoxWidget.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+
+namespace Tessarin {
 
 PaintBoxWidget::PaintBoxWidget(int width, int height, QWidget *parent)
     : QWidget(parent), surface(width, height, devicePixelRatioF())
@@ -38,3 +40,5 @@ void PaintBoxWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.drawImage(QRectF(area), image, source);
 }
+
+} // namespace Tessarin

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "ImageSurface.h"
+#include "raster/ImageSurface.h"
 
 #include <QTimer>
 #include <QWidget>
+
+namespace Tessarin {
 
 /// The paint box: shows the picture that the figures draw into its image surface. The
 /// picture is kept, so a window that covered it or a minimised window does not erase it.
@@ -32,3 +34,5 @@ private:
     Tessarin::ImageSurface surface;
     QTimer frameTimer;
 };
+
+} // namespace Tessarin

@@ -1,4 +1,4 @@
-#include "PictureFile.h"
+#include "ui/PictureFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <optional>
+
+namespace Tessarin {
 
 namespace {
 
@@ -105,3 +107,5 @@ QString WritePictureFile(const QString &path, const std::function<bool(QIODevice
         return Reason(path, errno);
     return QString();
 }
+
+} // namespace Tessarin

@@ -7,6 +7,8 @@
 
 class QIODevice;
 
+namespace Tessarin {
+
 /// The two ways the picture is saved: as an image, pixel for pixel, or drawn again as SVG.
 enum class PictureFormat { Png, Svg };
 
@@ -36,3 +38,5 @@ QString PicturesFolder();
 /// an empty string on success, otherwise why it failed, in German: no permission, no such
 /// folder, not a folder, a folder of that name, a full or read-only disk, or another error.
 QString WritePictureFile(const QString &path, const std::function<bool(QIODevice &)> &write);
+
+} // namespace Tessarin

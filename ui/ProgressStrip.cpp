@@ -1,9 +1,13 @@
-#include "ProgressStrip.h"
+#include "ui/ProgressStrip.h"
+
+#include "session/RunSession.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+
+namespace Tessarin {
 
 namespace {
 
@@ -20,8 +24,8 @@ QString TimeLeft(double seconds)
 
 } // namespace
 
-ProgressStrip::ProgressStrip(std::function<std::uint64_t()> calls, QWidget *paintBox)
-    : QWidget(paintBox), calls(std::move(calls))
+ProgressStrip::ProgressStrip(RunSession &session, QWidget *paintBox)
+    : QWidget(paintBox), session(session)
 {
     setObjectName(QStringLiteral("ProgressStrip"));
     // Only shows; clicks and the context menu go to the paint box beneath.
@@ -32,11 +36,8 @@ ProgressStrip::ProgressStrip(std::function<std::uint64_t()> calls, QWidget *pain
     connect(&ticker, &QTimer::timeout, this, &ProgressStrip::Update);
 }
 
-void ProgressStrip::Begin(int runLevel, std::vector<std::uint64_t> stageCalls)
+void ProgressStrip::Begin()
 {
-    level = runLevel;
-    estimate = TimeLeftEstimate(std::move(stageCalls));
-    callsAtBegin = calls();
     clock.start();
     // The ticker fires from inside the figures' event dispatch, while the run goes on.
     ticker.start();
@@ -61,10 +62,10 @@ QString ProgressStrip::Describe(int level, const TimeLeftEstimate &estimate)
 void ProgressStrip::Update()
 {
     const qint64 elapsed = clock.elapsed();
-    estimate.Note(calls() - callsAtBegin, elapsed / 1000.0);
+    session.NoteTime(elapsed / 1000.0);
     if (elapsed < ShowAfterMs)
         return;
-    text = Describe(level, estimate);
+    text = Describe(session.ProgressLevel(), session.Estimate());
     if (isHidden()) {
         raise();
         show();
@@ -79,3 +80,5 @@ void ProgressStrip::paintEvent(QPaintEvent *)
     painter.setPen(Qt::white);
     painter.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
+
+} // namespace Tessarin

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "TimeLeftEstimate.h"
+#include "session/TimeLeftEstimate.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdint>
-#include <functional>
-#include <vector>
+namespace Tessarin {
+
+class RunSession;
 
 /// A thin strip over the bottom edge of the paint box that tells how far a long run has got:
 /// its level, the share of its calls accounted for and the time likely left. It lies over the
@@ -18,11 +18,11 @@ class ProgressStrip : public QWidget {
     Q_OBJECT
 
 public:
-    /// `calls` tells how many calls the figures have made or skipped so far, over all runs.
-    ProgressStrip(std::function<std::uint64_t()> calls, QWidget *paintBox);
+    /// Shows the progress that `session` keeps of its outermost run; the session is not owned.
+    ProgressStrip(RunSession &session, QWidget *paintBox);
 
-    /// A run at `level` begins, going through stages of so many calls one after another.
-    void Begin(int level, std::vector<std::uint64_t> stageCalls);
+    /// The session's outermost run begins.
+    void Begin();
     /// The run is over; the strip goes.
     void End();
 
@@ -42,11 +42,10 @@ protected:
 private:
     void Update();
 
-    std::function<std::uint64_t()> calls;
+    RunSession &session;
     QTimer ticker;
     QElapsedTimer clock;
-    int level = 0;
-    TimeLeftEstimate estimate;
-    std::uint64_t callsAtBegin = 0;
     QString text;
 };
+
+} // namespace Tessarin

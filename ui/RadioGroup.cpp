@@ -1,9 +1,11 @@
-#include "RadioGroup.h"
+#include "ui/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
 
 #include <algorithm>
+
+namespace Tessarin {
 
 namespace {
 
@@ -77,3 +79,5 @@ void RadioGroup::resizeEvent(QResizeEvent *event)
                             columnWidth, buttonHeight);
     }
 }
+
+} // namespace Tessarin

@@ -8,6 +8,8 @@ class QAbstractButton;
 class QButtonGroup;
 class QRadioButton;
 
+namespace Tessarin {
+
 /// A frame of radio buttons, one per item, laid out in columns; exactly one item (or none)
 /// is selected, and the selection is read as an index.
 class RadioGroup : public QGroupBox {
@@ -40,3 +42,5 @@ private:
     QList<QRadioButton *> items;
     int columns;
 };
+
+} // namespace Tessarin

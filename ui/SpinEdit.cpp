@@ -1,6 +1,6 @@
-#include "SpinEdit.h"
+#include "ui/SpinEdit.h"
 
-#include "Arithmetic.h"
+#include "figures/Arithmetic.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <iterator>
+
+namespace Tessarin {
 
 namespace {
 
@@ -206,3 +208,5 @@ bool TSpinEdit::IsValidChar(QChar c) const
         return true;
     return c.category() == QChar::Other_Control && c != u'\r';
 }
+
+} // namespace Tessarin

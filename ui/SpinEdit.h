@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Arithmetic.h"
+#include "figures/Arithmetic.h"
 
 #include <QAbstractSpinBox>
 #include <QString>
@@ -9,6 +9,8 @@
 #include <functional>
 
 class QInputMethodEvent;
+
+namespace Tessarin {
 
 /// A whole-number field with up and down arrows whose text is free: it keeps whatever the
 /// user typed or pasted, and the value is read from the text only when asked for.
@@ -67,3 +69,5 @@ private:
 
     Tessarin::FieldBounds bounds;
 };
+
+} // namespace Tessarin

@@ -1,4 +1,4 @@
-#include "UnitInfoBox.h"
+#include "ui/UnitInfoBox.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QWindow>
 
-#include "WindowPlacement.h"
+#include "ui/WindowPlacement.h"
+
+namespace Tessarin {
 
 namespace {
 
@@ -200,3 +202,5 @@ void TInfoBox::PlaceWindow()
     setScreen(MainForm->screen());
     CentreFrame(*this, Decoration(*MainForm));
 }
+
+} // namespace Tessarin

@@ -11,6 +11,8 @@
 class QPlainTextEdit;
 class QPushButton;
 
+namespace Tessarin {
+
 /// The author's credit line.
 inline const QString CreditLine = QStringLiteral("© 2026 Tessarin-Team");
 
@@ -71,3 +73,5 @@ private:
     /// Where the window was when it was last closed; empty until then.
     std::optional<QPoint> lastPosition;
 };
+
+} // namespace Tessarin

@@ -1,10 +1,12 @@
-#include "WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
+
+namespace Tessarin {
 
 QPoint CentredFramePosition(QSize clientSize, QSize decoration, const QRect &area)
 {
@@ -27,3 +29,5 @@ void CentreFrame(QWidget &window, QSize decoration)
     window.move(CentredFramePosition(window.size(), frame.isEmpty() ? decoration : frame,
                                      window.screen()->availableGeometry()));
 }
+
+} // namespace Tessarin

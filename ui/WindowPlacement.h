@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace Tessarin {
+
 /// Where a window's frame goes so that the frame, the window manager's decoration around
 /// a clientSize client area included, stands in the middle of area. A frame wider or
 /// higher than area starts at its left or top edge instead.
@@ -19,3 +21,5 @@ QSize Decoration(const QWidget &window);
 /// screen (the screen without panels and docks). decoration stands in for the frame of a
 /// window that has none (yet).
 void CentreFrame(QWidget &window, QSize decoration);
+
+} // namespace Tessarin

@@ -1,6 +1,6 @@
-#include "Baseline.h"
-#include "Drawing.h"
-#include "NullPlatform.h"
+#include "bench/Baseline.h"
+#include "bench/NullPlatform.h"
+#include "figures/Drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Color.h"
-#include "Drawing.h"
-#include "MessagePump.h"
-#include "Settings.h"
-#include "Surface.h"
+#include "bench/NullPlatform.h"
+#include "figures/Color.h"
+#include "figures/Drawing.h"
+#include "figures/MessagePump.h"
+#include "figures/Settings.h"
+#include "figures/Surface.h"
+#include "session/DispatchCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -117,40 +118,28 @@ private:
 };
 
 /// Counts dispatches; on dispatch n (counted over the whole test, nested runs included)
-/// runs the action scripted for n, then the action for every dispatch, if any.
+/// runs the actions scripted for n, then the action for every dispatch, if any.
 class ScriptedPump final : public MessagePump {
 public:
     void ProcessMessages() override
     {
-        ++Dispatches;
-        if (auto it = script.find(Dispatches); it != script.end())
-            it->second();
+        counter.Dispatch();
         if (EveryDispatch)
             EveryDispatch();
     }
 
     /// Skipped calls are counted as dispatches; none may hide a scripted one.
-    bool SkipCalls(std::uint64_t calls) override
-    {
-        if (EveryDispatch)
-            return false;
-        const auto next = script.upper_bound(Dispatches);
-        if (next != script.end() && next->first - Dispatches <= calls)
-            return false;
-        Dispatches += calls;
-        return true;
-    }
+    bool SkipCalls(std::uint64_t calls) override { return !EveryDispatch && counter.Skip(calls); }
 
-    void On(std::uint64_t dispatch, std::function<void()> action)
-    {
-        script[dispatch] = std::move(action);
-    }
+    void On(std::uint64_t dispatch, std::function<void()> action) { counter.At(dispatch, std::move(action)); }
+
+    std::uint64_t Dispatches() const { return counter.Dispatches(); }
+    DispatchCounter &Counter() { return counter; }
 
     std::function<void()> EveryDispatch;
-    std::uint64_t Dispatches = 0;
 
 private:
-    std::map<std::uint64_t, std::function<void()>> script;
+    DispatchCounter counter;
 };
 
 /// One drawing with its three fakes, on a 505 x 505 surface unless told otherwise.
@@ -190,6 +179,37 @@ struct Rig {
     ScriptedPump pump;
     Drawing drawing{settings, surface, pump};
 };
+
+/// A block of calls that a run accounts for in one step: the calls made before it and
+/// how many it holds.
+struct SkippedBlock {
+    std::uint64_t before;
+    std::uint64_t calls;
+};
+
+/// Where a run with `settings` from generator state `seed` skips work, on a 505 x 505
+/// surface.
+inline std::vector<SkippedBlock> SkippedBlocks(const Settings &settings, std::uint32_t seed)
+{
+    class Probe final : public MessagePump {
+    public:
+        void ProcessMessages() override { ++made; }
+        bool SkipCalls(std::uint64_t calls) override
+        {
+            blocks.push_back({made, calls});
+            made += calls;
+            return true;
+        }
+        std::uint64_t made = 0;
+        std::vector<SkippedBlock> blocks;
+    };
+    Bench::NullSurface blank;
+    Probe probe;
+    Drawing drawing(settings, blank, probe);
+    drawing.SetRandomState(seed);
+    drawing.Start();
+    return probe.blocks;
+}
 
 /// The run time's generator written out from its definition, as an oracle.
 struct ReferenceRandom {

@@ -1,4 +1,4 @@
-#include "Fakes.h"
+#include "tests/figures/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ TEST(HilbertTest, CancelledCurveStillDrawsItsConnectingLines)
         Append(expected, c.orderTwo);
         EXPECT_EQ(rig.Run(), expected);
         EXPECT_EQ(rig.surface.Moves, 2);
-        EXPECT_EQ(rig.pump.Dispatches, c.dispatches);
+        EXPECT_EQ(rig.pump.Dispatches(), c.dispatches);
     }
 }
 
@@ -133,7 +133,7 @@ TEST(HilbertTest, CancelledCurveStillDrawsAColourForEveryOrder)
                                                "color " + HexText(colors[8])};
     EXPECT_EQ(pens, expected);
     EXPECT_EQ(rig.drawing.RandomState(), reference.state);
-    EXPECT_EQ(rig.pump.Dispatches, 4u);
+    EXPECT_EQ(rig.pump.Dispatches(), 4u);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "Fakes.h"
+#include "tests/figures/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,7 @@ TEST(KochTest, CancelledSnowflakeStillCallsEachSide)
         Rig rig(KochFigure, "2");
         rig.CancelAt(c.cancelAt);
         EXPECT_EQ(rig.Run().size(), c.lines);
-        EXPECT_EQ(rig.pump.Dispatches, c.dispatches);
+        EXPECT_EQ(rig.pump.Dispatches(), c.dispatches);
     }
 }
 

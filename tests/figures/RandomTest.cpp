@@ -1,5 +1,5 @@
-#include "Fakes.h"
-#include "RandomGenerator.h"
+#include "figures/RandomGenerator.h"
+#include "tests/figures/Fakes.h"
 
 #include <gtest/gtest.h>
 

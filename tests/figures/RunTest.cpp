@@ -1,6 +1,6 @@
-#include "CallCounts.h"
-#include "Fakes.h"
-#include "TraceSurface.h"
+#include "figures/CallCounts.h"
+#include "figures/TraceSurface.h"
+#include "tests/figures/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(RunTest, StartClearsSetsThePenAndDrawsThreeNumbersPerLevel)
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(rig.surface.Trace, twice);
-    EXPECT_EQ(rig.pump.Dispatches, 0u);
+    EXPECT_EQ(rig.pump.Dispatches(), 0u);
 }
 
 TEST(RunTest, LevelFieldTextDecidesTheLevelAndTheColourDraws)
@@ -134,7 +134,7 @@ TEST(RunTest, CompleteRunsDispatchAndDrawAsManyTimesAsTheClosedForms)
             continue;
         Rig rig(c.figure, std::to_string(c.level), false);
         rig.drawing.Start();
-        EXPECT_EQ(rig.pump.Dispatches, c.calls);
+        EXPECT_EQ(rig.pump.Dispatches(), c.calls);
         EXPECT_EQ(rig.surface.Segments.size(), c.lines);
     }
 }
@@ -181,7 +181,7 @@ TEST(NestedRunTest, CancelDuringTheNestedRunEndsBothRuns)
     rig.drawing.Start();
     EXPECT_EQ(rig.surface.Lines(), Concat({FirstTriangle(), FirstTriangle()}));
     // Outer first triangle, its top (holding the nested run: 4 calls), its left and right.
-    EXPECT_EQ(rig.pump.Dispatches, 8u);
+    EXPECT_EQ(rig.pump.Dispatches(), 8u);
     EXPECT_FALSE(rig.drawing.IsRunning());
 }
 
@@ -233,7 +233,7 @@ TEST(NestedRunTest, ResumedHilbertKeepsItsOrderCountAndContinuesFromTheSurfacePo
                             {315, 63}, {315, 189}, {441, 189}, {441, 63}}));
     EXPECT_EQ(rig.surface.Lines(), expected);
     EXPECT_EQ(rig.surface.Moves, 3);
-    EXPECT_EQ(rig.pump.Dispatches, 31u);
+    EXPECT_EQ(rig.pump.Dispatches(), 31u);
 }
 
 TEST(NestedRunTest, ResumedFigureDrawsWithThePenTheNestedRunLeft)

@@ -1,4 +1,4 @@
-#include "Fakes.h"
+#include "tests/figures/Fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // the surface, the generator and the dispatch count must come out the same, whatever the
 // pump does in the middle of a run.
 
-#include "Arithmetic.h"
-#include "CallCounts.h"
-#include "Fakes.h"
-#include "PixelSurface.h"
+#include "figures/Arithmetic.h"
+#include "figures/CallCounts.h"
+#include "tests/figures/Fakes.h"
+#include "tests/figures/PixelSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ Outcome RunCase(const Case &c, ColorMode colors, bool full)
     drawing.Start();
 
     return {surface.Pixels(), surface.PenColor(), surface.PenWidth(), {surface.X(), surface.Y()},
-            drawing.RandomState(), pump.Dispatches, surface.Lines};
+            drawing.RandomState(), pump.Dispatches(), surface.Lines};
 }
 
 void ExpectSameOutcome(const Outcome &skipping, const Outcome &full)

@@ -1,4 +1,4 @@
-#include "SvgSurface.h"
+#include "figures/SvgSurface.h"
 
 #include <gtest/gtest.h>
 

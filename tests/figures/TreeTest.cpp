@@ -1,5 +1,5 @@
-#include "Arithmetic.h"
-#include "Fakes.h"
+#include "figures/Arithmetic.h"
+#include "tests/figures/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +220,7 @@ TEST(TreeTest, CancelledTreeStillDrawsTheNumbersOfEachPendingSecondBranch)
         for (int draw = 0; draw < c.forks * 2; ++draw)
             reference.Next();
         EXPECT_EQ(rig.drawing.RandomState(), reference.state);
-        EXPECT_EQ(rig.pump.Dispatches, c.dispatches);
+        EXPECT_EQ(rig.pump.Dispatches(), c.dispatches);
     }
 }
 

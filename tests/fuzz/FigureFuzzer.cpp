@@ -5,10 +5,11 @@
 // and without skipping the calls that cannot change a pixel, which must come out the same
 // to the pixel; a violation aborts.
 
-#include "Arithmetic.h"
-#include "CallCounts.h"
-#include "Drawing.h"
-#include "PixelSurface.h"
+#include "figures/Arithmetic.h"
+#include "figures/CallCounts.h"
+#include "figures/Drawing.h"
+#include "session/DispatchCounter.h"
+#include "tests/figures/PixelSurface.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -365,10 +366,12 @@ class Replay final : public MessagePump {
 public:
     Replay(const Settings &start, const std::vector<Step> &script, int width, int height, std::uint32_t seed,
            bool fullRecursion)
-        : settings(start), script(script), surface(width, height), drawing(settings, surface, *this)
+        : settings(start), surface(width, height), drawing(settings, surface, *this)
     {
         drawing.SetRandomState(seed);
         drawing.SetFullRecursion(fullRecursion);
+        for (const Step &step : script)
+            dispatches.At(step.call, [this, &step] { Play(step); });
     }
 
     void Run(int figure)
@@ -378,26 +381,12 @@ public:
         figures.pop_back();
     }
 
-    void ProcessMessages() override
-    {
-        ++dispatches;
-        for (const Step &step : script)
-            if (step.call == dispatches)
-                Play(step);
-    }
-
-    bool SkipCalls(std::uint64_t calls) override
-    {
-        for (const Step &step : script)
-            if (step.call > dispatches && step.call - dispatches <= calls)
-                return false;
-        dispatches += calls;
-        return true;
-    }
+    void ProcessMessages() override { dispatches.Dispatch(); }
+    bool SkipCalls(std::uint64_t calls) override { return dispatches.Skip(calls); }
 
     void RequireSameAs(const Replay &full) const
     {
-        Require(dispatches == full.dispatches, "skipping changed the number of dispatches");
+        Require(dispatches.Dispatches() == full.dispatches.Dispatches(), "skipping changed the number of dispatches");
         Require(surface.Pixels() == full.surface.Pixels(), "skipping changed a pixel");
         Require(surface.PenColor() == full.surface.PenColor() && surface.PenWidth() == full.surface.PenWidth(),
                 "skipping changed the pen left behind");
@@ -426,10 +415,9 @@ private:
     }
 
     Settings settings;
-    const std::vector<Step> &script;
     Testing::PixelSurface surface;
     Drawing drawing;
-    std::uint64_t dispatches = 0;
+    DispatchCounter dispatches;
     std::vector<int> figures;
 };
 

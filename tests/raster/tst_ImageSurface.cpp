@@ -1,4 +1,4 @@
-#include "ImageSurface.h"
+#include "raster/ImageSurface.h"
 
 #include <QTest>
 

@@ -1,6 +1,4 @@
-#include "Drawing.h"
-#include "MessagePump.h"
-#include "Surface.h"
+#include "tests/figures/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +12,6 @@
 
 #include <csignal>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -215,44 +211,6 @@ TEST(TraceToolTest, SkippingDrawsTheSamePixelsAsTheFullRecursion)
     }
 }
 
-/// Where a run of `figure` at `level` ("--colors more", seed 77) skips work: for each block
-/// of skipped calls, the calls made before it and how many it holds.
-std::vector<std::pair<std::uint64_t, std::uint64_t>> SkippedBlocks(Tessarin::Figure figure, const char *level)
-{
-    class Blank final : public Tessarin::Surface {
-    public:
-        void MoveTo(std::int32_t, std::int32_t) override {}
-        void LineTo(std::int32_t, std::int32_t) override {}
-        void SetPenColor(Tessarin::Color) override {}
-        void SetPenWidth(int) override {}
-        void Refresh() override {}
-        int Width() const override { return 505; }
-        int Height() const override { return 505; }
-    };
-    class Probe final : public Tessarin::MessagePump {
-    public:
-        void ProcessMessages() override { ++made; }
-        bool SkipCalls(std::uint64_t calls) override
-        {
-            blocks.emplace_back(made, calls);
-            made += calls;
-            return true;
-        }
-        std::uint64_t made = 0;
-        std::vector<std::pair<std::uint64_t, std::uint64_t>> blocks;
-    };
-    Tessarin::Settings settings;
-    settings.SelectedFigure = figure;
-    settings.LevelText = level;
-    settings.Colors = Tessarin::ColorMode::More;
-    Blank blank;
-    Probe probe;
-    Tessarin::Drawing drawing(settings, blank, probe);
-    drawing.SetRandomState(77);
-    drawing.Start();
-    return probe.blocks;
-}
-
 TEST(TraceToolTest, CancelAtTheEdgeOfSkippedWork)
 {
     // A cancel point just before, at the first, at the last and just after the calls of a
@@ -268,7 +226,11 @@ TEST(TraceToolTest, CancelAtTheEdgeOfSkippedWork)
                           {Tessarin::Figure::Hilbert, "hilbert", "9"}};
     QTemporaryDir folder;
     for (const Case &c : cases) {
-        const auto blocks = SkippedBlocks(c.figure, c.level);
+        Tessarin::Settings settings;
+        settings.SelectedFigure = c.figure;
+        settings.LevelText = c.level;
+        settings.Colors = Tessarin::ColorMode::More;
+        const auto blocks = Tessarin::Testing::SkippedBlocks(settings, 77);
         ASSERT_GE(blocks.size(), 2u) << c.name;
         for (const auto &[made, calls] : {blocks.front(), blocks[blocks.size() / 2]}) {
             ASSERT_GT(calls, 1u);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Appearance.h"
-#include "Drawing.h"
-#include "Export.h"
-#include "GermanTexts.h"
-#include "MainUnit.h"
-#include "RadioGroup.h"
-#include "SpinEdit.h"
-#include "TraceOptions.h"
-#include "UnitInfoBox.h"
+#include "session/RunSession.h"
+#include "tools/Export.h"
+#include "tools/TraceOptions.h"
+#include "ui/Appearance.h"
+#include "ui/GermanTexts.h"
+#include "ui/MainUnit.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
+#include "ui/UnitInfoBox.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -23,6 +23,8 @@
 #include <csignal>
 
 #include <memory>
+
+namespace Tessarin {
 
 /// The main window and its info window as the program opens them, made afresh for each
 /// test. The fields count their beeps instead of sounding them.
@@ -101,7 +103,7 @@ protected:
         run.Run.ScalePosition = values.slider;
         run.Run.RandomScaling = values.randomScaling;
         run.Run.TreeLook = values.treeLook;
-        run.Seed = form->Drawing().RandomState();
+        run.Seed = form->Session().RandomState();
         return run;
     }
 
@@ -125,7 +127,7 @@ protected:
     void StartEndlessRun()
     {
         QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
-        form->Drawing().SetFullRecursion(true);
+        form->Session().SetFullRecursion(true);
         Choose(1, QStringLiteral("20"));
         form->StartButton->click();
     }
@@ -134,3 +136,5 @@ protected:
     std::unique_ptr<TInfoBox> infoBox;
     int beeps = 0;
 };
+
+} // namespace Tessarin

@@ -1,13 +1,13 @@
-#include "Drawing.h"
-#include "Export.h"
-#include "ImageSurface.h"
-#include "EventPump.h"
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
-#include "RadioGroup.h"
-#include "SpinEdit.h"
-#include "UnitInfoBox.h"
-#include "WindowPlacement.h"
+#include "figures/Drawing.h"
+#include "raster/ImageSurface.h"
+#include "tests/ui/MainFormFixture.h"
+#include "tools/Export.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
+#include "ui/UnitInfoBox.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QAction>
@@ -39,7 +39,7 @@
 #include <memory>
 #include <optional>
 
-using Drawing = TMainForm::FormDrawing;
+using namespace Tessarin;
 
 namespace {
 
@@ -249,7 +249,7 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(form->palette().color(QPalette::Window), Background());
     QCOMPARE(QApplication::focusWidget(), form->StartButton);
 
-    Drawing &drawing = form->Drawing();
+    auto &drawing = form->Session();
     QCOMPARE(form->RunSettings().LineColor, Tessarin::clBlack);
     QCOMPARE(drawing.IsRunning(), false);
     QCOMPARE(drawing.NestingDepth(), 0);
@@ -509,8 +509,8 @@ void TestMainUnit::startLooksDefaultWhenEnterGoesToIt()
 void TestMainUnit::treeIsDrawnIntoThePaintBox()
 {
     form->StartButton->click();
-    QVERIFY(form->Drawing().IsRunning());
-    QCOMPARE(form->Drawing().NestingDepth(), 0);
+    QVERIFY(form->Session().IsRunning());
+    QCOMPARE(form->Session().NestingDepth(), 0);
     // Within a frame of the run's end, all that was drawn has been handed on to be shown.
     QTest::qWait(3 * PaintBoxWidget::FrameInterval.count());
     QVERIFY(form->PaintBox->Surface().TakeDirtyRect().isEmpty());
@@ -581,17 +581,17 @@ void TestMainUnit::cancelStopsTheRunAndStartDrawsAgain()
 {
     int depthInside = -1;
     QTimer::singleShot(20, form.get(), [&] {
-        depthInside = form->Drawing().NestingDepth();
+        depthInside = form->Session().NestingDepth();
         form->CancelButton->click();
     });
     StartEndlessRun();
     QCOMPARE(depthInside, 1);
-    QVERIFY(!form->Drawing().IsRunning());
-    QCOMPARE(form->Drawing().NestingDepth(), 0);
+    QVERIFY(!form->Session().IsRunning());
+    QCOMPARE(form->Session().NestingDepth(), 0);
 
     Choose(0, QStringLiteral("7"));
     form->StartButton->click();
-    QVERIFY(form->Drawing().IsRunning());
+    QVERIFY(form->Session().IsRunning());
     const QImage &image = form->PaintBox->Surface().Image();
     QCOMPARE(image.pixelColor(QPoint(252, 420) * int(image.devicePixelRatio())), QColor(Qt::black));
 }
@@ -601,12 +601,12 @@ void TestMainUnit::nestedStartCompletesInsideTheRun()
     int depthBefore = -1, depthAfter = -1;
     bool runningAfter = false;
     QTimer::singleShot(20, form.get(), [&] {
-        depthBefore = form->Drawing().NestingDepth();
+        depthBefore = form->Session().NestingDepth();
         form->LevelSpinEdit->SetText(QStringLiteral("2"));
         form->StartButton->setFocus();
         QTest::keyClick(form->StartButton, Qt::Key_Return);
-        depthAfter = form->Drawing().NestingDepth();
-        runningAfter = form->Drawing().IsRunning();
+        depthAfter = form->Session().NestingDepth();
+        runningAfter = form->Session().IsRunning();
     });
     StartEndlessRun();
     QCOMPARE(depthBefore, 1);
@@ -614,7 +614,7 @@ void TestMainUnit::nestedStartCompletesInsideTheRun()
     // The inner run finished and left the run going; the outer one then went on with the
     // inner run's level and ended by itself, without a Cancel.
     QVERIFY(runningAfter);
-    QVERIFY(form->Drawing().IsRunning());
+    QVERIFY(form->Session().IsRunning());
 }
 
 void TestMainUnit::cancelDuringNestedRunEndsBoth()
@@ -625,13 +625,13 @@ void TestMainUnit::cancelDuringNestedRunEndsBoth()
     });
     int depthAtEscape = -1;
     QTimer::singleShot(200, form.get(), [&] {
-        depthAtEscape = form->Drawing().NestingDepth();
+        depthAtEscape = form->Session().NestingDepth();
         QTest::keyClick(form->TrackBar1, Qt::Key_Escape);
     });
     StartEndlessRun();
     QCOMPARE(depthAtEscape, 2);
-    QVERIFY(!form->Drawing().IsRunning());
-    QCOMPARE(form->Drawing().NestingDepth(), 0);
+    QVERIFY(!form->Session().IsRunning());
+    QCOMPARE(form->Session().NestingDepth(), 0);
 }
 
 void TestMainUnit::heldEnterStaysWithinTheNestingBound()
@@ -640,7 +640,7 @@ void TestMainUnit::heldEnterStaysWithinTheNestingBound()
     constexpr int repeats = 200;
     int presses = 0, deepest = 0;
     connect(form->StartButton, &QPushButton::pressed, form.get(), [&] {
-        deepest = std::max(deepest, form->Drawing().NestingDepth());
+        deepest = std::max(deepest, form->Session().NestingDepth());
         if (++presses <= repeats) {
             QCoreApplication::postEvent(form->StartButton,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Return,
@@ -653,8 +653,8 @@ void TestMainUnit::heldEnterStaysWithinTheNestingBound()
     StartEndlessRun();
     QCOMPARE(presses, repeats + 1);
     QCOMPARE(deepest, Drawing::MaxNesting);
-    QCOMPARE(form->Drawing().NestingDepth(), 0);
-    QVERIFY(!form->Drawing().IsRunning());
+    QCOMPARE(form->Session().NestingDepth(), 0);
+    QVERIFY(!form->Session().IsRunning());
 }
 
 void TestMainUnit::closeDuringRun_data()
@@ -682,7 +682,7 @@ void TestMainUnit::closeDuringRun()
         visibleAfterClose = form->isVisible();
     });
     QTimer::singleShot(100, form.get(), [&] {
-        runningLater = form->Drawing().IsRunning();
+        runningLater = form->Session().IsRunning();
         form->CancelButton->click();
     });
     StartEndlessRun();
@@ -753,7 +753,7 @@ void TestMainUnit::infoWindowDisablesTheMainWindow()
     Choose(0, QStringLiteral("16"));
     form->StartButton->click();
     QVERIFY(infoShownDuringRun);
-    QVERIFY(form->Drawing().IsRunning());
+    QVERIFY(form->Session().IsRunning());
     QVERIFY(!form->isEnabled());
 
     // Its own close box does nothing while the main window is disabled; the event comes

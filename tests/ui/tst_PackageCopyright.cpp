@@ -1,9 +1,11 @@
-#include "UnitInfoBox.h"
+#include "ui/UnitInfoBox.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+
+using namespace Tessarin;
 
 namespace {
 

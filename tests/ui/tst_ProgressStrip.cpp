@@ -1,8 +1,8 @@
-#include "CallCounts.h"
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
-#include "ProgressStrip.h"
-#include "TimeLeftEstimate.h"
+#include "figures/CallCounts.h"
+#include "session/TimeLeftEstimate.h"
+#include "tests/ui/MainFormFixture.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/ProgressStrip.h"
 
 #include <QTest>
 
@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+using namespace Tessarin;
 
 class TestProgressStrip : public QObject, MainFormFixture {
     Q_OBJECT

@@ -1,9 +1,10 @@
-#include "Drawing.h"
-#include "EventPump.h"
-#include "Export.h"
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
-#include "PictureFile.h"
+#include "figures/CallCounts.h"
+#include "tests/ui/MainFormFixture.h"
+#include "tools/Export.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/PictureFile.h"
+#include "ui/ProgressStrip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <memory>
 
 #include <unistd.h>
+
+using namespace Tessarin;
 
 namespace {
 
@@ -143,12 +146,15 @@ void TestSavePicture::pngIsThePaintBoxPicture()
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(Entries(folder->path()), QStringList{QStringLiteral("koch.png")});
 
-    // In the middle of a run: the picture so far.
+    // In the middle of a long run, while the progress strip lies over the picture: the
+    // picture so far, without the strip.
     QImage atThatMoment;
     bool savedWhileDrawing = false;
+    bool stripShown = false;
     int depth = 0;
-    QTimer::singleShot(50, form.get(), [&] {
-        depth = form->Drawing().NestingDepth();
+    QTimer::singleShot(ProgressStrip::ShowAfterMs + 300, form.get(), [&] {
+        stripShown = form->RunProgress->isVisible();
+        depth = form->Session().NestingDepth();
         atThatMoment = form->PaintBox->Surface().Image().copy();
         savedWhileDrawing = form->SavePicture(Path(QStringLiteral("halb.png")), PictureFormat::Png);
         form->CancelButton->click();
@@ -158,6 +164,7 @@ void TestSavePicture::pngIsThePaintBoxPicture()
     QCOMPARE(QImage(Path(QStringLiteral("halb.png"))).convertToFormat(QImage::Format_RGB32),
              atThatMoment.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(depth, 1);
+    QVERIFY(stripShown);
 }
 
 void TestSavePicture::fileTypeFollowsTheName_data()
@@ -213,15 +220,18 @@ void TestSavePicture::svgDrawsTheSameRunAgain_data()
     QTest::addColumn<bool>("options");
     QTest::addColumn<int>("stopAfterMs");
     QTest::addColumn<bool>("saveWhileDrawing");
+    QTest::addColumn<bool>("afterCancelledRun");
 
-    QTest::newRow("tree, level colours") << 0 << "6" << 1 << "45" << false << -1 << false;
+    QTest::newRow("tree, level colours") << 0 << "6" << 1 << "45" << false << -1 << false << false;
     QTest::newRow("tree, random angles, random shortening, tree look")
-        << 0 << "9" << 0 << "0" << true << -1 << false;
-    QTest::newRow("koch, level colours") << 3 << "4" << 1 << "45" << false << -1 << false;
-    QTest::newRow("sierpinski, more colours, cancelled") << 1 << "20" << 2 << "45" << false << 60 << false;
+        << 0 << "9" << 0 << "0" << true << -1 << false << false;
+    QTest::newRow("koch, level colours") << 3 << "4" << 1 << "45" << false << -1 << false << false;
+    QTest::newRow("sierpinski, more colours, cancelled") << 1 << "20" << 2 << "45" << false << 60 << false << false;
     QTest::newRow("hilbert, cancelled, lines drawn while unwinding")
-        << 2 << "20" << 1 << "45" << false << 60 << false;
-    QTest::newRow("sierpinski, saved while drawing") << 1 << "20" << 1 << "45" << false << 60 << true;
+        << 2 << "20" << 1 << "45" << false << 60 << false << false;
+    QTest::newRow("sierpinski, saved while drawing") << 1 << "20" << 1 << "45" << false << 60 << true << false;
+    // The record of the second run is its own, not cut short where the first was cancelled.
+    QTest::newRow("tree after a cancelled run") << 0 << "8" << 1 << "45" << false << -1 << false << true;
 }
 
 void TestSavePicture::svgDrawsTheSameRunAgain()
@@ -233,6 +243,22 @@ void TestSavePicture::svgDrawsTheSameRunAgain()
     QFETCH(bool, options);
     QFETCH(int, stopAfterMs);
     QFETCH(bool, saveWhileDrawing);
+    QFETCH(bool, afterCancelledRun);
+
+    if (afterCancelledRun) {
+        // Cancelled early, after a few dozen of its calls.
+        form->Session().SetFullRecursion(true);
+        Choose(1, QStringLiteral("20"));
+        const std::uint64_t start = form->Session().Dispatches();
+        std::uint64_t cancelledAfter = 0;
+        QTimer::singleShot(0, form.get(), [&] {
+            cancelledAfter = form->Session().Dispatches() - start;
+            form->CancelButton->click();
+        });
+        form->StartButton->click();
+        form->Session().SetFullRecursion(false);
+        QVERIFY(cancelledAfter > 0 && cancelledAfter < CallCount(Figure::Tree, 8));
+    }
 
     // The tool draws the expected picture from the same start, apart from the window.
     Tessarin::TraceOptions run = SetControls({.figure = figure,
@@ -241,14 +267,14 @@ void TestSavePicture::svgDrawsTheSameRunAgain()
                                               .angle = angle,
                                               .randomScaling = options,
                                               .treeLook = options});
-    const std::uint64_t callsAtStart = form->Pump().Calls();
+    const std::uint64_t callsAtStart = form->Session().Dispatches();
     const QString path = Path(QStringLiteral("bild.svg"));
     bool savedWhileDrawing = false;
     if (stopAfterMs >= 0) {
         // Every call made, so that the deep run is still drawing when it is stopped.
-        form->Drawing().SetFullRecursion(true);
+        form->Session().SetFullRecursion(true);
         QTimer::singleShot(stopAfterMs, form.get(), [&] {
-            run.CancelAt = form->Pump().Calls() - callsAtStart;
+            run.CancelAt = form->Session().Dispatches() - callsAtStart;
             if (saveWhileDrawing)
                 savedWhileDrawing = form->SavePicture(path, PictureFormat::Svg);
             form->CancelButton->click();
@@ -274,12 +300,15 @@ void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain_data()
     QTest::addColumn<QStringList>("written");
 
     QTest::newRow("no run yet") << "no run" << "Als PNG speichern" << "noch nichts" << QStringList{"bild.png"};
+    // The message names the setting that changed.
     QTest::newRow("colour mode changed while drawing")
-        << "mode" << "Als PNG speichern" << "Einstellung" << QStringList{"bild.png"};
+        << "mode" << "Als PNG speichern" << "wurde die Farbgebung („Einfarbig“" << QStringList{"bild.png"};
     QTest::newRow("tree look changed while drawing, PNG declined")
-        << "tree look" << "Abbrechen" << "Einstellung" << QStringList{};
+        << "tree look" << "Abbrechen" << "wurde „Baumaussehen“ geändert" << QStringList{};
+    QTest::newRow("random shortening changed while drawing")
+        << "random shortening" << "Als PNG speichern" << "wurde „zufällige Verkürzung“ geändert" << QStringList{"bild.png"};
     QTest::newRow("line colour changed while drawing")
-        << "colour" << "Als PNG speichern" << "Einstellung" << QStringList{"bild.png"};
+        << "colour" << "Als PNG speichern" << "wurde die Linienfarbe („Farbe ändern“) geändert" << QStringList{"bild.png"};
     QTest::newRow("nested run") << "start" << "Als PNG speichern" << "weitere" << QStringList{"bild.png"};
     // Changes after the run do not matter: it read the same settings all the time.
     QTest::newRow("colour mode changed afterwards") << "after" << "" << "" << QStringList{"bild.svg"};
@@ -299,6 +328,8 @@ void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain()
                 form->MoreColorRadioButton->setChecked(true);
             else if (during == QLatin1String("tree look"))
                 form->TreeColorCheckBox->setChecked(true);
+            else if (during == QLatin1String("random shortening"))
+                form->RandomSkalingCheckBox->setChecked(true);
             else if (during == QLatin1String("start"))
                 form->StartButton->click();
             else if (during == QLatin1String("colour")) {
@@ -310,7 +341,7 @@ void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain()
             }
         });
         form->StartButton->click();
-        QCOMPARE(form->Drawing().NestingDepth(), 0);
+        QCOMPARE(form->Session().NestingDepth(), 0);
         if (during == QLatin1String("after"))
             form->LevelColorRadioButton->setChecked(true);
     }

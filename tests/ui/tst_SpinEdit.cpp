@@ -1,4 +1,4 @@
-#include "SpinEdit.h"
+#include "ui/SpinEdit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+
+using namespace Tessarin;
 
 namespace {
 

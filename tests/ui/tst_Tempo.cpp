@@ -1,7 +1,6 @@
-#include "Drawing.h"
-#include "EventPump.h"
-#include "MainFormFixture.h"
-#include "PaintBoxWidget.h"
+#include "tests/ui/MainFormFixture.h"
+#include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -9,6 +8,8 @@
 #include <QSlider>
 
 #include <ctime>
+
+using namespace Tessarin;
 
 namespace {
 
@@ -75,7 +76,7 @@ void TestTempo::menuSetsThePace()
     form->StartButton->click();
     const qint64 took = clock.elapsed();
     QCOMPARE(Lines() - before, lines);
-    QVERIFY(form->Drawing().IsRunning());
+    QVERIFY(form->Session().IsRunning());
     if (linesPerSecond > 0) {
         const qint64 least = qint64(lines - 1) * 1000 / linesPerSecond - 16;
         QVERIFY2(took >= least, qPrintable(QStringLiteral("%1 ms, at least %2 ms").arg(took).arg(least)));
@@ -110,7 +111,7 @@ void TestTempo::slowTreeTakesOneLineAtATime()
     QVERIFY(then > 0);
     QVERIFY2(linesByThen >= 1 && linesByThen <= MostLinesIn(Tempo::Slow, then),
              qPrintable(QStringLiteral("%1 lines after %2 ms").arg(linesByThen).arg(then)));
-    QVERIFY(form->Drawing().IsRunning());
+    QVERIFY(form->Session().IsRunning());
 }
 
 void TestTempo::windowAnswersAtEveryTempo_data()
@@ -130,7 +131,7 @@ void TestTempo::windowAnswersAtEveryTempo()
     QFETCH(QString, action);
 
     SetTempo(Tempo(tempo));
-    form->Drawing().SetFullRecursion(true);
+    form->Session().SetFullRecursion(true);
     Choose(1, QStringLiteral("20"));
     // With every call made the figure goes on for minutes at any tempo; the action comes
     // while it draws. How soon the window answers is measured by mainwindow-bench; here,
@@ -143,7 +144,7 @@ void TestTempo::windowAnswersAtEveryTempo()
     std::uint64_t linesAtAction = 0;
     QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
     QTimer::singleShot(37, form.get(), [&] {
-        runningWhenHandled = form->Drawing().NestingDepth() == 1 && form->Drawing().IsRunning();
+        runningWhenHandled = form->Session().NestingDepth() == 1 && form->Session().IsRunning();
         if (action == QLatin1String("Esc")) {
             QTest::keyClick(form->StartButton, Qt::Key_Escape);
         } else if (action == QLatin1String("Abbrechen")) {
@@ -153,7 +154,7 @@ void TestTempo::windowAnswersAtEveryTempo()
         } else {
             QCloseEvent close;
             QApplication::sendEvent(form.get(), &close);
-            closePendingKeptRunning = form->isVisible() && form->Drawing().IsRunning();
+            closePendingKeptRunning = form->isVisible() && form->Session().IsRunning();
             form->CancelButton->click();
         }
         linesAtAction = Lines();
@@ -164,7 +165,7 @@ void TestTempo::windowAnswersAtEveryTempo()
 
     QCOMPARE(steps, (QList<Step>{ActionHandled, RunEnded}));
     QVERIFY(runningWhenHandled);
-    QVERIFY(!form->Drawing().IsRunning());
+    QVERIFY(!form->Session().IsRunning());
     // The triangles draw no line while they unwind.
     QCOMPARE(Lines(), linesAtAction);
     if (action == QLatin1String("close box")) {
@@ -211,7 +212,7 @@ void TestTempo::tempoChangesInTheMiddleOfARun()
              qPrintable(QString::number(fastLines)));
     // At "Sofort" the rest came without waiting: at "Schnell" it would have taken half a
     // minute, and the safety Cancel would have cut the run short.
-    QVERIFY(form->Drawing().IsRunning());
+    QVERIFY(form->Session().IsRunning());
 }
 
 void TestTempo::nestedStartWhileWaiting()
@@ -223,15 +224,15 @@ void TestTempo::nestedStartWhileWaiting()
     QTimer::singleShot(50, form.get(), [&] {
         form->LevelSpinEdit->SetText(QStringLiteral("3"));
         const std::uint64_t before = Lines();
-        innerDepth = form->Drawing().NestingDepth() + 1;
+        innerDepth = form->Session().NestingDepth() + 1;
         form->StartButton->click();
         innerLines = Lines() - before;
     });
     form->StartButton->click();
     QCOMPARE(innerDepth, 2);
     QCOMPARE(innerLines, 7u);
-    QCOMPARE(form->Drawing().NestingDepth(), 0);
-    QVERIFY(form->Drawing().IsRunning());
+    QCOMPARE(form->Session().NestingDepth(), 0);
+    QVERIFY(form->Session().IsRunning());
 }
 
 QTEST_MAIN(TestTempo)

@@ -1,4 +1,4 @@
-#include "UnitInfoBox.h"
+#include "ui/UnitInfoBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +10,8 @@
 #include <QWindow>
 
 #include <memory>
+
+using namespace Tessarin;
 
 namespace {
 

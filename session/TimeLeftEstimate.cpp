@@ -1,7 +1,9 @@
-#include "TimeLeftEstimate.h"
+#include "session/TimeLeftEstimate.h"
 
 #include <algorithm>
 #include <numeric>
+
+namespace Tessarin {
 
 namespace {
 
@@ -116,3 +118,5 @@ std::optional<double> TimeLeftEstimate::SecondsLeft() const
     }
     return left;
 }
+
+} // namespace Tessarin

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "Settings.h"
-#include "Surface.h"
+#include "figures/Settings.h"
 
 #include <cstdint>
 #include <optional>
 
-/// What the window keeps of its latest run to draw it again without a window, as vector
+namespace Tessarin {
+
+class Surface;
+
+/// What a session keeps of its latest run to draw it again without a window, as vector
 /// lines for instance: the settings, line colour and generator state it started with, and
 /// the dispatch during which it was cancelled. A run is reproducible as long as it read
 /// the same settings the whole time and no other run was started inside it.
@@ -14,34 +17,41 @@ class RunRecord {
 public:
     /// Why a run cannot be drawn again.
     enum class Obstacle { None, NoRun, SettingChanged, NestedRun };
+    /// The settings that the figures read while they draw.
+    enum class LiveSetting { ColorMode, TreeLook, RandomScaling, LineColor };
 
     /// An outermost run starts: called before the run reads anything, with its settings,
-    /// the generator's state and the dispatch count of the window's pump at that moment.
-    void Begin(const Tessarin::Settings &settings, std::uint32_t randomState,
+    /// the generator's state and the pump's dispatch count at that moment.
+    void Begin(const Settings &settings, std::uint32_t randomState,
                std::uint64_t dispatches);
     /// A run was started inside the recorded one.
     void NestedStart() { Spoil(Obstacle::NestedRun); }
     /// A setting that the figures read while they draw has changed during the run.
-    void SettingChanged() { Spoil(Obstacle::SettingChanged); }
+    void SettingChanged(LiveSetting which);
     /// The run was cancelled during the dispatch the pump counts now; later cancels of the
     /// same run change nothing.
     void Cancelled(std::uint64_t dispatches);
 
     Obstacle Reproducible() const { return obstacle; }
+    /// The setting whose change made the run irreproducible, the first one if several did.
+    LiveSetting ChangedSetting() const { return changed; }
 
     /// Draws the run again onto surface: all of it once it is over, or, while it is under
     /// way, as far as it has come in the dispatch the pump counts now (the lines drawn
     /// before that dispatch). A cancelled run draws what it drew while it unwound, as the
     /// window did. Only for a reproducible run.
-    void DrawAgain(Tessarin::Surface &surface, std::optional<std::uint64_t> dispatchesNow) const;
+    void DrawAgain(Surface &surface, std::optional<std::uint64_t> dispatchesNow) const;
 
 private:
     void Spoil(Obstacle reason);
 
     Obstacle obstacle = Obstacle::NoRun;
-    Tessarin::Settings settings;
+    LiveSetting changed = LiveSetting::ColorMode;
+    Settings settings;
     std::uint32_t randomState = 0;
     std::uint64_t startDispatches = 0;
     /// Dispatches of the run itself up to and including the one that cancelled it.
     std::optional<std::uint64_t> cancelledAt;
 };
+
+} // namespace Tessarin

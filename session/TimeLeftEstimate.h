@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace Tessarin {
+
 /// Guesses the time a run has left from how long its stages took so far. A run goes through
 /// stages one after another (the Hilbert curves draw one order after the other), each of a
 /// known number of calls; within a stage the time goes with the calls.
@@ -46,3 +48,5 @@ private:
     /// Share of the current stage's calls accounted for.
     double within = 0;
 };
+
+} // namespace Tessarin

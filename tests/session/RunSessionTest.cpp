@@ -1,0 +1,346 @@
+#include "session/RunSession.h"
+
+#include "figures/CallCounts.h"
+#include "session/DrawingEngine.h"
+#include "tests/figures/Fakes.h"
+#include "tests/figures/PixelSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tessarin::Testing {
+namespace {
+
+using Obstacle = RunRecord::Obstacle;
+using LiveSetting = RunRecord::LiveSetting;
+using AfterRun = RunSession::AfterRun;
+
+/// A session whose figures draw onto a recording surface through a scripted pump.
+struct SessionRig {
+    SessionRig(Figure figure, std::string level)
+    {
+        settings.SelectedFigure = figure;
+        settings.LevelText = std::move(level);
+    }
+
+    /// A first run, so that the one under test does not begin at dispatch 0.
+    void RunBefore()
+    {
+        session.Start();
+        surface.Trace.clear();
+    }
+
+    Settings settings;
+    RecordingSurface surface;
+    ScriptedPump pump;
+    RunSession session{settings, MakeEngine(settings, surface, pump), pump.Counter()};
+};
+
+/// What the session draws of its latest run when asked to draw it again.
+std::vector<std::string> DrawnAgain(const RunSession &session)
+{
+    RecordingSurface surface;
+    session.DrawAgain(surface);
+    return surface.Trace;
+}
+
+TEST(RunSessionTest, DrawsTheLatestRunAgain)
+{
+    struct Case {
+        const char *name;
+        Figure figure;
+        const char *level;
+        ColorMode colors;
+        const char *angle;
+        /// Dispatch of the run, counted from its Start, during which it is cancelled; 0 for none.
+        std::uint64_t cancelAt;
+    };
+    const Case cases[] = {
+        {"tree at random angles", Figure::Tree, "6", ColorMode::Level, "0", 0},
+        {"tree cancelled", Figure::Tree, "6", ColorMode::More, "45", 20},
+        {"triangles cancelled", Figure::Sierpinski, "4", ColorMode::More, "45", 31},
+        {"hilbert curves", Figure::Hilbert, "4", ColorMode::More, "45", 0},
+        {"hilbert curves cancelled in the third order", Figure::Hilbert, "4", ColorMode::Level, "45", 40},
+        {"snowflake", Figure::Koch, "3", ColorMode::More, "45", 0},
+        {"snowflake cancelled", Figure::Koch, "3", ColorMode::More, "45", 7},
+        {"snowflake cancelled in its last call", Figure::Koch, "3", ColorMode::More, "45", 63},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRig rig(c.figure, "2");
+        rig.session.SetRandomState(20240501);
+        rig.RunBefore();
+        rig.settings.LevelText = c.level;
+        rig.settings.Colors = c.colors;
+        rig.settings.AngleText = c.angle;
+        if (c.cancelAt)
+            rig.pump.On(rig.pump.Dispatches() + c.cancelAt, [&rig] { rig.session.Cancel(); });
+        rig.session.Start();
+        ASSERT_EQ(rig.session.LastRun().Reproducible(), Obstacle::None);
+        EXPECT_EQ(DrawnAgain(rig.session), rig.surface.Trace);
+
+        // A Cancel once the run is over is no part of it: the snowflake's last call draws.
+        rig.session.Cancel();
+        EXPECT_EQ(DrawnAgain(rig.session), rig.surface.Trace);
+    }
+}
+
+TEST(RunSessionTest, DrawsARunCancelledAtTheEdgeOfSkippedWorkAgain)
+{
+    // Cancelled just before, at the first, at the last and just after the calls of a block
+    // that skipping accounts for in one step: drawn again, the run sets the pixels that the
+    // full recursion with the same cancel sets.
+    struct Case {
+        const char *name;
+        Figure figure;
+        const char *level;
+    };
+    const Case cases[] = {{"snowflake", Figure::Koch, "8"},
+                          {"triangles", Figure::Sierpinski, "9"},
+                          {"hilbert curves", Figure::Hilbert, "9"}};
+    for (const Case &c : cases) {
+        Settings settings;
+        settings.SelectedFigure = c.figure;
+        settings.LevelText = c.level;
+        settings.Colors = ColorMode::More;
+        const std::vector<SkippedBlock> blocks = SkippedBlocks(settings, 77);
+        ASSERT_GE(blocks.size(), 2u) << c.name;
+        for (const SkippedBlock &block : {blocks.front(), blocks[blocks.size() / 2]}) {
+            for (const std::uint64_t cancelAt : {block.before, block.before + 1, block.before + block.calls,
+                                                 block.before + block.calls + 1}) {
+                SCOPED_TRACE(std::string(c.name) + ", cancelled in dispatch " + std::to_string(cancelAt));
+                SessionRig rig(c.figure, c.level);
+                rig.settings = settings;
+                rig.session.SetRandomState(77);
+                rig.pump.On(cancelAt, [&rig] { rig.session.Cancel(); });
+                rig.session.Start();
+                PixelSurface again(505, 505);
+                rig.session.DrawAgain(again);
+
+                PixelSurface full(505, 505);
+                ScriptedPump pump;
+                Drawing drawing(settings, full, pump);
+                drawing.SetFullRecursion(true);
+                drawing.SetRandomState(77);
+                pump.On(cancelAt, [&drawing] { drawing.Cancel(); });
+                drawing.Start();
+                EXPECT_TRUE(again.Pixels() == full.Pixels());
+            }
+        }
+    }
+}
+
+TEST(RunSessionTest, DrawsARunUnderWayAsFarAsItHasCome)
+{
+    struct Case {
+        const char *name;
+        Figure figure;
+        /// Dispatches of the run, counted from its Start.
+        std::uint64_t cancelAt;
+        std::uint64_t takenAt;
+    };
+    // A level-5 run of the tree makes 63 calls; the curves go on calling while they unwind.
+    const Case cases[] = {
+        {"in its first call", Figure::Tree, 0, 1},
+        {"halfway", Figure::Tree, 0, 32},
+        {"in its last call", Figure::Tree, 0, 63},
+        {"in the call that cancels it", Figure::Tree, 30, 30},
+        {"while a cancel unwinds it", Figure::Hilbert, 30, 40},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRig rig(c.figure, "5");
+        rig.settings.Colors = ColorMode::More;
+        rig.RunBefore();
+        const std::uint64_t start = rig.pump.Dispatches();
+        if (c.cancelAt)
+            rig.pump.On(start + c.cancelAt, [&rig] { rig.session.Cancel(); });
+        bool taken = false;
+        std::vector<std::string> soFar, drawnAgain;
+        rig.pump.On(start + c.takenAt, [&] {
+            taken = true;
+            soFar = rig.surface.Trace;
+            drawnAgain = DrawnAgain(rig.session);
+        });
+        rig.session.Start();
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(drawnAgain, soFar);
+    }
+}
+
+TEST(RunSessionTest, RunsStartedInsideOrSettingsChangedSpoilTheRecord)
+{
+    struct Case {
+        const char *name;
+        std::function<void(SessionRig &)> script;
+        Obstacle expected;
+    };
+    const auto at = [](SessionRig &rig, std::uint64_t dispatch, std::function<void()> action) {
+        rig.pump.On(dispatch, std::move(action));
+    };
+    const Case cases[] = {
+        {"no run yet", [](SessionRig &) {}, Obstacle::NoRun},
+        {"a plain run", [](SessionRig &rig) { rig.session.Start(); }, Obstacle::None},
+        {"a cancelled run",
+         [&](SessionRig &rig) {
+             at(rig, 5, [&rig] { rig.session.Cancel(); });
+             rig.session.Start();
+         },
+         Obstacle::None},
+        {"a setting changed while it draws",
+         [&](SessionRig &rig) {
+             at(rig, 5, [&rig] { rig.session.SettingChanged(LiveSetting::TreeLook); });
+             rig.session.Start();
+         },
+         Obstacle::SettingChanged},
+        {"a setting changed after it",
+         [](SessionRig &rig) {
+             rig.session.Start();
+             rig.session.SettingChanged(LiveSetting::TreeLook);
+         },
+         Obstacle::None},
+        {"a run started inside it",
+         [&](SessionRig &rig) {
+             at(rig, 5, [&rig] { rig.session.Start(); });
+             rig.session.Start();
+         },
+         Obstacle::NestedRun},
+        {"a run started inside it after a cancel",
+         [&](SessionRig &rig) {
+             at(rig, 5, [&rig] { rig.session.Cancel(); });
+             at(rig, 6, [&rig] { rig.session.Start(); });
+             rig.session.Start();
+         },
+         Obstacle::NestedRun},
+        {"the first of two reasons",
+         [&](SessionRig &rig) {
+             at(rig, 5, [&rig] { rig.session.SettingChanged(LiveSetting::TreeLook); });
+             at(rig, 6, [&rig] { rig.session.Start(); });
+             rig.session.Start();
+         },
+         Obstacle::SettingChanged},
+        {"a new run after a spoilt one",
+         [&](SessionRig &rig) {
+             at(rig, 5, [&rig] { rig.session.Start(); });
+             rig.session.Start();
+             rig.session.Start();
+         },
+         Obstacle::None},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRig rig(Figure::Tree, "5");
+        c.script(rig);
+        EXPECT_EQ(rig.session.LastRun().Reproducible(), c.expected);
+    }
+}
+
+TEST(RunSessionTest, RecordNamesTheFirstSettingChangedWhileItDraws)
+{
+    for (const LiveSetting first : {LiveSetting::ColorMode, LiveSetting::TreeLook, LiveSetting::RandomScaling,
+                                    LiveSetting::LineColor}) {
+        SessionRig rig(Figure::Tree, "5");
+        rig.pump.On(4, [&rig, first] { rig.session.SettingChanged(first); });
+        rig.pump.On(5, [&rig] { rig.session.SettingChanged(LiveSetting::ColorMode); });
+        rig.pump.On(6, [&rig] { rig.session.SettingChanged(LiveSetting::LineColor); });
+        rig.session.Start();
+        EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::SettingChanged);
+        EXPECT_EQ(rig.session.LastRun().ChangedSetting(), first);
+    }
+}
+
+TEST(RunSessionTest, CloseAskedForDuringARunWaitsForTheOutermostRun)
+{
+    struct Case {
+        const char *name;
+        /// What happens in the given dispatch of the outer run; returns what MayClose said.
+        std::function<bool(SessionRig &)> inside;
+        bool mayClose;
+        AfterRun afterRun;
+        /// Dispatches of the runs, nested ones included.
+        std::uint64_t dispatches;
+    };
+    const std::uint64_t calls = CallCount(Figure::Tree, 6);
+    const Case cases[] = {
+        {"closed from outside", [](SessionRig &rig) { return rig.session.MayClose(); }, false, AfterRun::Close,
+         calls},
+        {"closed from outside a nested run",
+         [](SessionRig &rig) {
+             bool mayClose = true;
+             rig.pump.On(rig.pump.Dispatches() + 5, [&] { mayClose = rig.session.MayClose(); });
+             // The nested run ends first; the close waits for the one it is nested in.
+             EXPECT_EQ(rig.session.Start(), AfterRun::Stay);
+             return mayClose;
+         },
+         false, AfterRun::Close, 2 * calls},
+        {"cancelled, then closed",
+         [](SessionRig &rig) {
+             rig.session.Cancel();
+             return rig.session.MayClose();
+         },
+         true, AfterRun::Stay, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRig rig(Figure::Tree, "6");
+        bool mayClose = !c.mayClose;
+        rig.pump.On(10, [&] { mayClose = c.inside(rig); });
+        EXPECT_EQ(rig.session.Start(), c.afterRun);
+        EXPECT_EQ(mayClose, c.mayClose);
+        // A close that waits leaves the run alone: every call is made.
+        if (c.dispatches) {
+            EXPECT_EQ(rig.pump.Dispatches(), c.dispatches);
+        }
+        // Closing between runs goes at once, and nothing waits for the next run.
+        EXPECT_TRUE(rig.session.MayClose());
+        EXPECT_EQ(rig.session.Start(), AfterRun::Stay);
+    }
+}
+
+TEST(RunSessionTest, FollowsTheProgressOfTheOutermostRun)
+{
+    SessionRig rig(Figure::Hilbert, "4");
+    rig.RunBefore();
+    int begun = 0, ended = 0, levelAtBegin = 0;
+    rig.session.OnOutermostRun(
+        [&] {
+            ++begun;
+            levelAtBegin = rig.session.ProgressLevel();
+        },
+        [&] { ++ended; });
+    // Orders 1 and 2 of the curves make 5 and 21 calls, the whole run 452.
+    const std::uint64_t start = rig.pump.Dispatches();
+    double shareAfterTwoOrders = 0;
+    rig.pump.On(start + 26, [&] {
+        rig.session.NoteTime(1.0);
+        shareAfterTwoOrders = rig.session.Estimate().Share();
+    });
+    // A nested run counts towards the outer one and neither begins nor ends anything.
+    rig.pump.On(start + 100, [&] { rig.session.Start(); });
+    rig.session.Start();
+
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(levelAtBegin, 4);
+    // The estimate heard of the outer run's own 26 calls after a second, nothing earlier.
+    TimeLeftEstimate expected(StageCalls(Figure::Hilbert, 4));
+    expected.Note(26, 1.0);
+    EXPECT_DOUBLE_EQ(shareAfterTwoOrders, expected.Share());
+    EXPECT_GT(shareAfterTwoOrders, 0.0);
+    rig.session.NoteTime(2.0);
+    EXPECT_EQ(rig.session.Estimate().Share(), 1.0);
+
+    // With no figure chosen nothing is drawn, so there is no progress to show; the run
+    // still ends.
+    rig.settings.SelectedFigure.reset();
+    rig.session.Start();
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(ended, 2);
+}
+
+} // namespace
+} // namespace Tessarin::Testing

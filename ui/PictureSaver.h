@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/PictureFile.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace Tessarin {
+
+class ImageSurface;
+class RunSession;
+
+/// Saves the window's picture: asks for a name in the save dialog, writes the picture as a
+/// PNG or draws the latest run again as SVG through the session's record, and tells the user
+/// when that is impossible or a file could not be written.
+class PictureSaver {
+public:
+    /// `window` owns the dialogs; the picture and the session must outlive the saver.
+    PictureSaver(QWidget *window, const ImageSurface &picture, const RunSession &session);
+
+    /// Opens the save dialog and saves under the name chosen there, if any.
+    void ChooseAndSave();
+    /// Saves the picture as it stands under a name chosen in the save dialog with the
+    /// given filter; reports a failure in a message box. True if a file was written.
+    bool SavePicture(const QString &chosen, PictureFormat filter);
+
+private:
+    bool WritePicture(const PictureTarget &target);
+
+    QWidget *window;
+    const ImageSurface &picture;
+    const RunSession &session;
+};
+
+} // namespace Tessarin
