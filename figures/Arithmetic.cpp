@@ -1,4 +1,4 @@
-#include "Arithmetic.h"
+#include "figures/Arithmetic.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "CallCounts.h"
+#include "figures/CallCounts.h"
 
 namespace Tessarin {
 

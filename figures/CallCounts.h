@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings.h"
+#include "figures/Settings.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Clipping.h"
+#include "figures/Clipping.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Color.h"
+#include "figures/Color.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "Drawing.h"
+#include "figures/Drawing.h"
 
 namespace Tessarin {
 

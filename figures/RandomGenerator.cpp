@@ -1,4 +1,4 @@
-#include "RandomGenerator.h"
+#include "figures/RandomGenerator.h"
 
 #include <chrono>
 

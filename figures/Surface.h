@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Color.h"
+#include "figures/Color.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "SvgSurface.h"
+#include "figures/SvgSurface.h"
 
-#include "Clipping.h"
-#include "Color.h"
+#include "figures/Clipping.h"
+#include "figures/Color.h"
 
 #include <algorithm>
 #include <charconv>

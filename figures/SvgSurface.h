@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Surface.h"
+#include "figures/Surface.h"
 
 #include <ostream>
 #include <string>

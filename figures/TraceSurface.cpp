@@ -1,4 +1,4 @@
-#include "TraceSurface.h"
+#include "figures/TraceSurface.h"
 
 namespace Tessarin {
 

@@ -22,18 +22,29 @@ public:
     {
     }
 
+    /// Shows the part of a larger picture whose top-left pixel is (left, top), while the
+    /// figures still read `formulaWidth` x `formulaHeight` as the surface's size.
+    PixelSurface(int width, int height, std::int64_t left, std::int64_t top, int formulaWidth, int formulaHeight)
+        : PixelSurface(width, height)
+    {
+        originX = left;
+        originY = top;
+        this->formulaWidth = formulaWidth;
+        this->formulaHeight = formulaHeight;
+    }
+
     void MoveTo(std::int32_t x, std::int32_t y) override { position = {x, y}; }
     void LineTo(std::int32_t x, std::int32_t y) override
     {
         ++Lines;
-        Draw(position.x, position.y, x, y);
+        Draw(position.x - originX, position.y - originY, x - originX, y - originY);
         position = {x, y};
     }
     void SetPenColor(Color color) override { penColor = color; }
     void SetPenWidth(int penWidth) override { this->penWidth = penWidth; }
     void Refresh() override { std::fill(pixels.begin(), pixels.end(), Background); }
-    int Width() const override { return width; }
-    int Height() const override { return height; }
+    int Width() const override { return formulaWidth ? formulaWidth : width; }
+    int Height() const override { return formulaHeight ? formulaHeight : height; }
 
     const std::vector<Color> &Pixels() const { return pixels; }
     Color PenColor() const { return penColor; }
@@ -94,6 +105,8 @@ private:
     int height;
     std::vector<Color> pixels;
     Position position{0, 0};
+    std::int64_t originX = 0, originY = 0;
+    int formulaWidth = 0, formulaHeight = 0;
     Color penColor = 0;
     int penWidth = 1;
 };

@@ -4,8 +4,7 @@
 
 #include "figures/Arithmetic.h"
 #include "figures/CallCounts.h"
-#include "tests/figures/Fakes.h"
-#include "tests/figures/PixelSurface.h"
+#include "tests/figures/Differential.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +18,6 @@ namespace {
 
 using namespace Testing;
 
-enum class Script { None, Cancel, SwitchToMore, SwitchToLevel, SwitchToOne, NestedTree, NestedSame, NestedHilbert };
-
 struct Case {
     Figure figure;
     const char *level;
@@ -28,16 +25,6 @@ struct Case {
     Script script;
     /// Fraction of the run's calls at which the script acts.
     double at;
-};
-
-struct Outcome {
-    std::vector<Color> pixels;
-    Color penColor;
-    int penWidth;
-    Point position;
-    std::uint32_t generator;
-    std::uint64_t dispatches;
-    std::uint64_t lines;
 };
 
 /// Runs the case in one colour mode, with or without skipping.
@@ -55,41 +42,9 @@ Outcome RunCase(const Case &c, ColorMode colors, bool full)
     Drawing drawing(settings, surface, pump);
     drawing.SetFullRecursion(full);
     drawing.SetRandomState(0xC0FFEEu + static_cast<std::uint32_t>(colors));
-
-    const auto at = static_cast<std::uint64_t>(c.at * double(CallCount(c.figure, LevelFromText(c.level)))) + 1;
-    const auto nested = [&](Figure figure, const char *level, bool treeLook) {
-        pump.On(at, [&, figure, level, treeLook] {
-            settings.SelectedFigure = figure;
-            settings.LevelText = level;
-            settings.TreeLook = treeLook;
-            drawing.Start();
-        });
-    };
-    switch (c.script) {
-    case Script::None: break;
-    case Script::Cancel: pump.On(at, [&] { drawing.Cancel(); }); break;
-    case Script::SwitchToMore: pump.On(at, [&] { settings.Colors = ColorMode::More; }); break;
-    case Script::SwitchToLevel: pump.On(at, [&] { settings.Colors = ColorMode::Level; }); break;
-    case Script::SwitchToOne: pump.On(at, [&] { settings.Colors = ColorMode::One; }); break;
-    // The tree look leaves a wide pen behind, on which an empty line draws a dot.
-    case Script::NestedTree: nested(Figure::Tree, "6", true); break;
-    case Script::NestedSame: nested(c.figure, "3", false); break;
-    case Script::NestedHilbert: nested(Figure::Hilbert, "4", false); break;
-    }
+    Arrange(c.script, c.at, settings, drawing, pump);
     drawing.Start();
-
-    return {surface.Pixels(), surface.PenColor(), surface.PenWidth(), {surface.X(), surface.Y()},
-            drawing.RandomState(), pump.Dispatches(), surface.Lines};
-}
-
-void ExpectSameOutcome(const Outcome &skipping, const Outcome &full)
-{
-    EXPECT_TRUE(skipping.pixels == full.pixels);
-    EXPECT_EQ(HexText(skipping.penColor), HexText(full.penColor));
-    EXPECT_EQ(skipping.penWidth, full.penWidth);
-    EXPECT_TRUE(skipping.position == full.position);
-    EXPECT_EQ(skipping.generator, full.generator);
-    EXPECT_EQ(skipping.dispatches, full.dispatches);
+    return OutcomeOf(surface, drawing, pump);
 }
 
 constexpr Figure Tree = Figure::Tree, Sierpinski = Figure::Sierpinski, Hilbert = Figure::Hilbert, Koch = Figure::Koch;

@@ -2,8 +2,9 @@
 // surface size, the generator seed and a script that the message pump plays back
 // (cancel, colour-mode and tree-option switches, a new line colour, nested Starts).
 // Every input is checked against what a run must always do, and then run twice more, with
-// and without skipping the calls that cannot change a pixel, which must come out the same
-// to the pixel; a violation aborts.
+// and without skipping the calls that cannot change a pixel, in a view of the figure
+// magnified up to 2^20 times (the whole picture at scale 1 included), which must come out the
+// same to the pixel; a violation aborts.
 
 #include "figures/Arithmetic.h"
 #include "figures/CallCounts.h"
@@ -364,10 +365,14 @@ private:
 // refusing to skip over a scripted one.
 class Replay final : public MessagePump {
 public:
-    Replay(const Settings &start, const std::vector<Step> &script, int width, int height, std::uint32_t seed,
-           bool fullRecursion)
-        : settings(start), surface(width, height), drawing(settings, surface, *this)
+    Replay(const Settings &start, const std::vector<Step> &script, int width, int height, const View &view,
+           std::uint32_t seed, bool fullRecursion)
+        : settings(start), surface(view == View{} ? Testing::PixelSurface(width, height)
+                                                   : Testing::PixelSurface(view.Width, view.Height, view.Left,
+                                                                           view.Top, width, height)),
+          drawing(settings, surface, *this)
     {
+        drawing.SetView(view);
         drawing.SetRandomState(seed);
         drawing.SetFullRecursion(fullRecursion);
         for (const Step &step : script)
@@ -489,11 +494,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         harness.script.push_back(step);
     }
 
+    // A view of the picture magnified 2^0 to 2^20 times, somewhere near the figure.
+    View view;
+    view.Scale = std::uint32_t{1} << input.ConsumeIntegralInRange(0, 20);
+    view.Width = input.ConsumeIntegralInRange(1, 600);
+    view.Height = input.ConsumeIntegralInRange(1, 600);
+    const auto corner = [&](int size) {
+        const std::int64_t whole = std::int64_t{view.Scale} * size;
+        return static_cast<std::int32_t>(input.ConsumeIntegralInRange<std::int64_t>(-600, whole));
+    };
+    view.Left = corner(width);
+    view.Top = corner(height);
+    if (view.Scale == 1 && input.ConsumeBool())
+        view = View{};
+
     const Settings initial = settings;
     harness.Start(figure);
 
-    Replay skipping(initial, harness.script, width, height, seed, false);
-    Replay full(initial, harness.script, width, height, seed, true);
+    Replay skipping(initial, harness.script, width, height, view, seed, false);
+    Replay full(initial, harness.script, width, height, view, seed, true);
     skipping.Run(figure);
     full.Run(figure);
     skipping.RequireSameAs(full);

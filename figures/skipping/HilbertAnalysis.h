@@ -1,11 +1,13 @@
 #pragma once
 
+#include "figures/engine/HilbertSequences.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-namespace Tessarin {
+namespace Tessarin::engine {
 
 /// What a Hilbert curve less than a pixel wide draws, worked out without drawing it. Such a
 /// curve runs over at most four pixels, and each of its lines stays on one pixel, which
@@ -31,11 +33,27 @@ struct SubPixelCurve {
 /// The highest order AnalyseSubPixelCurve knows.
 inline constexpr unsigned MaxAnalysedOrder = 20;
 
-/// What the curve of the orientation (0 to 3 for HilbertA to HilbertD) and order that starts
+/// What the curve of the routine's orientation and order that starts
 /// at (x, y) with step `step` draws: nothing if it spans a pixel or more on either axis, if
 /// any of its points start + k * step is not exact in extended precision (the routines would
 /// round on their way along it), or if its pixels lie so far out that their numbers wrap.
-std::optional<SubPixelCurve> AnalyseSubPixelCurve(int orientation, unsigned order, long double x, long double y,
+std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine routine, unsigned order, long double x, long double y,
                                                   long double step);
 
-} // namespace Tessarin
+/// Where a curve runs, worked out without drawing it: the box of the pixels of its points and
+/// the pixel and offset of its end.
+struct CurveOutline {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    std::int32_t endX = 0, endY = 0;
+    /// Its end less its start, in steps.
+    std::int64_t moveX = 0, moveY = 0;
+};
+
+/// The outline of the curve of the routine's orientation and order that starts at (x, y) with
+/// step `step`; nothing if any of its points start + k * step is not exact in extended
+/// precision (the routines would round on their way along it) or lies outside the 32-bit
+/// coordinates (its pixels would wrap).
+std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, long double x, long double y,
+                                           long double step);
+
+} // namespace Tessarin::engine

@@ -1,7 +1,7 @@
-#include "SierpinskiShapes.h"
+#include "figures/skipping/SierpinskiShapes.h"
 
-#include "CallCounts.h"
-#include "DirectCache.h"
+#include "figures/CallCounts.h"
+#include "figures/skipping/DirectCache.h"
 
 namespace Tessarin {
 

@@ -1,8 +1,8 @@
-#include "HilbertBlocks.h"
+#include "figures/skipping/HilbertAnalysis.h"
 
-#include "Arithmetic.h"
-#include "CallCounts.h"
-#include "DirectCache.h"
+#include "figures/Arithmetic.h"
+#include "figures/CallCounts.h"
+#include "figures/skipping/DirectCache.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,11 +10,9 @@
 #include <cstring>
 #include <limits>
 
-namespace Tessarin {
+namespace Tessarin::engine {
 
 namespace {
-
-enum Orientation { A, B, C, D };
 
 /// Where a curve of one orientation and order goes, in steps from its start: the box its
 /// points span and the point where it ends.
@@ -28,19 +26,6 @@ constexpr int MaxTabledOrder = int(MaxAnalysedOrder);
 
 using ExtentTable = std::array<std::array<CurveExtent, MaxTabledOrder + 1>, 4>;
 
-struct Step {
-    Orientation sub;
-    int dx, dy;
-};
-
-/// What each routine runs: four sub-curves, with a move after each of the first three.
-constexpr Step Sequences[4][4] = {
-    {{D, -1, 0}, {A, 0, -1}, {A, 1, 0}, {B, 0, 0}},
-    {{C, 0, 1}, {B, 1, 0}, {B, 0, -1}, {A, 0, 0}},
-    {{B, 1, 0}, {C, 0, 1}, {C, -1, 0}, {D, 0, 0}},
-    {{A, 0, -1}, {D, -1, 0}, {D, 0, 1}, {C, 0, 0}},
-};
-
 /// The extents of every orientation and order, from the same sequences the routines run.
 const ExtentTable &Extents()
 {
@@ -50,14 +35,19 @@ const ExtentTable &Extents()
             for (int routine = 0; routine < 4; ++routine) {
                 CurveExtent whole;
                 std::int64_t x = 0, y = 0;
-                for (const Step &step : Sequences[routine]) {
-                    const CurveExtent &sub = extents[step.sub][order - 1];
+                const HilbertSequence &sequence = HilbertSequences[routine];
+                for (int k = 0; k < 4; ++k) {
+                    const CurveExtent &sub = extents[sequence.Sub(k)][order - 1];
                     whole.left = std::min(whole.left, x + sub.left);
                     whole.right = std::max(whole.right, x + sub.right);
                     whole.top = std::min(whole.top, y + sub.top);
                     whole.bottom = std::max(whole.bottom, y + sub.bottom);
-                    x += sub.endX + step.dx;
-                    y += sub.endY + step.dy;
+                    x += sub.endX;
+                    y += sub.endY;
+                    if (k < 3) {
+                        x += MoveX(sequence.MoveAfter(k));
+                        y += MoveY(sequence.MoveAfter(k));
+                    }
                 }
                 whole.endX = x;
                 whole.endY = y;
@@ -200,10 +190,12 @@ private:
         std::int64_t firstStep = 1; // the curve's own colour step is step 0
         std::int64_t penStep = 0;
         std::int64_t firstLine = 0;
-        for (const Step &step : Sequences[orientation]) {
+        const HilbertSequence &sequence = HilbertSequences[orientation];
+        for (int k = 0; k < 4; ++k) {
             // A sub-curve's lines come after every line drawn before it, so a line it draws is
             // the latest of its kind so far.
-            const BlockEffect sub = Effect(step.sub, order - 1, splitX - x, splitY - y);
+            const HilbertRoutine subRoutine = sequence.Sub(k);
+            const BlockEffect sub = Effect(subRoutine, order - 1, splitX - x, splitY - y);
             for (std::size_t line = 0; line < sub.lastLine.size(); ++line) {
                 if (sub.lastLine[line] >= 0) {
                     effect.lastLine[line] = firstLine + sub.lastLine[line];
@@ -214,17 +206,18 @@ private:
                 penStep = firstStep + subSteps - 1;
             firstStep += subSteps;
             firstLine += subLines;
-            const CurveExtent &subExtent = Extents()[step.sub][order - 1];
+            const CurveExtent &subExtent = Extents()[subRoutine][order - 1];
             x += subExtent.endX;
             y += subExtent.endY;
-            if (step.dx == 0 && step.dy == 0)
+            if (k == 3)
                 break;
+            const int dx = MoveX(sequence.MoveAfter(k)), dy = MoveY(sequence.MoveAfter(k));
             const int from = side(x, y);
-            x += step.dx;
-            y += step.dy;
+            x += dx;
+            y += dy;
             // A move changes one coordinate, so it crosses at most one border.
             if (side(x, y) != from) {
-                const std::size_t line = 2 * std::size_t(from) + (step.dx == 0 ? 1 : 0);
+                const std::size_t line = 2 * std::size_t(from) + (dx == 0 ? 1 : 0);
                 effect.lastLine[line] = firstLine;
                 effect.step[line] = penStep;
             }
@@ -233,7 +226,7 @@ private:
         return effect;
     }
 
-    DirectCache<BlockEffect, 13> cache;
+    DirectCache<BlockEffect, 16> cache;
 };
 
 BlockCache &Blocks()
@@ -244,7 +237,7 @@ BlockCache &Blocks()
 
 } // namespace
 
-std::optional<SubPixelCurve> AnalyseSubPixelCurve(int orientation, unsigned order, long double x, long double y,
+std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, unsigned order, long double x, long double y,
                                                   long double step)
 {
     if (order > MaxAnalysedOrder)
@@ -295,4 +288,37 @@ std::optional<SubPixelCurve> AnalyseSubPixelCurve(int orientation, unsigned orde
     return curve;
 }
 
-} // namespace Tessarin
+std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, long double x, long double y,
+                                           long double step)
+{
+    if (order > MaxAnalysedOrder || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(step))
+        return std::nullopt;
+    const CurveExtent &extent = Extents()[routine][order];
+    const std::int64_t reach = std::max({-extent.left, extent.right, -extent.top, extent.bottom});
+    if (step != 0 && (!ExactAlong(x, step, reach) || !ExactAlong(y, step, reach)))
+        return std::nullopt;
+    // Exact points are monotone in k: the extreme steps give the extreme pixels.
+    const auto pixels = [&](long double start, std::int64_t low, std::int64_t high) {
+        const long double a = start + low * step, b = start + high * step;
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    const auto [left, right] = pixels(x, extent.left, extent.right);
+    const auto [top, bottom] = pixels(y, extent.top, extent.bottom);
+    constexpr long double least = std::numeric_limits<std::int32_t>::min();
+    constexpr long double most = std::numeric_limits<std::int32_t>::max();
+    if (!(left >= least && top >= least && right <= most && bottom <= most))
+        return std::nullopt;
+
+    CurveOutline outline;
+    outline.left = Round(left);
+    outline.right = Round(right);
+    outline.top = Round(top);
+    outline.bottom = Round(bottom);
+    outline.moveX = extent.endX;
+    outline.moveY = extent.endY;
+    outline.endX = Round32(x + extent.endX * step);
+    outline.endY = Round32(y + extent.endY * step);
+    return outline;
+}
+
+} // namespace Tessarin::engine

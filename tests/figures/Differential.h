@@ -1,0 +1,74 @@
+#pragma once
+
+#include "figures/CallCounts.h"
+#include "figures/Drawing.h"
+
+#include "tests/figures/Fakes.h"
+#include "tests/figures/PixelSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+// Running one case twice, with skipping and with the full recursion, and comparing everything
+// a run leaves behind.
+namespace Tessarin::Testing {
+
+/// What the pump does in the middle of a run.
+enum class Script { None, Cancel, SwitchToMore, SwitchToLevel, SwitchToOne, NestedTree, NestedSame, NestedHilbert };
+
+/// Arranges for the script to act during the dispatch at `fraction` of a complete run's calls.
+inline void Arrange(Script script, double fraction, Settings &settings, Drawing &drawing, ScriptedPump &pump)
+{
+    const Figure figure = settings.SelectedFigure.value_or(Figure::Tree);
+    const auto at = static_cast<std::uint64_t>(fraction * double(CallCount(figure, LevelFromText(settings.LevelText)))) + 1;
+    const auto nested = [&](Figure nestedFigure, const char *level, bool treeLook) {
+        pump.On(at, [&, nestedFigure, level, treeLook] {
+            settings.SelectedFigure = nestedFigure;
+            settings.LevelText = level;
+            settings.TreeLook = treeLook;
+            drawing.Start();
+        });
+    };
+    switch (script) {
+    case Script::None: break;
+    case Script::Cancel: pump.On(at, [&] { drawing.Cancel(); }); break;
+    case Script::SwitchToMore: pump.On(at, [&] { settings.Colors = ColorMode::More; }); break;
+    case Script::SwitchToLevel: pump.On(at, [&] { settings.Colors = ColorMode::Level; }); break;
+    case Script::SwitchToOne: pump.On(at, [&] { settings.Colors = ColorMode::One; }); break;
+    // The tree look leaves a wide pen behind, on which an empty line draws a dot.
+    case Script::NestedTree: nested(Figure::Tree, "6", true); break;
+    case Script::NestedSame: nested(figure, "3", false); break;
+    case Script::NestedHilbert: nested(Figure::Hilbert, "4", false); break;
+    }
+}
+
+/// Everything a run leaves behind.
+struct Outcome {
+    std::vector<Color> pixels;
+    Color penColor;
+    int penWidth;
+    Point position;
+    std::uint32_t generator;
+    std::uint64_t dispatches;
+    std::uint64_t lines;
+};
+
+inline Outcome OutcomeOf(const PixelSurface &surface, const Drawing &drawing, const ScriptedPump &pump)
+{
+    return {surface.Pixels(), surface.PenColor(), surface.PenWidth(), {surface.X(), surface.Y()},
+            drawing.RandomState(), pump.Dispatches(), surface.Lines};
+}
+
+inline void ExpectSameOutcome(const Outcome &skipping, const Outcome &full)
+{
+    EXPECT_TRUE(skipping.pixels == full.pixels);
+    EXPECT_EQ(HexText(skipping.penColor), HexText(full.penColor));
+    EXPECT_EQ(skipping.penWidth, full.penWidth);
+    EXPECT_TRUE(skipping.position == full.position);
+    EXPECT_EQ(skipping.generator, full.generator);
+    EXPECT_EQ(skipping.dispatches, full.dispatches);
+}
+
+} // namespace Tessarin::Testing

@@ -1,0 +1,158 @@
+// The magnifier: at scale S the figures start from their start values times S, and a view
+// shows a crop of that picture. Skipping the subtrees that lie wholly outside the view must
+// leave everything as the full recursion does: the crop's pixels, the pen and position left on
+// the surface, the generator and the dispatch count, whatever the pump does during the run.
+
+#include "figures/CallCounts.h"
+#include "figures/Drawing.h"
+#include "figures/View.h"
+
+#include "tests/figures/Differential.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tessarin {
+namespace {
+
+using namespace Testing;
+
+constexpr Figure Tree = Figure::Tree, Sierpinski = Figure::Sierpinski, Hilbert = Figure::Hilbert, Koch = Figure::Koch;
+
+/// The lines of a one-level run at scale S, as the surface receives them.
+std::vector<Line> FirstLevel(Figure figure, std::uint32_t scale)
+{
+    Settings settings;
+    settings.SelectedFigure = figure;
+    settings.LevelText = "1";
+    RecordingSurface surface;
+    ScriptedPump pump;
+    Drawing drawing(settings, surface, pump);
+    drawing.SetView({scale});
+    drawing.Start();
+    return surface.Lines();
+}
+
+TEST(ViewTest, StartValuesAreTheirValuesAtScaleOneTimesTheScale)
+{
+    // Level 1 at scale 1 and 2: every point doubles exactly, since nothing is rounded yet.
+    EXPECT_EQ(FirstLevel(Tree, 2), (std::vector<Line>{{504, 990, 504, 690}}));
+    EXPECT_EQ(FirstLevel(Hilbert, 2),
+              (std::vector<Line>{{756, 756, 252, 756}, {252, 756, 252, 252}, {252, 252, 756, 252}}));
+    EXPECT_EQ(FirstLevel(Koch, 2),
+              (std::vector<Line>{{126, 810, 798, 810}, {798, 810, 462, 228}, {462, 228, 126, 810}}));
+    // The triangle's base row is rounded at scale 1 and then multiplied.
+    const std::vector<Line> triangle = FirstLevel(Sierpinski, 4);
+    ASSERT_EQ(triangle.size(), 3u);
+    const std::vector<Line> once = FirstLevel(Sierpinski, 1);
+    for (std::size_t i = 0; i < once.size(); ++i)
+        EXPECT_EQ(triangle[i], (Line{4 * once[i].x1, 4 * once[i].y1, 4 * once[i].x2, 4 * once[i].y2}));
+    // The largest scale keeps the default figures within 32 bits.
+    for (const Line &line : FirstLevel(Koch, View::MaxScale)) {
+        EXPECT_GT(line.x1, 0);
+        EXPECT_GT(line.y1, 0);
+    }
+}
+
+struct Case {
+    Figure figure;
+    const char *level;
+    std::uint32_t scale;
+    /// The view, in the magnified picture's pixels.
+    std::int32_t left, top, width, height;
+    Script script = Script::None;
+    /// Fraction of the run's calls at which the script acts.
+    double at = 0;
+};
+
+Outcome RunCase(const Case &c, ColorMode colors, bool full)
+{
+    Settings settings;
+    settings.SelectedFigure = c.figure;
+    settings.LevelText = c.level;
+    settings.Colors = colors;
+    settings.LineColor = 0x123456;
+    PixelSurface surface(c.width, c.height, c.left, c.top, 505, 505);
+    ScriptedPump pump;
+    Drawing drawing(settings, surface, pump);
+    drawing.SetFullRecursion(full);
+    drawing.SetRandomState(0xBADCAFEu + static_cast<std::uint32_t>(colors));
+    drawing.SetView({c.scale, c.left, c.top, c.width, c.height});
+    Arrange(c.script, c.at, settings, drawing, pump);
+    drawing.Start();
+    return OutcomeOf(surface, drawing, pump);
+}
+
+TEST(ViewTest, SkippingOutsideTheViewLeavesWhatTheFullRecursionLeaves)
+{
+    constexpr std::uint32_t Max = View::MaxScale;
+    const Case cases[] = {
+        // Koch: the base's spike, a corner, empty space inside and outside the snowflake.
+        {Koch, "8", 4, 800, 1700, 300, 300},
+        {Koch, "9", 16, 2016, 6480, 505, 505},
+        {Koch, "7", 1024, 231 * 1024, 114 * 1024 - 200, 505, 505},
+        {Koch, "8", Max, 63 * Max - 250, 405 * Max - 250, 505, 505},
+        {Koch, "8", 8, 1000, 1000, 505, 505},
+        {Koch, "8", 4, 0, 0, 40, 3000, Script::Cancel, 0.5},
+        {Koch, "8", 4, 250, 1600, 505, 505, Script::SwitchToMore, 0.4},
+        {Koch, "8", 2, 100, 700, 300, 200, Script::NestedTree, 0.5},
+        {Koch, "7", 4, 250, 1600, 505, 505, Script::NestedSame, 0.3},
+        // Sierpinski: the apex, the base's middle, the left corner, an empty inner triangle.
+        {Sierpinski, "10", 8, 247 * 8 - 250, 0, 505, 505},
+        {Sierpinski, "10", 64, 247 * 64, 437 * 64 - 300, 505, 505},
+        {Sierpinski, "9", 1024, 10 * 1024 - 100, 437 * 1024 - 400, 505, 505},
+        {Sierpinski, "9", Max, 247 * Max - 252, 10 * Max - 10, 505, 505},
+        {Sierpinski, "9", 4, 900, 1400, 200, 200, Script::Cancel, 0.7},
+        {Sierpinski, "9", 4, 900, 1400, 200, 200, Script::SwitchToMore, 0.2},
+        {Sierpinski, "9", 2, 300, 300, 505, 505, Script::NestedTree, 0.6},
+        {Sierpinski, "9", 4, 900, 1400, 505, 505, Script::NestedSame, 0.5},
+        // Hilbert: the middle, a corner, an edge, past the edge.
+        {Hilbert, "7", 4, 760, 760, 505, 505},
+        {Hilbert, "7", 64, 0, 0, 505, 505},
+        {Hilbert, "6", 1024, 252 * 1024, 126 * 1024 - 250, 505, 505},
+        {Hilbert, "6", Max, 378 * Max - 250, 126 * Max - 250, 505, 505},
+        {Hilbert, "7", 4, 2100, 2100, 505, 505},
+        {Hilbert, "7", 4, 500, 1000, 505, 505, Script::Cancel, 0.5},
+        {Hilbert, "7", 4, 500, 1000, 505, 505, Script::SwitchToMore, 0.3},
+        {Hilbert, "7", 2, 400, 200, 505, 505, Script::NestedTree, 0.5},
+        // After the tree, a pen 3 pixels wide reaches a row above the curves' top lines.
+        {Hilbert, "5", 2, 0, 0, 1008, 126, Script::NestedTree, 0.004},
+        {Hilbert, "7", 4, 500, 1000, 505, 505, Script::NestedSame, 0.6},
+        // The tree is drawn in full; its geometry scales all the same.
+        {Tree, "9", 4, 800, 1200, 505, 505},
+        {Tree, "9", 1024, 252 * 1024 - 250, 400 * 1024, 505, 505, Script::NestedSame, 0.5},
+    };
+    for (const Case &c : cases) {
+        for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
+            SCOPED_TRACE("figure " + std::to_string(int(c.figure)) + " level " + c.level + " scale " +
+                         std::to_string(c.scale) + " view " + std::to_string(c.left) + "," + std::to_string(c.top) +
+                         " script " + std::to_string(int(c.script)) + " colour mode " + std::to_string(int(colors)));
+            const Outcome full = RunCase(c, colors, true);
+            const Outcome skipping = RunCase(c, colors, false);
+            ExpectSameOutcome(skipping, full);
+            if (c.figure != Tree) {
+                EXPECT_LT(skipping.lines, full.lines);
+            }
+        }
+    }
+}
+
+TEST(ViewTest, TheWholePictureAtScaleOneMakesEveryCall)
+{
+    // With nothing outside the view, nothing is skipped for being outside it: a tree far out
+    // of the paint box still draws all its lines.
+    Settings settings;
+    settings.LengthText = "100000";
+    settings.LevelText = "4";
+    RecordingSurface surface(false);
+    ScriptedPump pump;
+    Drawing drawing(settings, surface, pump);
+    drawing.Start();
+    EXPECT_EQ(surface.Segments.size(), 15u);
+}
+
+} // namespace
+} // namespace Tessarin
