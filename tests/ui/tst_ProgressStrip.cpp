@@ -77,6 +77,17 @@ void TestProgressStrip::timeLeftFollowsRecordedRuns_data()
     QTest::newRow("Komplett bunt, loaded machine") << QList<double>{
         0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0014, 0.0056, 0.0158, 0.0697, 0.2468,
         0.4501, 0.6913, 0.9286, 1.0740, 1.3175, 1.4844, 1.5876, 2.1000, 2.6224, 2.8554};
+    // Where the skipping keeps more of a deep curve's effects, the deep orders cost about
+    // the same each.
+    QTest::newRow("Einfarbig, deep orders levelling off") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0013, 0.0053, 0.0183, 0.0569,
+        0.0830, 0.1090, 0.1377, 0.1811, 0.2095, 0.2298, 0.2486, 0.2591, 0.2569, 0.2671};
+    QTest::newRow("Eine Farbe pro Level, deep orders levelling off") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0011, 0.0045, 0.0171, 0.0388,
+        0.0667, 0.0810, 0.1030, 0.1285, 0.1530, 0.1560, 0.1621, 0.1671, 0.1842, 0.1816};
+    QTest::newRow("Komplett bunt, deep orders levelling off") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0004, 0.0016, 0.0063, 0.0275, 0.0846,
+        0.1780, 0.2639, 0.3618, 0.4509, 0.4892, 0.5492, 0.6087, 0.6412, 0.5920, 0.5936};
     // Every call made: each order takes four times the one before, as its calls do.
     QList<double> everyCall;
     for (int order = 1; order <= 20; ++order)
