@@ -1,9 +1,11 @@
 #include "ui/Appearance.h"
+#include "ui/GermanTexts.h"
 #include "ui/MainUnit.h"
 #include "ui/UnitInfoBox.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QSettings>
 
 // The version record of the program file, readable with `readelf -p .tessarin.version`.
@@ -21,6 +23,9 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TESSARIN_APP_ID)));
 
     Tessarin::ApplyAppearance();
+    if (!Tessarin::UseGermanTexts())
+        qWarning("Qt's German translations (qtbase_de) are missing from %s; Qt's own texts stay English",
+                 qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
 
     // The colour chooser keeps its custom colours in the user's settings, shared with every
     // other program of the toolkit; this program keeps nothing from one start to the next.

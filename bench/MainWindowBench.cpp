@@ -18,6 +18,7 @@
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -190,12 +191,13 @@ std::chrono::nanoseconds ThreadCpuTime(clockid_t clock)
 // system whatever the figure is doing; the run notices it at its next dispatch. Measured
 // from the moment it is posted to the moment Start returns, as wall time and as the
 // window thread's processor time.
-void EscapeToRunEnd(benchmark::State &state, const Case &c)
+void EscapeToRunEnd(benchmark::State &state, const Case &c, Tempo tempo)
 {
     constexpr int runs = 50;
     TMainForm form;
     form.show();
     Choose(form, c.options);
+    form.TempoActions[std::size_t(tempo)]->trigger();
 
     // Esc must come while the figure is still being drawn.
     QTimer longEnough;
@@ -284,10 +286,17 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    // At every tempo: a paced run waits for its next line with the thread asleep, and must
+    // wake for the Esc as soon as a drawing one notices it.
+    const std::pair<const char *, Tempo> tempos[] = {{"sofort", Tempo::Instant}, {"schnell", Tempo::Fast},
+                                                    {"mittel", Tempo::Medium}, {"langsam", Tempo::Slow}};
     for (const Case &c : EscapeCases) {
-        benchmark::RegisterBenchmark((std::string("escape/") + c.name).c_str(), EscapeToRunEnd, c)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+        for (const auto &[tempoName, tempo] : tempos) {
+            benchmark::RegisterBenchmark((std::string("escape/") + c.name + "/" + tempoName).c_str(),
+                                         EscapeToRunEnd, c, tempo)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
     }
 
     benchmark::Initialize(&argc, argv);

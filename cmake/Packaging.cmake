@@ -3,8 +3,8 @@
 
 # The installed program's identity, shared by the menu entry, the metainfo and the package.
 set(TESSARIN_RELEASE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
-# Placeholders under the reserved .example domain until the project has a home of its own.
-set(TESSARIN_HOMEPAGE https://tessarin.example)
+# The project has no home page yet, so the package and the metainfo name none. The address
+# is a placeholder under the reserved .example domain.
 set(TESSARIN_MAINTAINER "Tessarin-Team <team@tessarin.example>")
 
 set(CPACK_GENERATOR DEB)
@@ -32,11 +32,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TESSARIN_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TESSARIN_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The libraries come from dpkg-shlibdeps; the window's font is loaded by name, which no
-# library dependency can see.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+# The libraries come from dpkg-shlibdeps; the window's font and Qt's German translations are
+# loaded by name, which no library dependency can see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -49,6 +49,13 @@ void RunRecord::Cancelled(std::uint64_t dispatches)
         cancelledAt = dispatches - startDispatches;
 }
 
+void RunRecord::SettingChanged(LiveSetting which)
+{
+    if (obstacle == Obstacle::None)
+        changed = which;
+    Spoil(Obstacle::SettingChanged);
+}
+
 void RunRecord::Spoil(Obstacle reason)
 {
     if (obstacle == Obstacle::None)

@@ -18,6 +18,8 @@ class RunRecord {
 public:
     /// Why a run cannot be drawn again.
     enum class Obstacle { None, NoRun, SettingChanged, NestedRun };
+    /// The settings that the figures read while they draw.
+    enum class LiveSetting { ColorMode, TreeLook, RandomScaling, LineColor };
 
     /// An outermost run starts: called before the run reads anything, with its settings,
     /// the generator's state, the pump's dispatch count at that moment and the view it draws.
@@ -29,12 +31,14 @@ public:
     /// A run was started inside the recorded one.
     void NestedStart() { Spoil(Obstacle::NestedRun); }
     /// A setting that the figures read while they draw has changed during the run.
-    void SettingChanged() { Spoil(Obstacle::SettingChanged); }
+    void SettingChanged(LiveSetting which);
     /// The run was cancelled during the dispatch the pump counts now; later cancels of the
     /// same run change nothing.
     void Cancelled(std::uint64_t dispatches);
 
     Obstacle Reproducible() const { return obstacle; }
+    /// The setting whose change made the run irreproducible, the first one if several did.
+    LiveSetting ChangedSetting() const { return changed; }
 
     /// The settings, line colour and generator state the run started with, and its view.
     const Settings &RunSettings() const { return settings; }
@@ -54,6 +58,7 @@ private:
     void Spoil(Obstacle reason);
 
     Obstacle obstacle = Obstacle::NoRun;
+    LiveSetting changed = LiveSetting::ColorMode;
     Settings settings;
     std::uint32_t randomState = 0;
     std::uint64_t startDispatches = 0;

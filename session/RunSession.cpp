@@ -81,10 +81,10 @@ RunSession::AfterRun RunSession::StartAgain()
     return Start();
 }
 
-void RunSession::SettingChanged()
+void RunSession::SettingChanged(RunRecord::LiveSetting which)
 {
     if (engine->NestingDepth() > 0)
-        lastRun.SettingChanged();
+        lastRun.SettingChanged(which);
 }
 
 bool RunSession::MayClose()

@@ -59,7 +59,7 @@ public:
     AfterRun StartAgain();
     /// A setting that the figures read while they draw (colour mode, tree options, line
     /// colour) has changed: a run under way can no longer be drawn again.
-    void SettingChanged();
+    void SettingChanged(RunRecord::LiveSetting which);
     /// The front end is asked to close. True if it may close now. While a run goes on it
     /// may not: the run is left alone, and the outermost Start returns Close once it ends.
     bool MayClose();

@@ -5,6 +5,26 @@
 
 namespace Tessarin {
 
+namespace {
+
+/// How many of the last whole stages tell how the stages grow.
+constexpr std::size_t StagesLookedAt = 4;
+/// Stages that grow by at least this share of their calls' growth make every call.
+constexpr double CallLikeGrowth = 0.75;
+/// The share of a stage after which its own pace tells its length better than the stages
+/// before it.
+constexpr double OwnPaceFrom = 0.1;
+
+/// The middle value; the upper one of the two middle values of an even count.
+double Median(std::vector<double> values)
+{
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+} // namespace
+
 TimeLeftEstimate::TimeLeftEstimate(std::vector<std::uint64_t> calls)
     : stageCalls(std::move(calls)), stageStart(stageCalls.size())
 {
@@ -15,45 +35,44 @@ TimeLeftEstimate::TimeLeftEstimate(std::vector<std::uint64_t> calls)
 
 void TimeLeftEstimate::Note(std::uint64_t calls, double now)
 {
+    const std::uint64_t doneBefore = done;
+    const double secondsBefore = seconds;
     done = calls;
     seconds = now;
     if (stageCalls.empty())
         return;
     std::uint64_t before = 0;
-    std::size_t index = 0;
-    while (index + 1 < stageCalls.size() && calls >= before + stageCalls[index])
-        before += stageCalls[index++];
-    within = std::min(1.0, double(calls - std::min(calls, before)) / double(stageCalls[index]));
-    // A stage crossed whole between two notes leaves its start unknown.
-    if (index != stage && !stageStart[index])
-        stageStart[index] = now;
-    stage = index;
+    for (std::size_t index = 0; index < stageCalls.size(); before += stageCalls[index++]) {
+        const bool last = index + 1 == stageCalls.size();
+        if (index > stage && !stageStart[index]) {
+            // Entered between the two notes: where the calls crossed into it, at the pace
+            // between them.
+            const double share = double(before - doneBefore) / double(std::max<std::uint64_t>(1, calls - doneBefore));
+            stageStart[index] = secondsBefore + (now - secondsBefore) * std::clamp(share, 0.0, 1.0);
+        }
+        if (last || calls < before + stageCalls[index]) {
+            stage = index;
+            within = std::min(1.0, double(calls - std::min(calls, before)) / double(stageCalls[index]));
+            return;
+        }
+    }
 }
 
 double TimeLeftEstimate::Share() const
 {
+    // Skipped work makes the calls race ahead late in a run, so they tell little of how
+    // much of it is over; the time does, where the time left can be guessed.
+    if (const std::optional<double> left = SecondsLeft(); left && seconds + *left > 0)
+        return seconds / (seconds + *left);
     return total == 0 ? 0.0 : std::min(1.0, double(done) / double(total));
 }
 
-std::optional<double> TimeLeftEstimate::StageSeconds(std::size_t index) const
+std::vector<double> TimeLeftEstimate::WholeStages() const
 {
-    if (index + 1 >= stageStart.size() || !stageStart[index] || !stageStart[index + 1])
-        return std::nullopt;
-    const double length = *stageStart[index + 1] - *stageStart[index];
-    return length > 0 ? std::optional<double>(length) : std::nullopt;
-}
-
-double TimeLeftEstimate::Growth() const
-{
-    // Between no growth (work no longer grows once every part is below a pixel) and the
-    // growth of the calls (every call made).
-    const double callGrowth = stage == 0 ? 1.0 : double(stageCalls[stage]) / double(stageCalls[stage - 1]);
-    for (std::size_t later = stage; later >= 2; --later) {
-        const auto earlier = StageSeconds(later - 2), last = StageSeconds(later - 1);
-        if (earlier && last)
-            return std::clamp(*last / *earlier, 1.0, std::max(1.0, callGrowth));
-    }
-    return callGrowth;
+    std::vector<double> lengths;
+    for (std::size_t index = 0; index < stage; ++index)
+        lengths.push_back(*stageStart[index + 1] - *stageStart[index]);
+    return lengths;
 }
 
 std::optional<double> TimeLeftEstimate::SecondsLeft() const
@@ -62,22 +81,39 @@ std::optional<double> TimeLeftEstimate::SecondsLeft() const
         return std::nullopt;
     if (done >= total)
         return 0.0;
-    // The current stage's length: from its own progress once that says enough, else from
-    // the stage before it.
-    std::optional<double> current;
-    if (stageStart[stage] && within >= 0.05)
-        current = (seconds - *stageStart[stage]) / within;
-    else if (stage > 0 && StageSeconds(stage - 1))
-        current = *StageSeconds(stage - 1) * Growth();
-    if (!current) {
-        const double share = Share();
-        return seconds * (1 - share) / share;
+    const std::vector<double> whole = WholeStages();
+    const double elapsed = seconds - *stageStart[stage];
+
+    // How the stages grow, from the last whole ones: by a factor where they make every
+    // call, else by an amount.
+    std::vector<double> factors, steps;
+    for (std::size_t index = whole.size() > StagesLookedAt ? whole.size() - StagesLookedAt : 1;
+         index < whole.size(); ++index) {
+        if (whole[index - 1] > 0)
+            factors.push_back(whole[index] / whole[index - 1]);
+        steps.push_back(whole[index] - whole[index - 1]);
     }
-    double left = *current * (1 - within);
-    double next = *current;
-    const double growth = Growth();
+    const double callGrowth =
+        stage == 0 ? 1.0 : double(stageCalls[stage]) / double(stageCalls[stage - 1]);
+    // Every call is made only where each of the last stages grew as its calls did; while
+    // skipping sets in, the factors fall from the calls' growth towards 1.
+    const bool everyCall = !factors.empty()
+                           && *std::min_element(factors.begin(), factors.end()) >= CallLikeGrowth * callGrowth;
+    const double factor = everyCall ? std::min(Median(factors), callGrowth) : 1.0;
+    const double step = everyCall || steps.empty()
+                            ? 0.0
+                            : std::clamp(Median(steps), 0.0, whole.back() * (callGrowth - 1));
+
+    // The current stage's length: from its own pace once that says enough, else from the
+    // stage before it; never shorter than it has lasted so far.
+    double current = elapsed / std::max(within, 1e-9);
+    if (within < OwnPaceFrom && !whole.empty())
+        current = std::max(elapsed, whole.back() * factor + step);
+
+    double left = current * (1 - within);
+    double next = current;
     for (std::size_t later = stage + 1; later < stageCalls.size(); ++later) {
-        next *= growth;
+        next = next * factor + step;
         left += next;
     }
     return left;

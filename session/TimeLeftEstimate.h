@@ -9,10 +9,15 @@ namespace Tessarin {
 
 /// Guesses the time a run has left from how long its stages took so far. A run goes through
 /// stages one after another (the Hilbert curves draw one order after the other), each of a
-/// known number of calls. Within a stage the time goes with the calls. From one stage to the
-/// next it grows by the factor the last two whole stages showed: skipped work makes a deep
-/// stage cost far less than its calls say, so the calls alone would overstate the time left
-/// by orders of magnitude.
+/// known number of calls; within a stage the time goes with the calls.
+///
+/// From one stage to the next the time grows in one of two ways. Where every call is made,
+/// a stage takes as many times longer as it has more calls, four times for the Hilbert
+/// curves. Where work that cannot change a pixel is skipped, each stage costs about as much
+/// more than the one before as that one cost more than its own predecessor: the skipped
+/// blocks stay as many, only the recursion above them gets a level deeper. Which of the two
+/// applies is read from the last whole stages; taking the calls alone would overstate a
+/// skipping run by orders of magnitude, and a fixed factor misjudges both.
 class TimeLeftEstimate {
 public:
     /// Calls of each stage, in the order the run makes them; none is a run of no calls.
@@ -22,19 +27,19 @@ public:
     /// that never go down. Calls beyond the total (a nested run's) count as the end.
     void Note(std::uint64_t done, double seconds);
 
-    /// Share of the calls accounted for, 0 to 1.
+    /// Share of the run that is over, 0 to 1: of its likely time, or of its calls before
+    /// the time left can be guessed.
     double Share() const;
     /// Seconds likely left; nothing before a call has been accounted for.
     std::optional<double> SecondsLeft() const;
 
 private:
-    /// Seconds the whole stage took, where its start and its end were both seen.
-    std::optional<double> StageSeconds(std::size_t index) const;
-    /// How much longer a stage takes than the one before it.
-    double Growth() const;
+    /// How long the stages before the current one took, in their order.
+    std::vector<double> WholeStages() const;
 
     std::vector<std::uint64_t> stageCalls;
-    /// When the run was first seen in each stage.
+    /// When the run entered each stage: between the two notes around it, where the calls
+    /// say it crossed.
     std::vector<std::optional<double>> stageStart;
     std::uint64_t total = 0;
     std::uint64_t done = 0;

@@ -73,7 +73,8 @@ std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
     ExportPump pump(stop, options.CancelAt);
     std::optional<ProgressMeter> meter;
     if (::isatty(STDERR_FILENO) && options.Run.SelectedFigure) {
-        meter.emplace(stderr, CallCount(*options.Run.SelectedFigure, LevelFromText(options.Run.LevelText)));
+        const unsigned level = LevelFromText(options.Run.LevelText);
+        meter.emplace(stderr, level, StageCalls(*options.Run.SelectedFigure, level));
         pump.ShowProgress(&*meter);
     }
     RunSession session(options.Run, MakeEngine(options.Run, surface, pump), pump.Counter());

@@ -1,29 +1,55 @@
 #include "tools/ProgressMeter.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tessarin {
 
 namespace {
 
 constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 
+std::string TimeLeft(double seconds)
+{
+    char text[32];
+    if (seconds < 100)
+        std::snprintf(text, sizeof text, "%ld s", std::max(1L, std::lround(seconds)));
+    else if (seconds < 6000)
+        std::snprintf(text, sizeof text, "%ld min", std::lround(seconds / 60));
+    else
+        std::snprintf(text, sizeof text, "%ld h", std::lround(seconds / 3600));
+    return text;
+}
+
 } // namespace
 
-ProgressMeter::ProgressMeter(std::FILE *terminal, std::uint64_t total)
-    : terminal(terminal), total(total), lastDrawn(Clock::now())
+ProgressMeter::ProgressMeter(std::FILE *terminal, unsigned level, std::vector<std::uint64_t> stageCalls)
+    : terminal(terminal), level(level), estimate(std::move(stageCalls)), start(Clock::now()),
+      lastDrawn(start)
 {
+}
+
+std::string ProgressMeter::Describe(unsigned level, const TimeLeftEstimate &estimate)
+{
+    // A cancelled run still counts the calls that only return: the share stays below the
+    // whole until the run ends.
+    const double share = std::min(0.99, estimate.Share());
+    char line[64];
+    std::snprintf(line, sizeof line, "level %u: %d %%", level, int(share * 100));
+    if (const std::optional<double> left = estimate.SecondsLeft())
+        return line + (", about " + TimeLeft(*left) + " left");
+    return line;
 }
 
 void ProgressMeter::Update(std::uint64_t done)
 {
     const auto now = Clock::now();
+    estimate.Note(done, std::chrono::duration<double>(now - start).count());
     if (now - lastDrawn < RedrawInterval)
         return;
     lastDrawn = now;
     shown = true;
-    // A cancelled run still counts the calls that only return, so done may pass total.
-    const double percent = total == 0 ? 100.0 : 100.0 * double(done) / double(total);
-    std::fprintf(terminal, "\r%llu of %llu calls (%.1f%%)", static_cast<unsigned long long>(done),
-                 static_cast<unsigned long long>(total), percent < 100.0 ? percent : 100.0);
+    std::fprintf(terminal, "\r%s\033[K", Describe(level, estimate).c_str());
     std::fflush(terminal);
 }
 

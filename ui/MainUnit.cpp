@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -266,9 +267,13 @@ void TMainForm::ConnectHandlers()
     connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
     connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
     connect(PaintBox, &PaintBoxWidget::ViewRequested, this, &TMainForm::PaintBoxViewRequested);
-    for (QAbstractButton *liveSetting : std::array<QAbstractButton *, 4>{
-             LevelColorRadioButton, MoreColorRadioButton, TreeColorCheckBox, RandomSkalingCheckBox})
-        connect(liveSetting, &QAbstractButton::toggled, this, &TMainForm::LiveSettingChanged);
+    using LiveSetting = RunRecord::LiveSetting;
+    for (const auto &[control, setting] : std::array<std::pair<QAbstractButton *, LiveSetting>, 4>{{
+             {LevelColorRadioButton, LiveSetting::ColorMode},
+             {MoreColorRadioButton, LiveSetting::ColorMode},
+             {TreeColorCheckBox, LiveSetting::TreeLook},
+             {RandomSkalingCheckBox, LiveSetting::RandomScaling}}})
+        connect(control, &QAbstractButton::toggled, this, [this, which = setting] { LiveSettingChanged(which); });
 
     for (TSpinEdit *field : {LevelSpinEdit, LengthSpinEdit, AngleSpinEdit})
         connect(field, &TSpinEdit::TextChanged, this, &TMainForm::TakeSettings);
@@ -321,7 +326,7 @@ void TMainForm::ColorButtonClick()
     if (ColorDialog1->exec() == QDialog::Accepted) {
         const Tessarin::Color chosen = Tessarin::FromQColor(ColorDialog1->currentColor());
         if (chosen != settings.LineColor)
-            LiveSettingChanged();
+            LiveSettingChanged(RunRecord::LiveSetting::LineColor);
         lineColor = chosen;
         settings.LineColor = chosen;
         ShowColor(OneColorPanel, lineColor);
@@ -413,20 +418,51 @@ void TMainForm::TempoMenuTriggered(QAction *action)
     pump->SetTempo(Tempo(action->data().toInt()));
 }
 
-void TMainForm::LiveSettingChanged()
+void TMainForm::LiveSettingChanged(RunRecord::LiveSetting which)
 {
-    session->SettingChanged();
+    session->SettingChanged(which);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     // Only this window's own controls are watched, all of them widgets.
     auto *target = static_cast<QWidget *>(watched);
+    // The keys that open a menu open the paint box's, the window's only one, wherever the
+    // focus is. On X11 the Menu key also asks the focused control for its own menu, just
+    // before the key itself arrives: both requests open the one menu.
+    const bool menuAsked =
+        (event->type() == QEvent::KeyPress && IsMenuKey(*static_cast<QKeyEvent *>(event)))
+        || (event->type() == QEvent::ContextMenu && target != PaintBox
+            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard);
+    if (menuAsked) {
+        if (!paintBoxMenuAsked) {
+            paintBoxMenuAsked = true;
+            QTimer::singleShot(0, this, &TMainForm::OpenPaintBoxMenu);
+        }
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && HandleDialogKey(target, *static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::FocusIn)
         UpdateDefaultButton(target);
     return QWidget::eventFilter(watched, event);
+}
+
+bool TMainForm::IsMenuKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+           || (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+void TMainForm::OpenPaintBoxMenu()
+{
+    paintBoxMenuAsked = false;
+    // In the middle of the paint box, as if it had been right-clicked there.
+    const QPoint middle = PaintBox->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, PaintBox->mapToGlobal(middle));
+    QApplication::sendEvent(PaintBox, &request);
 }
 
 bool TMainForm::HandleDialogKey(QWidget *target, const QKeyEvent &event)

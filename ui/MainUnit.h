@@ -3,6 +3,7 @@
 #include "figures/Color.h"
 #include "figures/Settings.h"
 #include "figures/View.h"
+#include "session/RunRecord.h"
 #include "ui/PictureFile.h"
 
 #include <QWidget>
@@ -82,7 +83,8 @@ public:
     /// window (a field with selected text copies its text instead) or by the paint box's
     /// context menu.
     QAction *CopyPictureAction;
-    /// "Bild speichern…": the picture as PNG or SVG, by Ctrl+S or the paint box's menu.
+    /// "Bild speichern…": the picture as PNG or SVG, by Ctrl+S or the paint box's menu. The
+    /// menu opens from the keyboard too, by the Menu key or Shift+F10 anywhere in the window.
     QAction *SavePictureAction;
     /// "Tempo" in the paint box's menu: how fast the figures grow, one of TempoActions.
     QMenu *TempoMenu;
@@ -130,10 +132,14 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     bool HandleDialogKey(QWidget *target, const QKeyEvent &event);
+    /// The Menu key, or Shift+F10.
+    static bool IsMenuKey(const QKeyEvent &event);
+    /// The paint box's menu, opened from the keyboard once the keys asking for it are in.
+    void OpenPaintBoxMenu();
     void UpdateDefaultButton(QWidget *focus);
     void TakeSettings();
     void PlaceFrame();
-    void LiveSettingChanged();
+    void LiveSettingChanged(RunRecord::LiveSetting which);
     /// Draws the latest run again for the view shown, as often as new views come meanwhile.
     void DrawViewAgain();
     /// The controls' values and the chosen line colour as the settings, after a run drawn
@@ -155,6 +161,8 @@ private:
     std::unique_ptr<PictureSaver> saver;
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
+    /// The paint box's menu is about to open for a key.
+    bool paintBoxMenuAsked = false;
 };
 
 } // namespace Tessarin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -8,21 +9,25 @@ class QIODevice;
 
 namespace Tessarin {
 
-/// The two ways the picture is saved.
+/// The two ways the picture is saved: as an image, pixel for pixel, or drawn again as SVG.
 enum class PictureFormat { Png, Svg };
 
 /// Where a picture goes and how it is written.
 struct PictureTarget {
     QString path;
     PictureFormat format;
+    /// For an image, the format Qt writes it in ("png", "jpg", "bmp", ...).
+    QByteArray imageFormat = "png";
 };
 
-/// The file for a name chosen in the save dialog: ".png" and ".svg" (any case) decide the
-/// format; a name without an extension gets the chosen filter's, and a name with another
-/// one is written in the filter's format as it stands.
+/// The file for a name chosen in the save dialog. The name's extension decides the format
+/// (any case): ".svg", or that of any image format Qt can write (".png", ".jpg", ".bmp",
+/// ...). A name without an extension, or with one that names no such format, gets the
+/// chosen filter's extension added.
 PictureTarget ResolvePictureTarget(const QString &chosen, PictureFormat filter);
 
-/// The same name with the format's extension in place of ".png" or ".svg", or added.
+/// The same name with the format's extension in place of an extension that names a format
+/// (".png", ".svg", ".jpg", ...), or added to it.
 QString WithExtension(const QString &path, PictureFormat format);
 
 /// The user's pictures folder, or the home folder where there is none.
@@ -30,7 +35,8 @@ QString PicturesFolder();
 
 /// Writes a file through a temporary one that takes the file's name only when everything
 /// was written, so a failure leaves no partial file and any former file as it was. Returns
-/// an empty string on success, otherwise why it failed, in German.
+/// an empty string on success, otherwise why it failed, in German: no permission, no such
+/// folder, not a folder, a folder of that name, a full or read-only disk, or another error.
 QString WritePictureFile(const QString &path, const std::function<bool(QIODevice &)> &write);
 
 } // namespace Tessarin

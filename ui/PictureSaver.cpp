@@ -21,6 +21,19 @@ namespace {
 const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
 const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
 
+/// A live setting as the window shows it, with its article.
+QString SettingName(RunRecord::LiveSetting setting)
+{
+    switch (setting) {
+    case RunRecord::LiveSetting::ColorMode:
+        return QStringLiteral("die Farbgebung („Einfarbig“, „Eine Farbe pro Level“, „Komplett bunt“)");
+    case RunRecord::LiveSetting::TreeLook: return QStringLiteral("„Baumaussehen“");
+    case RunRecord::LiveSetting::RandomScaling: return QStringLiteral("„zufällige Verkürzung“");
+    case RunRecord::LiveSetting::LineColor: return QStringLiteral("die Linienfarbe („Farbe ändern“)");
+    }
+    return QString();
+}
+
 } // namespace
 
 PictureSaver::PictureSaver(QWidget *window, const ImageSurface &picture, const RunSession &session)
@@ -70,8 +83,9 @@ bool PictureSaver::SavePicture(const QString &chosen, PictureFormat filter)
         switch (lastRun.Reproducible()) {
         case RunRecord::Obstacle::NoRun: why = QStringLiteral("Es wurde noch nichts gezeichnet."); break;
         case RunRecord::Obstacle::SettingChanged:
-            why = QStringLiteral("Während der Zeichnung wurde eine Einstellung geändert, die sie "
-                                 "beim Zeichnen liest.");
+            why = QStringLiteral("Während der Zeichnung wurde %1 geändert, eine Einstellung, die "
+                                 "die Figur beim Zeichnen liest.")
+                      .arg(SettingName(lastRun.ChangedSetting()));
             break;
         case RunRecord::Obstacle::NestedRun:
             why = QStringLiteral("Während der Zeichnung wurde eine weitere gestartet.");
@@ -110,7 +124,9 @@ bool PictureSaver::WritePicture(const PictureTarget &target)
     QString failure;
     if (target.format == PictureFormat::Png) {
         const QImage image = picture.Image().copy();
-        failure = WritePictureFile(target.path, [&](QIODevice &file) { return image.save(&file, "PNG"); });
+        failure = WritePictureFile(target.path, [&](QIODevice &file) {
+            return image.save(&file, target.imageFormat.constData());
+        });
     } else {
         SvgSurface svg(picture.Width(), picture.Height(), session.LastRun().RunView());
         session.DrawAgain(svg);

@@ -4,12 +4,17 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Tessarin {
 
 QPoint CentredFramePosition(QSize clientSize, QSize decoration, const QRect &area)
 {
-    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize + decoration, area)
-        .topLeft();
+    const QPoint centred =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize + decoration, area).topLeft();
+    // A frame larger than the area keeps its title bar and left edge on it and hangs over
+    // the right and bottom edges instead, so it can still be moved and closed.
+    return {std::max(centred.x(), area.left()), std::max(centred.y(), area.top())};
 }
 
 QSize Decoration(const QWidget &window)

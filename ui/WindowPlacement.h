@@ -9,7 +9,8 @@ class QWidget;
 namespace Tessarin {
 
 /// Where a window's frame goes so that the frame, the window manager's decoration around
-/// a clientSize client area included, stands in the middle of area.
+/// a clientSize client area included, stands in the middle of area. A frame wider or
+/// higher than area starts at its left or top edge instead.
 QPoint CentredFramePosition(QSize clientSize, QSize decoration, const QRect &area);
 
 /// What the window manager adds around the client area of window; nothing until the

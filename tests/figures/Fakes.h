@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/NullPlatform.h"
 #include "figures/Color.h"
 #include "figures/Drawing.h"
 #include "figures/MessagePump.h"
@@ -141,11 +142,11 @@ private:
     DispatchCounter counter;
 };
 
-/// One drawing with its three fakes, on a 505 x 505 surface.
+/// One drawing with its three fakes, on a 505 x 505 surface unless told otherwise.
 struct Rig {
     explicit Rig(std::optional<Figure> figure = Figure::Tree, std::string level = "7",
-                 bool keepTrace = true)
-        : surface(keepTrace)
+                 bool keepTrace = true, int width = 505, int height = 505)
+        : surface(keepTrace, width, height)
     {
         settings.SelectedFigure = figure;
         settings.LevelText = std::move(level);
@@ -178,6 +179,37 @@ struct Rig {
     ScriptedPump pump;
     Drawing drawing{settings, surface, pump};
 };
+
+/// A block of calls that a run accounts for in one step: the calls made before it and
+/// how many it holds.
+struct SkippedBlock {
+    std::uint64_t before;
+    std::uint64_t calls;
+};
+
+/// Where a run with `settings` from generator state `seed` skips work, on a 505 x 505
+/// surface.
+inline std::vector<SkippedBlock> SkippedBlocks(const Settings &settings, std::uint32_t seed)
+{
+    class Probe final : public MessagePump {
+    public:
+        void ProcessMessages() override { ++made; }
+        bool SkipCalls(std::uint64_t calls) override
+        {
+            blocks.push_back({made, calls});
+            made += calls;
+            return true;
+        }
+        std::uint64_t made = 0;
+        std::vector<SkippedBlock> blocks;
+    };
+    Bench::NullSurface blank;
+    Probe probe;
+    Drawing drawing(settings, blank, probe);
+    drawing.SetRandomState(seed);
+    drawing.Start();
+    return probe.blocks;
+}
 
 /// The run time's generator written out from its definition, as an oracle.
 struct ReferenceRandom {

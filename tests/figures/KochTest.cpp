@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Tessarin {
@@ -33,6 +36,67 @@ TEST(KochTest, SidesInDrawingOrder)
             for (std::size_t i = 1; i < side.size(); ++i)
                 expected.push_back({side[i - 1].x, side[i - 1].y, side[i].x, side[i].y});
         Rig rig(KochFigure, c.level);
+        EXPECT_EQ(rig.Run(), expected);
+    }
+}
+
+TEST(KochTest, PaintBoxOfAnotherSize)
+{
+    // 300 x 200: the triangle's side and left corner follow the width, its base the height
+    // (100 above the bottom edge); the apex lies above the top edge. Each spike is a step
+    // in the direction of its segment turned by -60 degrees.
+    Rig rig(KochFigure, "2", true, 300, 200);
+    const std::vector<std::vector<Point>> sides = {
+        {{37, 100}, {104, 100}, {137, 158}, {170, 100}, {237, 100}},
+        {{237, 100}, {204, 42}, {237, -16}, {170, -15}, {137, -73}},
+        {{137, -73}, {104, -15}, {37, -15}, {70, 42}, {37, 100}},
+    };
+    std::vector<Line> expected;
+    for (const auto &side : sides)
+        for (std::size_t i = 1; i < side.size(); ++i)
+            expected.push_back({side[i - 1].x, side[i - 1].y, side[i].x, side[i].y});
+    EXPECT_EQ(rig.Run(), expected);
+}
+
+/// The snowflake's segments as its definition gives them: each side a third, a spike
+/// turned by -60 degrees (a step along angle + 30 with sine and cosine swapped), the way
+/// back from the end, and the last third.
+void DefinedKoch(std::vector<Line> &lines, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                 std::int32_t angle, std::int32_t length, std::int32_t level, std::int32_t maxLevel)
+{
+    if (level >= maxLevel) {
+        lines.push_back({x1, y1, x2, y2});
+        return;
+    }
+    const auto radians = [](std::int32_t degrees) {
+        return degrees * (std::numbers::pi_v<long double> / 180);
+    };
+    const auto round = [](long double value) { return std::int32_t(std::nearbyint(value)); };
+    const long double third = length;
+    const std::int32_t xa = x1 + round(std::cos(radians(angle)) * third / 3);
+    const std::int32_t ya = y1 - round(std::sin(radians(angle)) * third / 3);
+    const std::int32_t xb = xa + round(std::sin(radians(angle + 30)) * third / 3);
+    const std::int32_t yb = ya + round(std::cos(radians(angle + 30)) * third / 3);
+    const std::int32_t xc = x2 - round(std::cos(radians(angle)) * third / 3);
+    const std::int32_t yc = y2 + round(std::sin(radians(angle)) * third / 3);
+    DefinedKoch(lines, x1, y1, xa, ya, angle, length / 3, level + 1, maxLevel);
+    DefinedKoch(lines, xa, ya, xb, yb, angle - 60, length / 3, level + 1, maxLevel);
+    DefinedKoch(lines, xb, yb, xc, yc, angle + 60, length / 3, level + 1, maxLevel);
+    DefinedKoch(lines, xc, yc, x2, y2, angle, length / 3, level + 1, maxLevel);
+}
+
+TEST(KochTest, EverySizeAsDefined)
+{
+    for (const auto &[width, height] : {std::pair{505, 505}, {300, 200}, {97, 61}, {640, 480}, {1001, 333}, {2000, 1500}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const std::int32_t s = 4 * (width / 6), x0 = width / 8, y0 = height - 100;
+        const auto t = std::int32_t(std::nearbyint(s * std::sqrt(3.0L) / 2));
+        std::vector<Line> expected;
+        DefinedKoch(expected, x0, y0, x0 + s, y0, 0, s, 1, 5);
+        DefinedKoch(expected, x0 + s, y0, x0 + s / 2, y0 - t, 120, s, 1, 5);
+        DefinedKoch(expected, x0 + s / 2, y0 - t, x0, y0, 240, s, 1, 5);
+        Rig rig(KochFigure, "5", false, width, height);
+        rig.drawing.SetFullRecursion(true);
         EXPECT_EQ(rig.Run(), expected);
     }
 }

@@ -57,6 +57,18 @@ TEST(SierpinskiTest, TrianglesInDrawingOrder)
     }
 }
 
+TEST(SierpinskiTest, PaintBoxOfAnotherSize)
+{
+    // 300 x 200: the first triangle follows the width alone, its base line at
+    // Round(sqrt(3) / 2 * 300) = 260 below the 200-pixel height.
+    const Corners first{{{145, 10}, {10, 260}, {290, 260}}};
+    const Corners top{{{145, 10}, {77, 135}, {217, 135}}};
+    const Corners left{{{77, 135}, {10, 260}, {145, 260}}};
+    const Corners right{{{217, 135}, {145, 260}, {290, 260}}};
+    Rig rig(SierpinskiFigure, "2", true, 300, 200);
+    EXPECT_EQ(rig.Run(), Triangles({first, top, left, right}));
+}
+
 TEST(SierpinskiTest, ColourModes)
 {
     // Per triangle: 0 the line colour, k the k-th colour drawn; the level colours come first.

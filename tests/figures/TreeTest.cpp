@@ -262,6 +262,42 @@ TEST(TreeTest, RandomAngleAndShorteningDrawInForkOrder)
     EXPECT_EQ(rig.drawing.RandomState(), reference.state);
 }
 
+TEST(TreeTest, ShorteningSwitchedOffMidRunKeepsTheLastRandomFactor)
+{
+    // Random shortening is on for the trunk's fork only: switched off in the dispatch of the
+    // first level-2 branch. Every branch after it is shortened by the factor drawn last, not
+    // by the slider's, until the next tree starts.
+    Rig rig(TreeFigure, "3");
+    rig.settings.RandomScaling = true;
+    rig.drawing.SetRandomState(0x2468ACE);
+    rig.pump.On(2, [&] { rig.settings.RandomScaling = false; });
+
+    ReferenceRandom reference{0x2468ACE};
+    reference.Colors(3, 0);
+    const long double factor = reference.Real();
+    const auto branch = [](const Line &from, long double length, std::int32_t angle) {
+        const long double radians = angle * (std::numbers::pi_v<long double> / 180);
+        return Line{from.x2, from.y2, std::int32_t(std::nearbyint(from.x2 - std::cos(radians) * length)),
+                    std::int32_t(std::nearbyint(from.y2 - std::sin(radians) * length))};
+    };
+    const Line trunk{252, 495, 252, 345};
+    const long double second = std::nearbyint(150 * factor);
+    const long double third = std::nearbyint(second * factor);
+    const Line left = branch(trunk, second, 45), right = branch(trunk, second, 135);
+    const std::vector<Line> expected = {
+        trunk, left, branch(left, third, 0), branch(left, third, 90),
+        right, branch(right, third, 90), branch(right, third, 180),
+    };
+    EXPECT_EQ(rig.Run(), expected);
+    EXPECT_EQ(rig.drawing.RandomState(), reference.state);
+
+    // The next tree takes the slider's factor again.
+    rig.settings.LevelText = "2";
+    const std::vector<Line> lines = rig.Run();
+    ASSERT_EQ(lines.size(), expected.size() + 3);
+    EXPECT_EQ(lines[expected.size() + 1], branch(trunk, 75, 45));
+}
+
 TEST(TreeTest, AngleBelowOneOrNotANumberTurnsByRandomAngles)
 {
     struct Case {

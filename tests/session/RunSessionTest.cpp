@@ -3,6 +3,7 @@
 #include "figures/CallCounts.h"
 #include "session/DrawingEngine.h"
 #include "tests/figures/Fakes.h"
+#include "tests/figures/PixelSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace Tessarin::Testing {
 namespace {
 
 using Obstacle = RunRecord::Obstacle;
+using LiveSetting = RunRecord::LiveSetting;
 using AfterRun = RunSession::AfterRun;
 
 /// A session whose figures draw onto a recording surface through a scripted pump.
@@ -92,6 +94,51 @@ TEST(RunSessionTest, DrawsTheLatestRunAgain)
         // A Cancel once the run is over is no part of it: the snowflake's last call draws.
         rig.session.Cancel();
         EXPECT_EQ(DrawnAgain(rig.session), rig.surface.Trace);
+    }
+}
+
+TEST(RunSessionTest, DrawsARunCancelledAtTheEdgeOfSkippedWorkAgain)
+{
+    // Cancelled just before, at the first, at the last and just after the calls of a block
+    // that skipping accounts for in one step: drawn again, the run sets the pixels that the
+    // full recursion with the same cancel sets.
+    struct Case {
+        const char *name;
+        Figure figure;
+        const char *level;
+    };
+    const Case cases[] = {{"snowflake", Figure::Koch, "8"},
+                          {"triangles", Figure::Sierpinski, "9"},
+                          {"hilbert curves", Figure::Hilbert, "9"}};
+    for (const Case &c : cases) {
+        Settings settings;
+        settings.SelectedFigure = c.figure;
+        settings.LevelText = c.level;
+        settings.Colors = ColorMode::More;
+        const std::vector<SkippedBlock> blocks = SkippedBlocks(settings, 77);
+        ASSERT_GE(blocks.size(), 2u) << c.name;
+        for (const SkippedBlock &block : {blocks.front(), blocks[blocks.size() / 2]}) {
+            for (const std::uint64_t cancelAt : {block.before, block.before + 1, block.before + block.calls,
+                                                 block.before + block.calls + 1}) {
+                SCOPED_TRACE(std::string(c.name) + ", cancelled in dispatch " + std::to_string(cancelAt));
+                SessionRig rig(c.figure, c.level);
+                rig.settings = settings;
+                rig.session.SetRandomState(77);
+                rig.pump.On(cancelAt, [&rig] { rig.session.Cancel(); });
+                rig.session.Start();
+                PixelSurface again(505, 505);
+                rig.session.DrawAgain(again);
+
+                PixelSurface full(505, 505);
+                ScriptedPump pump;
+                Drawing drawing(settings, full, pump);
+                drawing.SetFullRecursion(true);
+                drawing.SetRandomState(77);
+                pump.On(cancelAt, [&drawing] { drawing.Cancel(); });
+                drawing.Start();
+                EXPECT_TRUE(again.Pixels() == full.Pixels());
+            }
+        }
     }
 }
 
@@ -261,14 +308,14 @@ TEST(RunSessionTest, RunsStartedInsideOrSettingsChangedSpoilTheRecord)
          Obstacle::None},
         {"a setting changed while it draws",
          [&](SessionRig &rig) {
-             at(rig, 5, [&rig] { rig.session.SettingChanged(); });
+             at(rig, 5, [&rig] { rig.session.SettingChanged(LiveSetting::TreeLook); });
              rig.session.Start();
          },
          Obstacle::SettingChanged},
         {"a setting changed after it",
          [](SessionRig &rig) {
              rig.session.Start();
-             rig.session.SettingChanged();
+             rig.session.SettingChanged(LiveSetting::TreeLook);
          },
          Obstacle::None},
         {"a run started inside it",
@@ -286,7 +333,7 @@ TEST(RunSessionTest, RunsStartedInsideOrSettingsChangedSpoilTheRecord)
          Obstacle::NestedRun},
         {"the first of two reasons",
          [&](SessionRig &rig) {
-             at(rig, 5, [&rig] { rig.session.SettingChanged(); });
+             at(rig, 5, [&rig] { rig.session.SettingChanged(LiveSetting::TreeLook); });
              at(rig, 6, [&rig] { rig.session.Start(); });
              rig.session.Start();
          },
@@ -304,6 +351,20 @@ TEST(RunSessionTest, RunsStartedInsideOrSettingsChangedSpoilTheRecord)
         SessionRig rig(Figure::Tree, "5");
         c.script(rig);
         EXPECT_EQ(rig.session.LastRun().Reproducible(), c.expected);
+    }
+}
+
+TEST(RunSessionTest, RecordNamesTheFirstSettingChangedWhileItDraws)
+{
+    for (const LiveSetting first : {LiveSetting::ColorMode, LiveSetting::TreeLook, LiveSetting::RandomScaling,
+                                    LiveSetting::LineColor}) {
+        SessionRig rig(Figure::Tree, "5");
+        rig.pump.On(4, [&rig, first] { rig.session.SettingChanged(first); });
+        rig.pump.On(5, [&rig] { rig.session.SettingChanged(LiveSetting::ColorMode); });
+        rig.pump.On(6, [&rig] { rig.session.SettingChanged(LiveSetting::LineColor); });
+        rig.session.Start();
+        EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::SettingChanged);
+        EXPECT_EQ(rig.session.LastRun().ChangedSetting(), first);
     }
 }
 
@@ -368,7 +429,6 @@ TEST(RunSessionTest, FollowsTheProgressOfTheOutermostRun)
         [&] { ++ended; });
     // Orders 1 and 2 of the curves make 5 and 21 calls, the whole run 452.
     const std::uint64_t start = rig.pump.Dispatches();
-    const std::uint64_t total = CallCount(Figure::Hilbert, 4);
     double shareAfterTwoOrders = 0;
     rig.pump.On(start + 26, [&] {
         rig.session.NoteTime(1.0);
@@ -381,7 +441,11 @@ TEST(RunSessionTest, FollowsTheProgressOfTheOutermostRun)
     EXPECT_EQ(begun, 1);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(levelAtBegin, 4);
-    EXPECT_DOUBLE_EQ(shareAfterTwoOrders, 26.0 / double(total));
+    // The estimate heard of the outer run's own 26 calls after a second, nothing earlier.
+    TimeLeftEstimate expected(StageCalls(Figure::Hilbert, 4));
+    expected.Note(26, 1.0);
+    EXPECT_DOUBLE_EQ(shareAfterTwoOrders, expected.Share());
+    EXPECT_GT(shareAfterTwoOrders, 0.0);
     rig.session.NoteTime(2.0);
     EXPECT_EQ(rig.session.Estimate().Share(), 1.0);
 

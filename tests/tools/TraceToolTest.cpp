@@ -1,6 +1,9 @@
+#include "tests/figures/Fakes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -8,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdint>
 
 namespace {
 
@@ -268,6 +272,49 @@ TEST(TraceToolTest, SkippingDrawsTheSamePixelsAsTheFullRecursion)
         const QImage a(skipped), b(full);
         ASSERT_FALSE(a.isNull());
         EXPECT_TRUE(a == b);
+    }
+}
+
+TEST(TraceToolTest, CancelAtTheEdgeOfSkippedWork)
+{
+    // A cancel point just before, at the first, at the last and just after the calls of a
+    // skipped block: the block must be made for real where the point falls among its
+    // calls, and skipped where it does not.
+    struct Case {
+        Tessarin::Figure figure;
+        const char *name;
+        const char *level;
+    };
+    const Case cases[] = {{Tessarin::Figure::Koch, "koch", "8"},
+                          {Tessarin::Figure::Sierpinski, "sierpinski", "9"},
+                          {Tessarin::Figure::Hilbert, "hilbert", "9"}};
+    QTemporaryDir folder;
+    for (const Case &c : cases) {
+        Tessarin::Settings settings;
+        settings.SelectedFigure = c.figure;
+        settings.LevelText = c.level;
+        settings.Colors = Tessarin::ColorMode::More;
+        const auto blocks = Tessarin::Testing::SkippedBlocks(settings, 77);
+        ASSERT_GE(blocks.size(), 2u) << c.name;
+        for (const auto &[made, calls] : {blocks.front(), blocks[blocks.size() / 2]}) {
+            ASSERT_GT(calls, 1u);
+            for (const std::uint64_t cancelAt : {made, made + 1, made + calls, made + calls + 1}) {
+                for (const QString format : {"svg", "png"}) {
+                    SCOPED_TRACE(QStringLiteral("%1 level %2, block of %3 calls after %4, cancel at %5, %6")
+                                     .arg(c.name, c.level).arg(calls).arg(made).arg(cancelAt).arg(format)
+                                     .toStdString());
+                    const QString skipped = folder.filePath("skipped"), full = folder.filePath("full");
+                    const QStringList common{"--figure", c.name, "--level", c.level, "--colors", "more",
+                                             "--seed", "77", "--cancel-at", QString::number(cancelAt),
+                                             "--format", format, "--output"};
+                    ASSERT_EQ(RunTool(common + QStringList{skipped}).status, 0);
+                    ASSERT_EQ(RunTool(common + QStringList{full, "--full-recursion"}).status, 0);
+                    QFile a(skipped), b(full);
+                    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+                    EXPECT_TRUE(a.readAll() == b.readAll());
+                }
+            }
+        }
     }
 }
 

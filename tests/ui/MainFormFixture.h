@@ -4,6 +4,7 @@
 #include "tools/Export.h"
 #include "tools/TraceOptions.h"
 #include "ui/Appearance.h"
+#include "ui/GermanTexts.h"
 #include "ui/MainUnit.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
@@ -35,6 +36,7 @@ protected:
         // The colour dialog keeps its custom colours in the user's settings; keep those apart.
         QStandardPaths::setTestModeEnabled(true);
         ApplyAppearance();
+        QVERIFY(UseGermanTexts());
     }
 
     /// Makes and shows both windows; true once the main window is active.

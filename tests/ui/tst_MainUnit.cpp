@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
 
@@ -122,11 +123,16 @@ private slots:
     void infoWindowDisablesTheMainWindow();
     void windowsCentreTheirFrames_data();
     void windowsCentreTheirFrames();
+    void windowsLargerThanTheScreenKeepTheirTitleBarOnIt_data();
+    void windowsLargerThanTheScreenKeepTheirTitleBarOnIt();
 
     void copyPicture_data();
     void copyPicture();
     void copyDuringRunKeepsThePictureOfThatMoment();
     void paintBoxMenu();
+    void paintBoxMenuFromTheKeyboard_data();
+    void paintBoxMenuFromTheKeyboard();
+    void qtTextsAreGerman();
 
 private:
     QWidget *Control(const QString &name) const;
@@ -727,6 +733,8 @@ void TestMainUnit::colorDialog()
     QCOMPARE(QColorDialog::customColor(0), confirm ? blue : customBefore);
     const QColor swatch = confirm ? red : green;
     QCOMPARE(form->OneColorPanel->palette().color(QPalette::Window), swatch);
+    // Opened again, it shows the line colour, not the colour last picked in it and cancelled.
+    QCOMPARE(pick(blue, false, std::nullopt), Tessarin::ToQColor(after));
 
     form->StartButton->click();
     const QImage &image = form->PaintBox->Surface().Image();
@@ -792,6 +800,36 @@ void TestMainUnit::windowsCentreTheirFrames()
         const QRect available = window->screen()->availableGeometry();
         QVERIFY(qAbs(window->frameGeometry().center().x() - available.center().x()) <= 1);
         QVERIFY(qAbs(window->frameGeometry().center().y() - available.center().y()) <= 1);
+    }
+}
+
+void TestMainUnit::windowsLargerThanTheScreenKeepTheirTitleBarOnIt_data()
+{
+    QTest::addColumn<QRect>("area");
+    // A 1280 x 1024 screen scaled by 2 is 640 x 512 to the windows.
+    QTest::newRow("scaled screen") << QRect(0, 0, 640, 512);
+    QTest::newRow("scaled screen, panel on top") << QRect(0, 40, 640, 472);
+    QTest::newRow("scaled second screen") << QRect(1380, 100, 640, 512);
+    QTest::newRow("too narrow only") << QRect(0, 0, 400, 1024);
+    QTest::newRow("too low only") << QRect(0, 0, 1280, 200);
+}
+
+void TestMainUnit::windowsLargerThanTheScreenKeepTheirTitleBarOnIt()
+{
+    QFETCH(QRect, area);
+    const QSize decoration(2, 31);
+    for (const QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(infoBox.get())}) {
+        const QRect frame(CentredFramePosition(window->size(), decoration, area),
+                          window->size() + decoration);
+        // Either centred in a direction, or from the area's edge where it does not fit.
+        if (frame.width() <= area.width())
+            QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+        else
+            QCOMPARE(frame.left(), area.left());
+        if (frame.height() <= area.height())
+            QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+        else
+            QCOMPARE(frame.top(), area.top());
     }
 }
 
@@ -912,6 +950,116 @@ void TestMainUnit::paintBoxMenu()
     QVERIFY(!form->TempoActions[3]->isChecked());
     form->StartButton->click();
     QCOMPARE(form->Pump().CurrentTempo(), Tempo::Medium);
+}
+
+void TestMainUnit::paintBoxMenuFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("Menu key on Start") << "StartButton" << int(Qt::Key_Menu) << 0 << true;
+    QTest::newRow("Menu key in the level field") << "LevelSpinEdit" << int(Qt::Key_Menu) << 0 << true;
+    QTest::newRow("Menu key on a figure") << "AlgItem2" << int(Qt::Key_Menu) << 0 << true;
+    QTest::newRow("Shift+F10 on the slider") << "TrackBar1" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Shift+F10 in the angle field") << "AngleSpinEdit" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Shift+F10 on the window") << "MainForm" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("F10 alone") << "StartButton" << int(Qt::Key_F10) << 0 << false;
+    QTest::newRow("Ctrl+Shift+F10") << "StartButton" << int(Qt::Key_F10) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+}
+
+void TestMainUnit::paintBoxMenuFromTheKeyboard()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+
+    QWidget *target = Control(focus);
+    target->setFocus();
+    // Every menu that opens, with where it opened.
+    QList<QStringList> menus;
+    QList<QPoint> places;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, form.get(), [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QStringList entries;
+        for (const QAction *action : menu->actions())
+            entries << action->text();
+        menus << entries;
+        places << menu->pos();
+        menu->close();
+    });
+    watcher.start(5);
+    if (key == Qt::Key_Menu) {
+        // As X11 sends it: a request for the focused control's own menu, then the key.
+        const QPoint inside(2, 2);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, inside, target->mapToGlobal(inside));
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &request);
+    }
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::qWait(100);
+    if (!opens) {
+        QVERIFY(menus.isEmpty());
+        return;
+    }
+    // One menu, the paint box's, at the paint box, wherever the focus was.
+    QCOMPARE(menus, (QList<QStringList>{
+                        {"Bild kopieren", "Bild speichern…", "Tempo", "", "Vergrößern", "Verkleinern", "Ganzes Bild"}}));
+    const QRect paintBox(form->PaintBox->mapToGlobal(QPoint(0, 0)), form->PaintBox->size());
+    QVERIFY(paintBox.contains(places.front()));
+}
+
+void TestMainUnit::qtTextsAreGerman()
+{
+    // Every text of the modal dialog or popup menu that opens when `open` runs.
+    const auto textsShownBy = [&](const std::function<void()> &open) {
+        QStringList texts;
+        QTimer::singleShot(0, form.get(), [&] {
+            QWidget *shown = QApplication::activePopupWidget();
+            if (!shown)
+                shown = QApplication::activeModalWidget();
+            if (!shown)
+                return;
+            texts << shown->windowTitle();
+            for (const QLabel *label : shown->findChildren<QLabel *>())
+                texts << label->text();
+            for (const QAbstractButton *button : shown->findChildren<QAbstractButton *>())
+                texts << button->text();
+            for (const QAction *action : shown->actions())
+                texts << action->text();
+            shown->close();
+        });
+        open();
+        texts.removeAll(QString());
+        return texts;
+    };
+
+    const QStringList colorDialog = textsShownBy([&] { form->ColorButton->click(); });
+    for (const char *german : {"Farbauswahl", "Grundfar&ben", "&Farbe vom Bildschirm wählen", "Abbrechen"})
+        QVERIFY2(colorDialog.contains(QString::fromUtf8(german)), german);
+
+    const QStringList question = textsShownBy([&] {
+        QMessageBox::question(form.get(), QStringLiteral("Bild speichern"), QStringLiteral("Ersetzen?"));
+    });
+    for (const char *german : {"&Ja", "&Nein"})
+        QVERIFY2(question.contains(QString::fromUtf8(german)), german);
+
+    const QStringList fieldMenu = textsShownBy([&] {
+        const QPoint inside(5, 5);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, inside,
+                                  form->LevelSpinEdit->mapToGlobal(inside));
+        QApplication::sendEvent(form->LevelSpinEdit, &request);
+    });
+    for (const char *german : {"&Rückgängig\tStrg+Z", "&Alles auswählen", "&Inkrementieren"})
+        QVERIFY2(fieldMenu.contains(QString::fromUtf8(german)), german);
+
+    // Shortcuts in menus name the control key as German keyboards do.
+    QCOMPARE(form->SavePictureAction->shortcut().toString(QKeySequence::NativeText),
+             QStringLiteral("Strg+S"));
 }
 
 QTEST_MAIN(TestMainUnit)

@@ -1,3 +1,4 @@
+#include "figures/CallCounts.h"
 #include "session/TimeLeftEstimate.h"
 #include "tests/ui/MainFormFixture.h"
 #include "ui/PaintBoxWidget.h"
@@ -6,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <numeric>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,8 +24,8 @@ private slots:
 
     void text_data();
     void text();
-    void stagesThatStopGrowing_data();
-    void stagesThatStopGrowing();
+    void timeLeftFollowsRecordedRuns_data();
+    void timeLeftFollowsRecordedRuns();
     void longRunShowsItOverThePictureUntilCancelled();
     void shortRunNeverShowsIt();
 };
@@ -55,44 +57,79 @@ void TestProgressStrip::text()
     QCOMPARE(ProgressStrip::Describe(20, estimate), expected);
 }
 
-void TestProgressStrip::stagesThatStopGrowing_data()
+void TestProgressStrip::timeLeftFollowsRecordedRuns_data()
 {
-    // Stages of 4, 16, 64, ... calls, noted every 0.05 s while a run goes through them.
+    // Seconds each order of a level-20 Hilbert run took, orders 1 to 20, timed in the window
+    // on a two-core machine, alone and shared with other work.
     QTest::addColumn<QList<double>>("stageSeconds");
-    QTest::addColumn<int>("stagesDone");
-    QTest::addColumn<double>("expected");
-    // Skipped work: from some stage on every stage takes the same time, whatever its calls.
-    QTest::newRow("same time each stage") << QList<double>{0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5} << 4 << 2.0;
-    // Every call made: each stage takes four times the one before, as its calls do.
-    QTest::newRow("time grows with the calls") << QList<double>{0.1, 0.4, 1.6, 6.4, 25.6} << 3 << 32.0;
-    QTest::newRow("growth levels off") << QList<double>{0.1, 0.2, 0.4, 0.4, 0.4, 0.4} << 4 << 0.8;
+    QTest::newRow("Einfarbig") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0000, 0.0002, 0.0007, 0.0029, 0.0118, 0.0349, 0.0688,
+        0.0639, 0.1043, 0.1131, 0.1280, 0.1577, 0.2008, 0.2274, 0.2596, 0.3470, 0.3827};
+    QTest::newRow("Eine Farbe pro Level") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0004, 0.0018, 0.0070, 0.0291, 0.0973,
+        0.1460, 0.1955, 0.2166, 0.3765, 0.4825, 0.5365, 0.6277, 0.7351, 0.8781, 1.0198};
+    QTest::newRow("Komplett bunt") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0001, 0.0002, 0.0009, 0.0037, 0.0097, 0.0385, 0.1281,
+        0.2712, 0.4751, 0.6210, 0.7425, 0.8181, 0.9210, 0.9186, 1.0545, 1.1491, 1.2597};
+    QTest::newRow("Einfarbig, loaded machine") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0012, 0.0047, 0.0201, 0.0497, 0.1178,
+        0.1575, 0.2261, 0.2887, 0.3494, 0.4698, 0.5436, 0.7118, 0.8188, 0.9632, 1.0942};
+    QTest::newRow("Komplett bunt, loaded machine") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0014, 0.0056, 0.0158, 0.0697, 0.2468,
+        0.4501, 0.6913, 0.9286, 1.0740, 1.3175, 1.4844, 1.5876, 2.1000, 2.6224, 2.8554};
+    // Where the skipping keeps more of a deep curve's effects, the deep orders cost about
+    // the same each.
+    QTest::newRow("Einfarbig, deep orders levelling off") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0013, 0.0053, 0.0183, 0.0569,
+        0.0830, 0.1090, 0.1377, 0.1811, 0.2095, 0.2298, 0.2486, 0.2591, 0.2569, 0.2671};
+    QTest::newRow("Eine Farbe pro Level, deep orders levelling off") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0011, 0.0045, 0.0171, 0.0388,
+        0.0667, 0.0810, 0.1030, 0.1285, 0.1530, 0.1560, 0.1621, 0.1671, 0.1842, 0.1816};
+    QTest::newRow("Komplett bunt, deep orders levelling off") << QList<double>{
+        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0004, 0.0016, 0.0063, 0.0275, 0.0846,
+        0.1780, 0.2639, 0.3618, 0.4509, 0.4892, 0.5492, 0.6087, 0.6412, 0.5920, 0.5936};
+    // Every call made: each order takes four times the one before, as its calls do.
+    QList<double> everyCall;
+    for (int order = 1; order <= 20; ++order)
+        everyCall << std::ldexp(1e-9, 2 * order);
+    QTest::newRow("every call made") << everyCall;
+    QTest::newRow("same time each order") << QList<double>(20, 0.5);
 }
 
-void TestProgressStrip::stagesThatStopGrowing()
+void TestProgressStrip::timeLeftFollowsRecordedRuns()
 {
     QFETCH(QList<double>, stageSeconds);
-    QFETCH(int, stagesDone);
-    QFETCH(double, expected);
+    const std::vector<std::uint64_t> calls = Tessarin::StageCalls(Tessarin::Figure::Hilbert, 20);
+    QCOMPARE(qsizetype(calls.size()), stageSeconds.size());
+    const double total = std::accumulate(stageSeconds.begin(), stageSeconds.end(), 0.0);
 
-    std::vector<std::uint64_t> calls;
-    for (int i = 0; i < stageSeconds.size(); ++i)
-        calls.push_back(std::uint64_t{4} << (2 * i));
+    // The strip's looks, every 50 ms; within an order the calls go with the time.
     TimeLeftEstimate estimate(calls);
-    std::uint64_t done = 0;
-    double start = 0;
-    for (int i = 0; i < stagesDone; ++i) {
-        for (double t = 0.05; t < stageSeconds[i]; t += 0.05)
-            estimate.Note(done + std::uint64_t(double(calls[i]) * t / stageSeconds[i]), start + t);
-        done += calls[i];
-        start += stageSeconds[i];
-        estimate.Note(done, start);
+    double worst = 1;
+    QString worstAt;
+    std::size_t stage = 0;
+    double stageBegin = 0;
+    std::uint64_t callsBefore = 0;
+    for (double now = 0.05; now < total; now += 0.05) {
+        while (stage + 1 < calls.size() && now >= stageBegin + stageSeconds[qsizetype(stage)]) {
+            stageBegin += stageSeconds[qsizetype(stage)];
+            callsBefore += calls[stage++];
+        }
+        const double within = std::min(1.0, (now - stageBegin) / stageSeconds[qsizetype(stage)]);
+        estimate.Note(callsBefore + std::uint64_t(double(calls[stage]) * within), now);
+        // After the first tenth, within a factor of 2, as long as the strip shows seconds.
+        const double real = total - now;
+        if (now < total / 10 || real < 1)
+            continue;
+        const std::optional<double> left = estimate.SecondsLeft();
+        QVERIFY(left);
+        const double off = std::max(*left / real, real / *left);
+        if (off > worst) {
+            worst = off;
+            worstAt = QStringLiteral("%1 s left after %2 s, shown %3 s").arg(real).arg(now).arg(*left);
+        }
     }
-    const std::optional<double> left = estimate.SecondsLeft();
-    QVERIFY(left);
-    QVERIFY2(std::abs(*left - expected) <= 0.1 * expected, qPrintable(QString::number(*left)));
-    // Counting calls alone would have said far more wherever the stages stopped growing.
-    const double byCalls = start * (1 - estimate.Share()) / estimate.Share();
-    QVERIFY(byCalls >= *left * 0.99);
+    QVERIFY2(worst <= 2, qPrintable(worstAt));
 }
 
 void TestProgressStrip::longRunShowsItOverThePictureUntilCancelled()

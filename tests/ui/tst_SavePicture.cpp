@@ -1,8 +1,10 @@
+#include "figures/CallCounts.h"
 #include "tests/ui/MainFormFixture.h"
 #include "tools/Export.h"
 #include "ui/EventPump.h"
 #include "ui/PaintBoxWidget.h"
 #include "ui/PictureFile.h"
+#include "ui/ProgressStrip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -101,6 +104,7 @@ private slots:
     void svgOnlyWhereTheRunCanBeDrawnAgain();
     void failureIsReportedAndLeavesNothing_data();
     void failureIsReportedAndLeavesNothing();
+    void failedWriteKeepsTheFormerFile_data();
     void failedWriteKeepsTheFormerFile();
     void saveDialog_data();
     void saveDialog();
@@ -142,11 +146,14 @@ void TestSavePicture::pngIsThePaintBoxPicture()
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(Entries(folder->path()), QStringList{QStringLiteral("koch.png")});
 
-    // In the middle of a run: the picture so far.
+    // In the middle of a long run, while the progress strip lies over the picture: the
+    // picture so far, without the strip.
     QImage atThatMoment;
     bool savedWhileDrawing = false;
+    bool stripShown = false;
     int depth = 0;
-    QTimer::singleShot(50, form.get(), [&] {
+    QTimer::singleShot(ProgressStrip::ShowAfterMs + 300, form.get(), [&] {
+        stripShown = form->RunProgress->isVisible();
         depth = form->Session().NestingDepth();
         atThatMoment = form->PaintBox->Surface().Image().copy();
         savedWhileDrawing = form->SavePicture(Path(QStringLiteral("halb.png")), PictureFormat::Png);
@@ -157,6 +164,7 @@ void TestSavePicture::pngIsThePaintBoxPicture()
     QCOMPARE(QImage(Path(QStringLiteral("halb.png"))).convertToFormat(QImage::Format_RGB32),
              atThatMoment.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(depth, 1);
+    QVERIFY(stripShown);
 }
 
 void TestSavePicture::fileTypeFollowsTheName_data()
@@ -164,13 +172,18 @@ void TestSavePicture::fileTypeFollowsTheName_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<bool>("svgFilter");
     QTest::addColumn<QString>("written");
-    QTest::addColumn<bool>("svg");
+    QTest::addColumn<QByteArray>("format");
 
-    QTest::newRow("png name, svg filter") << "bild.png" << true << "bild.png" << false;
-    QTest::newRow("SVG name, png filter") << "bild.SVG" << false << "bild.SVG" << true;
-    QTest::newRow("no extension, svg filter") << "bild" << true << "bild.svg" << true;
-    QTest::newRow("no extension, png filter") << "bild" << false << "bild.png" << false;
-    QTest::newRow("other extension, svg filter") << "bild.v2" << true << "bild.v2" << true;
+    QTest::newRow("png name, svg filter") << "bild.png" << true << "bild.png" << QByteArray("png");
+    QTest::newRow("SVG name, png filter") << "bild.SVG" << false << "bild.SVG" << QByteArray("svg");
+    QTest::newRow("jpg name") << "bild.jpg" << false << "bild.jpg" << QByteArray("jpeg");
+    QTest::newRow("JPEG name, svg filter") << "bild.JPEG" << true << "bild.JPEG" << QByteArray("jpeg");
+    QTest::newRow("bmp name") << "bild.bmp" << false << "bild.bmp" << QByteArray("bmp");
+    QTest::newRow("no extension, svg filter") << "bild" << true << "bild.svg" << QByteArray("svg");
+    QTest::newRow("no extension, png filter") << "bild" << false << "bild.png" << QByteArray("png");
+    // An extension that names no format Qt writes is kept, with the filter's added.
+    QTest::newRow("other extension, svg filter") << "bild.v2" << true << "bild.v2.svg" << QByteArray("svg");
+    QTest::newRow("other extension, png filter") << "Baum.Level 7" << false << "Baum.Level 7.png" << QByteArray("png");
 }
 
 void TestSavePicture::fileTypeFollowsTheName()
@@ -178,15 +191,24 @@ void TestSavePicture::fileTypeFollowsTheName()
     QFETCH(QString, chosen);
     QFETCH(bool, svgFilter);
     QFETCH(QString, written);
-    QFETCH(bool, svg);
+    QFETCH(QByteArray, format);
 
     Choose(0, QStringLiteral("3"));
     form->StartButton->click();
+    const QImage shown = form->PaintBox->Surface().Image().convertToFormat(QImage::Format_RGB32);
     QVERIFY(form->SavePicture(Path(chosen), svgFilter ? PictureFormat::Svg : PictureFormat::Png));
     QCOMPARE(Entries(folder->path()), QStringList{written});
     const QByteArray content = ReadFile(Path(written));
-    QCOMPARE(content.startsWith("\x89PNG"), !svg);
-    QCOMPARE(content.contains("<svg"), svg);
+    if (format == "svg") {
+        QVERIFY(content.contains("<svg"));
+        return;
+    }
+    // Qt reads the file as the format its name promises; all but JPEG keep every pixel.
+    QImageReader reader(Path(written));
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    if (format != "jpeg")
+        QCOMPARE(reader.read().convertToFormat(QImage::Format_RGB32), shown);
 }
 
 void TestSavePicture::svgDrawsTheSameRunAgain_data()
@@ -198,15 +220,18 @@ void TestSavePicture::svgDrawsTheSameRunAgain_data()
     QTest::addColumn<bool>("options");
     QTest::addColumn<int>("stopAfterMs");
     QTest::addColumn<bool>("saveWhileDrawing");
+    QTest::addColumn<bool>("afterCancelledRun");
 
-    QTest::newRow("tree, level colours") << 0 << "6" << 1 << "45" << false << -1 << false;
+    QTest::newRow("tree, level colours") << 0 << "6" << 1 << "45" << false << -1 << false << false;
     QTest::newRow("tree, random angles, random shortening, tree look")
-        << 0 << "9" << 0 << "0" << true << -1 << false;
-    QTest::newRow("koch, level colours") << 3 << "4" << 1 << "45" << false << -1 << false;
-    QTest::newRow("sierpinski, more colours, cancelled") << 1 << "20" << 2 << "45" << false << 60 << false;
+        << 0 << "9" << 0 << "0" << true << -1 << false << false;
+    QTest::newRow("koch, level colours") << 3 << "4" << 1 << "45" << false << -1 << false << false;
+    QTest::newRow("sierpinski, more colours, cancelled") << 1 << "20" << 2 << "45" << false << 60 << false << false;
     QTest::newRow("hilbert, cancelled, lines drawn while unwinding")
-        << 2 << "20" << 1 << "45" << false << 60 << false;
-    QTest::newRow("sierpinski, saved while drawing") << 1 << "20" << 1 << "45" << false << 60 << true;
+        << 2 << "20" << 1 << "45" << false << 60 << false << false;
+    QTest::newRow("sierpinski, saved while drawing") << 1 << "20" << 1 << "45" << false << 60 << true << false;
+    // The record of the second run is its own, not cut short where the first was cancelled.
+    QTest::newRow("tree after a cancelled run") << 0 << "8" << 1 << "45" << false << -1 << false << true;
 }
 
 void TestSavePicture::svgDrawsTheSameRunAgain()
@@ -218,6 +243,22 @@ void TestSavePicture::svgDrawsTheSameRunAgain()
     QFETCH(bool, options);
     QFETCH(int, stopAfterMs);
     QFETCH(bool, saveWhileDrawing);
+    QFETCH(bool, afterCancelledRun);
+
+    if (afterCancelledRun) {
+        // Cancelled early, after a few dozen of its calls.
+        form->Session().SetFullRecursion(true);
+        Choose(1, QStringLiteral("20"));
+        const std::uint64_t start = form->Session().Dispatches();
+        std::uint64_t cancelledAfter = 0;
+        QTimer::singleShot(0, form.get(), [&] {
+            cancelledAfter = form->Session().Dispatches() - start;
+            form->CancelButton->click();
+        });
+        form->StartButton->click();
+        form->Session().SetFullRecursion(false);
+        QVERIFY(cancelledAfter > 0 && cancelledAfter < CallCount(Figure::Tree, 8));
+    }
 
     // The tool draws the expected picture from the same start, apart from the window.
     Tessarin::TraceOptions run = SetControls({.figure = figure,
@@ -259,12 +300,15 @@ void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain_data()
     QTest::addColumn<QStringList>("written");
 
     QTest::newRow("no run yet") << "no run" << "Als PNG speichern" << "noch nichts" << QStringList{"bild.png"};
+    // The message names the setting that changed.
     QTest::newRow("colour mode changed while drawing")
-        << "mode" << "Als PNG speichern" << "Einstellung" << QStringList{"bild.png"};
+        << "mode" << "Als PNG speichern" << "wurde die Farbgebung („Einfarbig“" << QStringList{"bild.png"};
     QTest::newRow("tree look changed while drawing, PNG declined")
-        << "tree look" << "Abbrechen" << "Einstellung" << QStringList{};
+        << "tree look" << "Abbrechen" << "wurde „Baumaussehen“ geändert" << QStringList{};
+    QTest::newRow("random shortening changed while drawing")
+        << "random shortening" << "Als PNG speichern" << "wurde „zufällige Verkürzung“ geändert" << QStringList{"bild.png"};
     QTest::newRow("line colour changed while drawing")
-        << "colour" << "Als PNG speichern" << "Einstellung" << QStringList{"bild.png"};
+        << "colour" << "Als PNG speichern" << "wurde die Linienfarbe („Farbe ändern“) geändert" << QStringList{"bild.png"};
     QTest::newRow("nested run") << "start" << "Als PNG speichern" << "weitere" << QStringList{"bild.png"};
     // Changes after the run do not matter: it read the same settings all the time.
     QTest::newRow("colour mode changed afterwards") << "after" << "" << "" << QStringList{"bild.svg"};
@@ -284,6 +328,8 @@ void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain()
                 form->MoreColorRadioButton->setChecked(true);
             else if (during == QLatin1String("tree look"))
                 form->TreeColorCheckBox->setChecked(true);
+            else if (during == QLatin1String("random shortening"))
+                form->RandomSkalingCheckBox->setChecked(true);
             else if (during == QLatin1String("start"))
                 form->StartButton->click();
             else if (during == QLatin1String("colour")) {
@@ -317,9 +363,13 @@ void TestSavePicture::failureIsReportedAndLeavesNothing_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("name of a folder") << "ordner.png" << "Ordner";
-    QTest::newRow("folder missing") << "fehlt/bild.png" << "Ordner gibt es nicht";
-    QTest::newRow("no permission") << "gesperrt/bild.png" << "";
+    QTest::newRow("name of a folder") << "ordner.png" << "Unter diesem Namen gibt es einen Ordner";
+    QTest::newRow("folder missing") << "fehlt/bild.png" << "Den Ordner gibt es nicht";
+    QTest::newRow("folders missing") << "fehlt/auch/bild.png" << "Den Ordner gibt es nicht";
+    QTest::newRow("not a folder") << "datei.txt/bild.png" << "datei.txt“ ist kein Ordner";
+    QTest::newRow("no permission") << "gesperrt/bild.png" << "Keine Berechtigung, dort zu schreiben";
+    // The kernel's folder exists but takes no files; it says there is no such file.
+    QTest::newRow("no permission, kernel folder") << "/proc/tessarin-bild.png" << "Keine Berechtigung, dort zu schreiben";
 }
 
 void TestSavePicture::failureIsReportedAndLeavesNothing()
@@ -330,7 +380,10 @@ void TestSavePicture::failureIsReportedAndLeavesNothing()
     QDir(folder->path()).mkdir(QStringLiteral("ordner.png"));
     QDir(folder->path()).mkdir(QStringLiteral("gesperrt"));
     QFile::setPermissions(Path(QStringLiteral("gesperrt")), QFile::ReadOwner | QFile::ExeOwner);
-    QString path = Path(name);
+    QFile file(Path(QStringLiteral("datei.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString path = name.startsWith(u'/') ? name : Path(name);
     // Permissions do not hold the superuser back; the kernel's own folder does.
     if (name.startsWith(QLatin1String("gesperrt")) && ::geteuid() == 0)
         path = QStringLiteral("/sys/tessarin-bild.png");
@@ -348,24 +401,37 @@ void TestSavePicture::failureIsReportedAndLeavesNothing()
     QCOMPARE(Entries(folder->path()), before);
     QVERIFY(Entries(Path(QStringLiteral("gesperrt"))).isEmpty());
     QVERIFY(!QFileInfo::exists(QStringLiteral("/sys/tessarin-bild.png")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/tessarin-bild.png")));
     QCOMPARE(form->PaintBox->Surface().Image(), shown);
+}
+
+void TestSavePicture::failedWriteKeepsTheFormerFile_data()
+{
+    // A writer that fails as the system reports it: a disk that fills up half way, say.
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << ENOSPC << "Kein Platz mehr auf dem Datenträger";
+    QTest::newRow("quota exceeded") << EDQUOT << "Kein Platz mehr auf dem Datenträger";
+    QTest::newRow("read-only disk") << EROFS << "Der Datenträger ist schreibgeschützt";
+    QTest::newRow("other") << EIO << QStringLiteral("Fehler beim Schreiben (Systemfehler %1)").arg(EIO);
 }
 
 void TestSavePicture::failedWriteKeepsTheFormerFile()
 {
-    // A disk that fills up half way: the writer fails as the system reports it.
+    QFETCH(int, code);
+    QFETCH(QString, reason);
     const QString path = Path(QStringLiteral("bild.png"));
     QFile former(path);
     QVERIFY(former.open(QIODevice::WriteOnly));
     former.write("former");
     former.close();
 
-    const QString reason = WritePictureFile(path, [](QIODevice &file) {
+    const QString failure = WritePictureFile(path, [code](QIODevice &file) {
         file.write(QByteArray(100000, 'x'));
-        errno = ENOSPC;
+        errno = code;
         return false;
     });
-    QCOMPARE(reason, QStringLiteral("Kein Platz mehr auf dem Datenträger"));
+    QCOMPARE(failure, reason);
     QCOMPARE(ReadFile(path), QByteArray("former"));
     QCOMPARE(Entries(folder->path()), QStringList{QStringLiteral("bild.png")});
 }

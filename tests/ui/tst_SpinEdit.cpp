@@ -344,6 +344,9 @@ void TestSpinEdit::focusLossBringsIntoBounds_data()
     QTest::newRow("no number, kept") << 1 << 20 << "abc" << "control" << "abc";
     QTest::newRow("empty, kept") << 1 << 20 << "" << "control" << "";
     QTest::newRow("unbounded") << 0 << 0 << "99999" << "control" << "99999";
+    // Left by the keyboard, as most users leave it.
+    QTest::newRow("Tab") << 1 << 20 << "99" << "Tab" << "20";
+    QTest::newRow("Shift+Tab") << 1 << 20 << "0" << "Shift+Tab" << "1";
     // The field keeps the focus of its window in these; it corrects only when left.
     QTest::newRow("popup menu over it") << 1 << 20 << "99" << "menu" << "99";
     QTest::newRow("another window") << 1 << 20 << "99" << "window" << "99";
@@ -375,6 +378,12 @@ void TestSpinEdit::focusLossBringsIntoBounds()
     QWidget otherWindow;
     if (focusGoesTo == QLatin1String("control")) {
         other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+    } else if (focusGoesTo == QLatin1String("Tab")) {
+        QTest::keyClick(spin, Qt::Key_Tab);
+        QTRY_VERIFY(other->hasFocus());
+    } else if (focusGoesTo == QLatin1String("Shift+Tab")) {
+        QTest::keyClick(spin, Qt::Key_Backtab, Qt::ShiftModifier);
         QTRY_VERIFY(other->hasFocus());
     } else if (focusGoesTo == QLatin1String("menu")) {
         menu.popup(spin->mapToGlobal(QPoint(5, 5)));

@@ -13,7 +13,12 @@ using namespace Tessarin;
 
 namespace {
 
-constexpr qint64 AnswerWithinMs = 50;
+/// The most lines a tempo allows in `ms` milliseconds: its rate, and the lines that may come
+/// early to catch up after the thread was held. A loaded machine draws fewer, never more.
+std::uint64_t MostLinesIn(Tempo tempo, qint64 ms)
+{
+    return std::uint64_t(LinesPerSecond(tempo) * (ms + 16) / 1000 + 1);
+}
 
 } // namespace
 
@@ -25,6 +30,8 @@ private slots:
     void init() { QVERIFY(OpenWindows()); }
     void cleanup() { CloseWindows(); }
 
+    void menuSetsThePace_data();
+    void menuSetsThePace();
     void slowTreeTakesOneLineAtATime();
     void windowAnswersAtEveryTempo_data();
     void windowAnswersAtEveryTempo();
@@ -36,15 +43,59 @@ private:
     std::uint64_t Lines() const { return form->PaintBox->Surface().VisibleLines(); }
 };
 
+void TestTempo::menuSetsThePace_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("linesPerSecond");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<std::uint64_t>("lines");
+    QTest::newRow("Sofort") << 0 << 0 << "6" << std::uint64_t{63};
+    QTest::newRow("Schnell") << 1 << 2000 << "6" << std::uint64_t{63};
+    QTest::newRow("Mittel") << 2 << 200 << "6" << std::uint64_t{63};
+    QTest::newRow("Langsam") << 3 << 20 << "3" << std::uint64_t{7};
+}
+
+void TestTempo::menuSetsThePace()
+{
+    QFETCH(int, entry);
+    QFETCH(int, linesPerSecond);
+    QFETCH(QString, level);
+    QFETCH(std::uint64_t, lines);
+
+    form->TempoActions[std::size_t(entry)]->trigger();
+    const Tempo tempo = form->Pump().CurrentTempo();
+    QCOMPARE(int(tempo), entry);
+    QCOMPARE(LinesPerSecond(tempo), linesPerSecond);
+
+    // A paced tree cannot be done sooner than its lines allow; a loaded machine only makes
+    // it later, so there is no upper bound here.
+    Choose(0, level);
+    const std::uint64_t before = Lines();
+    QElapsedTimer clock;
+    clock.start();
+    form->StartButton->click();
+    const qint64 took = clock.elapsed();
+    QCOMPARE(Lines() - before, lines);
+    QVERIFY(form->Session().IsRunning());
+    if (linesPerSecond > 0) {
+        const qint64 least = qint64(lines - 1) * 1000 / linesPerSecond - 16;
+        QVERIFY2(took >= least, qPrintable(QStringLiteral("%1 ms, at least %2 ms").arg(took).arg(least)));
+    }
+}
+
 void TestTempo::slowTreeTakesOneLineAtATime()
 {
     // 31 lines at 20 a second.
     SetTempo(Tempo::Slow);
     Choose(0, QStringLiteral("5"));
     const std::uint64_t before = Lines();
-    std::uint64_t linesAfterHalfASecond = 0;
-    QTimer::singleShot(500, form.get(), [&] { linesAfterHalfASecond = Lines() - before; });
+    std::uint64_t linesByThen = 0;
+    qint64 then = 0;
     QElapsedTimer clock;
+    QTimer::singleShot(500, form.get(), [&] {
+        linesByThen = Lines() - before;
+        then = clock.elapsed();
+    });
     clock.start();
     const std::clock_t processorBefore = std::clock();
     form->StartButton->click();
@@ -53,11 +104,13 @@ void TestTempo::slowTreeTakesOneLineAtATime()
     qInfo("level-5 tree at \"Langsam\": %lld ms, %lld ms of processor time", took, processorMs);
 
     QCOMPARE(Lines() - before, 31u);
-    QVERIFY2(took >= 1400 && took < 3000, qPrintable(QString::number(took)));
+    QVERIFY2(took >= 1400, qPrintable(QString::number(took)));
     // Waiting sleeps: a busy wait would keep the processor going the whole time.
     QVERIFY2(processorMs < took / 4, qPrintable(QString::number(processorMs)));
-    QVERIFY2(linesAfterHalfASecond >= 8 && linesAfterHalfASecond <= 12,
-             qPrintable(QString::number(linesAfterHalfASecond)));
+    // Half way through, one line after the other: some drawn, none ahead of the pace.
+    QVERIFY(then > 0);
+    QVERIFY2(linesByThen >= 1 && linesByThen <= MostLinesIn(Tempo::Slow, then),
+             qPrintable(QStringLiteral("%1 lines after %2 ms").arg(linesByThen).arg(then)));
     QVERIFY(form->Session().IsRunning());
 }
 
@@ -80,44 +133,47 @@ void TestTempo::windowAnswersAtEveryTempo()
     SetTempo(Tempo(tempo));
     form->Session().SetFullRecursion(true);
     Choose(1, QStringLiteral("20"));
-    // With every call made the figure goes on for minutes at any tempo; each action comes at a moment the run
-    // does not expect, counted from when it was asked for.
-    QElapsedTimer clock;
-    qint64 handled = -1;
-    qint64 asked = 0;
+    // With every call made the figure goes on for minutes at any tempo; the action comes
+    // while it draws. How soon the window answers is measured by mainwindow-bench; here,
+    // what happens, in order: the action is handled inside the run, the run ends after it
+    // and draws nothing more, and only then does Start return.
+    enum Step { ActionHandled, RunEnded };
+    QList<Step> steps;
+    bool runningWhenHandled = false;
     bool closePendingKeptRunning = false;
+    std::uint64_t linesAtAction = 0;
     QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
     QTimer::singleShot(37, form.get(), [&] {
-        handled = clock.elapsed();
+        runningWhenHandled = form->Session().NestingDepth() == 1 && form->Session().IsRunning();
         if (action == QLatin1String("Esc")) {
             QTest::keyClick(form->StartButton, Qt::Key_Escape);
         } else if (action == QLatin1String("Abbrechen")) {
             form->CancelButton->click();
-        } else if (action == QLatin1String("Schließen")) {
+        } else if (action == QStringLiteral("Schließen")) {
             form->CloseButton->click();
         } else {
             QCloseEvent close;
             QApplication::sendEvent(form.get(), &close);
             closePendingKeptRunning = form->isVisible() && form->Session().IsRunning();
-            handled = clock.elapsed();
             form->CancelButton->click();
         }
+        linesAtAction = Lines();
+        steps << ActionHandled;
     });
-    clock.start();
-    asked = 37;
     form->StartButton->click();
-    const qint64 ended = clock.elapsed();
-    qInfo("%s: dispatched after %lld ms, run over after %lld ms", qPrintable(action),
-          handled - asked, ended - asked);
+    steps << RunEnded;
 
-    QVERIFY(handled >= asked);
+    QCOMPARE(steps, (QList<Step>{ActionHandled, RunEnded}));
+    QVERIFY(runningWhenHandled);
+    QVERIFY(!form->Session().IsRunning());
+    // The triangles draw no line while they unwind.
+    QCOMPARE(Lines(), linesAtAction);
     if (action == QLatin1String("close box")) {
-        // The close box leaves the run alone and answers by marking the window to close.
+        // The close box left the run alone; the window went once the run was over.
         QVERIFY(closePendingKeptRunning);
-        QVERIFY2(handled - asked < AnswerWithinMs, qPrintable(QString::number(handled - asked)));
+        QVERIFY(!form->isVisible());
     } else {
-        QVERIFY(!form->Session().IsRunning());
-        QVERIFY2(ended - asked < AnswerWithinMs, qPrintable(QString::number(ended - asked)));
+        QCOMPARE(form->isVisible(), action != QStringLiteral("Schließen"));
     }
 }
 
@@ -129,31 +185,33 @@ void TestTempo::tempoChangesInTheMiddleOfARun()
     form->TrackBar1->setValue(85);
     SetTempo(Tempo::Slow);
     std::uint64_t slowLines = 0, fastLines = 0, mark = Lines();
+    qint64 slowMs = 0, fastMs = 0;
     QElapsedTimer clock;
-    qint64 instantFrom = 0;
     QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
     QTimer::singleShot(500, form.get(), [&] {
         slowLines = Lines() - mark;
+        slowMs = clock.restart();
         SetTempo(Tempo::Fast);
         mark = Lines();
     });
     QTimer::singleShot(1000, form.get(), [&] {
         fastLines = Lines() - mark;
+        fastMs = clock.restart();
         SetTempo(Tempo::Instant);
-        instantFrom = clock.elapsed();
     });
     clock.start();
     form->StartButton->click();
-    const qint64 restAtInstant = clock.elapsed() - instantFrom;
-    qInfo("lines in 500 ms at \"Langsam\": %llu, at \"Schnell\": %llu; the rest at \"Sofort\" in %lld ms",
-          static_cast<unsigned long long>(slowLines), static_cast<unsigned long long>(fastLines),
-          restAtInstant);
+    qInfo("lines at \"Langsam\": %llu in %lld ms, at \"Schnell\": %llu in %lld ms; the rest at \"Sofort\" in %lld ms",
+          static_cast<unsigned long long>(slowLines), slowMs, static_cast<unsigned long long>(fastLines),
+          fastMs, clock.elapsed());
 
-    // About 10 and 1000, and the rest without a wait.
-    QVERIFY2(slowLines >= 6 && slowLines <= 14, qPrintable(QString::number(slowLines)));
-    QVERIFY2(fastLines >= 600 && fastLines <= 1100, qPrintable(QString::number(fastLines)));
-    QVERIFY(instantFrom > 0);
-    QVERIFY2(restAtInstant < 2000, qPrintable(QString::number(restAtInstant)));
+    // Each tempo held its pace while it was in force, and drew something.
+    QVERIFY(slowMs > 0 && fastMs > 0);
+    QVERIFY2(slowLines >= 1 && slowLines <= MostLinesIn(Tempo::Slow, slowMs), qPrintable(QString::number(slowLines)));
+    QVERIFY2(fastLines > MostLinesIn(Tempo::Slow, fastMs) && fastLines <= MostLinesIn(Tempo::Fast, fastMs),
+             qPrintable(QString::number(fastLines)));
+    // At "Sofort" the rest came without waiting: at "Schnell" it would have taken half a
+    // minute, and the safety Cancel would have cut the run short.
     QVERIFY(form->Session().IsRunning());
 }
 
