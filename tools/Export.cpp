@@ -1,7 +1,5 @@
 #include "tools/Export.h"
 
-#include "figures/Arithmetic.h"
-#include "figures/CallCounts.h"
 #include "figures/SvgSurface.h"
 #include "figures/TraceSurface.h"
 #include "raster/ImageSurface.h"
@@ -71,13 +69,12 @@ std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
                          const volatile std::sig_atomic_t &stop)
 {
     ExportPump pump(stop, options.CancelAt);
+    RunSession session(options.Run, MakeEngine(options.Run, surface, pump), pump.Counter());
     std::optional<ProgressMeter> meter;
     if (::isatty(STDERR_FILENO) && options.Run.SelectedFigure) {
-        const unsigned level = LevelFromText(options.Run.LevelText);
-        meter.emplace(stderr, level, StageCalls(*options.Run.SelectedFigure, level));
+        meter.emplace(stderr, session);
         pump.ShowProgress(&*meter);
     }
-    RunSession session(options.Run, MakeEngine(options.Run, surface, pump), pump.Counter());
     session.SetFullRecursion(options.FullRecursion || options.Format == OutputFormat::Trace);
     session.SetView(options.Shown);
     pump.OnCancel([&session] { session.Cancel(); });

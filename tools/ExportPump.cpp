@@ -25,7 +25,7 @@ void ExportPump::ProcessMessages()
     if (stop)
         Cancel();
     if (meter && counter.Dispatches() % ProgressStride == 0)
-        meter->Update(counter.Dispatches());
+        meter->Update();
 }
 
 bool ExportPump::SkipCalls(std::uint64_t calls)
@@ -35,7 +35,7 @@ bool ExportPump::SkipCalls(std::uint64_t calls)
     if (!counter.Skip(calls))
         return false;
     if (meter && counter.Dispatches() / ProgressStride != before / ProgressStride)
-        meter->Update(counter.Dispatches());
+        meter->Update();
     return true;
 }
 

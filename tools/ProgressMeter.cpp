@@ -1,5 +1,7 @@
 #include "tools/ProgressMeter.h"
 
+#include "session/RunSession.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,9 +25,8 @@ std::string TimeLeft(double seconds)
 
 } // namespace
 
-ProgressMeter::ProgressMeter(std::FILE *terminal, unsigned level, std::vector<std::uint64_t> stageCalls)
-    : terminal(terminal), level(level), estimate(std::move(stageCalls)), start(Clock::now()),
-      lastDrawn(start)
+ProgressMeter::ProgressMeter(std::FILE *terminal, RunSession &session)
+    : terminal(terminal), session(session), start(Clock::now()), lastDrawn(start)
 {
 }
 
@@ -41,15 +42,15 @@ std::string ProgressMeter::Describe(unsigned level, const TimeLeftEstimate &esti
     return line;
 }
 
-void ProgressMeter::Update(std::uint64_t done)
+void ProgressMeter::Update()
 {
     const auto now = Clock::now();
-    estimate.Note(done, std::chrono::duration<double>(now - start).count());
+    session.NoteTime(std::chrono::duration<double>(now - start).count());
     if (now - lastDrawn < RedrawInterval)
         return;
     lastDrawn = now;
     shown = true;
-    std::fprintf(terminal, "\r%s\033[K", Describe(level, estimate).c_str());
+    std::fprintf(terminal, "\r%s\033[K", Describe(unsigned(session.ProgressLevel()), session.Estimate()).c_str());
     std::fflush(terminal);
 }
 

@@ -3,29 +3,29 @@
 #include "session/TimeLeftEstimate.h"
 
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace Tessarin {
+
+class RunSession;
 
 /// A one-line display of how far a run has got on a terminal, as the window's progress
 /// strip shows it: "level 20: 37 %, about 12 s left". Redrawn at most ten times a second;
 /// runs that end within the first tenth of a second never show it.
 class ProgressMeter {
 public:
-    /// `terminal` is not owned; `stageCalls` are the calls of the stages a complete run at
-    /// `level` goes through.
-    ProgressMeter(std::FILE *terminal, unsigned level, std::vector<std::uint64_t> stageCalls);
+    /// Shows the progress of `session`'s outermost run, as the session estimates it. Neither
+    /// is owned.
+    ProgressMeter(std::FILE *terminal, RunSession &session);
     ~ProgressMeter() { Finish(); }
 
     ProgressMeter(const ProgressMeter &) = delete;
     ProgressMeter &operator=(const ProgressMeter &) = delete;
 
-    /// `done` calls have been made or skipped; redraws the line if a tenth of a second has
-    /// passed since the last redraw.
-    void Update(std::uint64_t done);
+    /// Tells the session how long its run has gone on so far; redraws the line if a tenth of
+    /// a second has passed since the last redraw.
+    void Update();
     /// Clears the line if it was shown.
     void Finish();
 
@@ -36,8 +36,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     std::FILE *terminal;
-    unsigned level;
-    TimeLeftEstimate estimate;
+    RunSession &session;
     Clock::time_point start;
     Clock::time_point lastDrawn;
     bool shown = false;

@@ -7,21 +7,6 @@ namespace Tessarin::engine {
 
 template <typename SurfaceType, typename PumpType>
 void DrawTree(Run<SurfaceType, PumpType> &run, std::uint32_t x, std::uint32_t y, std::uint32_t length,
-              std::int32_t angle, std::uint16_t level);
-
-template <typename SurfaceType, typename PumpType>
-void StartTree(Run<SurfaceType, PumpType> &run)
-{
-    const Frame &frame = run.frame;
-    const auto length = static_cast<std::uint32_t>(frame.Scaled(FieldValueFromText(run.settings.LengthText)));
-    run.state.BranchAngle = FieldValueFromText(run.settings.AngleText);
-    run.state.ScaleFactor = static_cast<long double>(run.settings.ScalePosition) / 100;
-    DrawTree(run, static_cast<std::uint32_t>(frame.Scaled(run.canvas.Width() / 2)),
-             static_cast<std::uint32_t>(frame.Scaled(run.canvas.Height() - 10)), length, 90, 1);
-}
-
-template <typename SurfaceType, typename PumpType>
-void DrawTree(Run<SurfaceType, PumpType> &run, std::uint32_t x, std::uint32_t y, std::uint32_t length,
               std::int32_t angle, std::uint16_t level)
 {
     if (!run.Preamble())
@@ -86,6 +71,17 @@ void DrawTree(Run<SurfaceType, PumpType> &run, std::uint32_t x, std::uint32_t y,
         const std::uint32_t rightLength = branchLength();
         DrawTree(run, ux2, uy2, rightLength, WrapAdd(angle, state.BranchAngle), next);
     }
+}
+
+template <typename SurfaceType, typename PumpType>
+void StartTree(Run<SurfaceType, PumpType> &run)
+{
+    const Frame &frame = run.frame;
+    const auto length = static_cast<std::uint32_t>(frame.Scaled(FieldValueFromText(run.settings.LengthText)));
+    run.state.BranchAngle = FieldValueFromText(run.settings.AngleText);
+    run.state.ScaleFactor = static_cast<long double>(run.settings.ScalePosition) / 100;
+    DrawTree(run, static_cast<std::uint32_t>(frame.Scaled(run.canvas.Width() / 2)),
+             static_cast<std::uint32_t>(frame.Scaled(run.canvas.Height() - 10)), length, 90, 1);
 }
 
 } // namespace Tessarin::engine

@@ -111,6 +111,16 @@ bool ExactAlong(long double start, long double step, std::int64_t reach)
     return largest < (Uint128(1) << 63);
 }
 
+/// Whether every point of the curve of `extent` that starts at (x, y) is exact, so that the
+/// routines never round on their way along it.
+bool ExactAlongCurve(const CurveExtent &extent, long double x, long double y, long double step)
+{
+    if (step == 0)
+        return true;
+    const std::int64_t reach = std::max({-extent.left, extent.right, -extent.top, extent.bottom});
+    return ExactAlong(x, step, reach) && ExactAlong(y, step, reach);
+}
+
 /// How the points of a curve less than a pixel wide fall on the pixels: along each axis the
 /// steps before the split lie on one pixel, those from the split on (if any) on the next.
 struct AxisSplit {
@@ -251,11 +261,8 @@ std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, un
     const std::optional<AxisSplit> rows = SplitAxis(y, step, extent.top, extent.bottom);
     if (!rows)
         return std::nullopt;
-    if (step != 0) {
-        const std::int64_t reach = std::max({-extent.left, extent.right, -extent.top, extent.bottom});
-        if (!ExactAlong(x, step, reach) || !ExactAlong(y, step, reach))
-            return std::nullopt;
-    }
+    if (!ExactAlongCurve(extent, x, y, step))
+        return std::nullopt;
 
     SubPixelCurve curve;
     const auto column = [&](std::int64_t k) { return std::int32_t(k >= columns->split ? columns->after : columns->before); };
@@ -294,8 +301,7 @@ std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned orde
     if (order > MaxAnalysedOrder || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(step))
         return std::nullopt;
     const CurveExtent &extent = Extents()[routine][order];
-    const std::int64_t reach = std::max({-extent.left, extent.right, -extent.top, extent.bottom});
-    if (step != 0 && (!ExactAlong(x, step, reach) || !ExactAlong(y, step, reach)))
+    if (!ExactAlongCurve(extent, x, y, step))
         return std::nullopt;
     // Exact points are monotone in k: the extreme steps give the extreme pixels.
     const auto pixels = [&](long double start, std::int64_t low, std::int64_t high) {
