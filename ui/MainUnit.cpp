@@ -108,7 +108,13 @@ TMainForm::TMainForm(QWidget *parent)
     session = std::make_unique<RunSession>(settings, MakeEngine(settings, PaintBox->Surface(), *pump),
                                            pump->Counter());
     RunProgress = new ProgressStrip(*session, PaintBox);
-    session->OnOutermostRun([this] { RunProgress->Begin(); }, [this] { RunProgress->End(); });
+    session->OnOutermostRun(
+        [this] {
+            PaintBox->EmptyViewHint()->hide();
+            RunProgress->Begin();
+        },
+        [this] { RunProgress->End(); });
+    PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
     saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), *session);
 
     ConnectHandlers();
@@ -227,7 +233,8 @@ void TMainForm::CreateControls()
                             {CopyPictureAction, SavePictureAction, TempoMenu->menuAction(), zoomSeparator});
     PaintBox->setContextMenuPolicy(Qt::ActionsContextMenu);
     PaintBox->setToolTip(
-        QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe; Mausrad: Lupe"));
+        QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe, Übersicht; Mausrad: Lupe; "
+                       "Ziehen mit der linken Maustaste oder Strg+Pfeiltasten: vergrößertes Bild verschieben"));
 
     RadioGroup::TabStopOnCheckedOnly(
         {OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
@@ -267,6 +274,7 @@ void TMainForm::ConnectHandlers()
     connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
     connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
     connect(PaintBox, &PaintBoxWidget::ViewRequested, this, &TMainForm::PaintBoxViewRequested);
+    connect(PaintBox, &PaintBoxWidget::ViewFollowed, this, &TMainForm::PaintBoxViewFollowed);
     using LiveSetting = RunRecord::LiveSetting;
     for (const auto &[control, setting] : std::array<std::pair<QAbstractButton *, LiveSetting>, 4>{{
              {LevelColorRadioButton, LiveSetting::ColorMode},
@@ -350,8 +358,12 @@ void TMainForm::StartButtonClick()
         close();
         return;
     }
-    if (viewRedrawPending && session->NestingDepth() == 0)
+    if (session->NestingDepth() > 0)
+        return;
+    if (viewRedrawPending)
         DrawViewAgain();
+    else
+        PaintBox->ViewDrawn(session->LastRun());
 }
 
 void TMainForm::PaintBoxViewRequested(const Tessarin::View &view)
@@ -366,16 +378,36 @@ void TMainForm::PaintBoxViewRequested(const Tessarin::View &view)
     DrawViewAgain();
 }
 
+void TMainForm::PaintBoxViewFollowed(const Tessarin::View &view)
+{
+    // The view drawn now is finished first; only the latest view followed meanwhile is
+    // drawn after it.
+    if (drawingViewAgain && session->NestingDepth() > 0) {
+        followedView = view;
+        return;
+    }
+    PaintBoxViewRequested(view);
+}
+
 void TMainForm::DrawViewAgain()
 {
+    drawingViewAgain = true;
     RunSession::AfterRun after = RunSession::AfterRun::Stay;
     do {
+        if (followedView) {
+            PaintBox->ShowView(*followedView);
+            session->SetView(*followedView);
+            followedView.reset();
+        }
         viewRedrawPending = false;
         if (const std::optional<Tessarin::Settings> recorded = session->SettingsToDrawAgain())
             settings = *recorded;
         after = session->StartAgain();
         RestoreSettings();
-    } while (viewRedrawPending && after == RunSession::AfterRun::Stay);
+        if (!viewRedrawPending)
+            PaintBox->ViewDrawn(session->LastRun());
+    } while ((viewRedrawPending || followedView) && after == RunSession::AfterRun::Stay);
+    drawingViewAgain = false;
     if (after == RunSession::AfterRun::Close)
         close();
 }
@@ -389,6 +421,7 @@ void TMainForm::RestoreSettings()
 void TMainForm::CancelButtonClick()
 {
     session->Cancel();
+    followedView.reset();
 }
 
 void TMainForm::InfoButtonClick()
@@ -416,6 +449,8 @@ bool TMainForm::SavePicture(const QString &chosen, PictureFormat filter)
 void TMainForm::TempoMenuTriggered(QAction *action)
 {
     pump->SetTempo(Tempo(action->data().toInt()));
+    // Drawn again while the hand moves only where a view is drawn at once.
+    PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
 }
 
 void TMainForm::LiveSettingChanged(RunRecord::LiveSetting which)
@@ -441,6 +476,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
+    if (event->type() == QEvent::KeyPress && PaintBox->MoveByKey(*static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress && HandleDialogKey(target, *static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::FocusIn)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -116,6 +117,9 @@ public:
     /// state. A run under way stops first, with every run it is nested in, and is drawn
     /// again to its end once it has returned.
     void PaintBoxViewRequested(const Tessarin::View &view);
+    /// A drag has reached another view: it is drawn at once, or, while another view is
+    /// being drawn, once that drawing is over, unless a later view has come meanwhile.
+    void PaintBoxViewFollowed(const Tessarin::View &view);
 
     /// Saves the picture as it stands under a name chosen in the save dialog with the
     /// given filter; reports a failure in a message box. True if a file was written.
@@ -156,6 +160,10 @@ private:
     /// A view was asked for during a run: the outermost run draws the picture again once it
     /// has returned.
     bool viewRedrawPending = false;
+    /// Views are being drawn again for the paint box.
+    bool drawingViewAgain = false;
+    /// The latest view a drag reached while another one was drawn.
+    std::optional<Tessarin::View> followedView;
     std::unique_ptr<EventPump> pump;
     std::unique_ptr<RunSession> session;
     std::unique_ptr<PictureSaver> saver;

@@ -211,14 +211,23 @@ void TestPaintBox::scaleMarkShowsOnlyWhenMagnified()
     box.widget.ShowView(View{64, 1000, 2000, 505, 505});
     box.widget.Surface().Refresh();
     QVERIFY(mark->isVisible());
-    QCOMPARE(mark->text(), QStringLiteral("Lupe 64x"));
+    QCOMPARE(mark->text(), QStringLiteral("Lupe 64×"));
     // In the top right corner, over the picture and not in it.
     QCOMPARE(mark->geometry().topRight(), QPoint(504, 0));
     QVERIFY(mark->width() < 100 && mark->height() < 30);
     const QImage shown = box.widget.grab().toImage();
-    const QPoint inMark = mark->geometry().center();
+    const QRect markArea = mark->geometry();
+    const QPoint inMark = markArea.center();
     QVERIFY(shown.pixelColor(inMark) != Tessarin::ToQColor(Tessarin::clBtnFace));
     QCOMPARE(box.widget.Surface().Image().pixelColor(inMark), Tessarin::ToQColor(Tessarin::clBtnFace));
+    // Opaque: lines under the mark do not show through its text.
+    box.widget.Surface().SetPenWidth(5);
+    for (int y = markArea.top(); y <= markArea.bottom(); y += 3) {
+        box.widget.Surface().MoveTo(1000 + markArea.left() - 10, 2000 + y);
+        box.widget.Surface().LineTo(1000 + 504, 2000 + y);
+    }
+    QVERIFY(box.widget.Surface().Image().pixelColor(inMark) != Tessarin::ToQColor(Tessarin::clBtnFace));
+    QCOMPARE(box.widget.grab().toImage().copy(markArea), shown.copy(markArea));
     box.widget.ShowView(View{});
     QVERIFY(!mark->isVisible());
 }
