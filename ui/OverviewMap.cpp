@@ -74,7 +74,9 @@ void OverviewMap::Follow(const RunRecord &latest, const ImageSurface &shownSurfa
 void OverviewMap::TakePicture(const QImage &whole)
 {
     // Each map pixel takes the colour of its part of the picture that stands out most from
-    // the background, so that thin lines stay visible at a quarter of the size.
+    // the background, at least half strong and the stronger the more of the part is
+    // covered, so that a thin line stays visible at a quarter of the size and a dense
+    // figure keeps some of its texture.
     const QImage source = whole.convertToFormat(QImage::Format_RGB32);
     const QRgb background = ToQColor(clBtnFace).rgb();
     picture = QImage(Side, Side, QImage::Format_RGB32);
@@ -88,16 +90,25 @@ void OverviewMap::TakePicture(const QImage &whole)
             const int right = std::max(left + 1, cut(x + 1, source.width()));
             QRgb strongest = background;
             int distance = 0;
+            int covered = 0;
             for (int row = top; row < bottom; ++row) {
                 const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(row));
                 for (int column = left; column < right; ++column) {
-                    if (const int d = Distance(in[column], background); d > distance) {
+                    const int d = Distance(in[column], background);
+                    covered += d > 0;
+                    if (d > distance) {
                         distance = d;
                         strongest = in[column];
                     }
                 }
             }
-            out[x] = strongest;
+            const int all = (bottom - top) * (right - left);
+            // Out of 2 * all: half the strongest colour, and the covered share of the rest.
+            const int weight = all + covered;
+            const auto mix = [&](int line, int face) { return (line * weight + face * (2 * all - weight)) / (2 * all); };
+            out[x] = covered == 0 ? background
+                                  : qRgb(mix(qRed(strongest), qRed(background)), mix(qGreen(strongest), qGreen(background)),
+                                         mix(qBlue(strongest), qBlue(background)));
         }
     }
     update();

@@ -117,7 +117,7 @@ void PaintBoxWidget::ShowView(const View &view)
 {
     surface.SetView(view);
     // A drag that follows the hand goes on showing the picture it holds.
-    if (!(dragging && followsHand))
+    if (!(dragging && dragFollows))
         dragShift = QPoint();
     hint->hide();
     UpdateZoomControls();
@@ -126,7 +126,7 @@ void PaintBoxWidget::ShowView(const View &view)
 
 void PaintBoxWidget::ViewDrawn(const RunRecord &latest)
 {
-    if (dragging && followsHand) {
+    if (dragging && dragFollows) {
         held = surface.Image().copy();
         heldView = ShownView();
         dragShift = QPoint(heldView.Left - dragTarget.Left, heldView.Top - dragTarget.Top);
@@ -240,7 +240,7 @@ void PaintBoxWidget::paintEvent(QPaintEvent *event)
     const QImage &image = surface.Image();
     const qreal ratio = image.devicePixelRatio();
     QPainter painter(this);
-    if (dragging && followsHand && !held.isNull()) {
+    if (dragging && dragFollows) {
         painter.fillRect(rect(), ToQColor(clBtnFace));
         painter.drawImage(QPointF(dragShift), held);
         return;
@@ -299,7 +299,8 @@ void PaintBoxWidget::mousePressEvent(QMouseEvent *event)
     dragOrigin = ShownView();
     dragTarget = dragOrigin;
     dragShift = QPoint();
-    if (followsHand) {
+    dragFollows = followsHand;
+    if (dragFollows) {
         held = surface.Image().copy();
         heldView = dragOrigin;
     }
@@ -319,10 +320,10 @@ void PaintBoxWidget::mouseMoveEvent(QMouseEvent *event)
     if (target == dragTarget)
         return;
     dragTarget = target;
-    const View &from = followsHand ? heldView : ShownView();
+    const View &from = dragFollows ? heldView : ShownView();
     dragShift = QPoint(from.Left - target.Left, from.Top - target.Top);
     update();
-    if (followsHand && IsNew(target))
+    if (dragFollows && IsNew(target))
         emit ViewFollowed(target);
 }
 

@@ -112,6 +112,8 @@ private:
     OverviewMap *map;
     QLabel *hint;
     bool followsHand = false;
+    /// The drag under way follows the hand: it began so.
+    bool dragFollows = false;
     /// Where a drag with the left button began, from which view, and how far the picture
     /// shown follows it now.
     bool dragging = false;
