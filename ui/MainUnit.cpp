@@ -368,6 +368,8 @@ void TMainForm::StartButtonClick()
 
 void TMainForm::PaintBoxViewRequested(const Tessarin::View &view)
 {
+    // This view comes after any a drag has reached before.
+    followedView.reset();
     PaintBox->ShowView(view);
     session->SetView(view);
     if (session->NestingDepth() > 0) {

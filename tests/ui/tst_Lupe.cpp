@@ -294,6 +294,7 @@ void TestLupe::dragDrawsOneViewAtATimeAndOnlyTheLatest()
     // first drawing.
     std::vector<View> drawn;
     int deepest = 0;
+    bool letGo = true;
     QTimer look;
     look.setInterval(0);
     connect(&look, &QTimer::timeout, form.get(), [&] {
@@ -307,6 +308,13 @@ void TestLupe::dragDrawsOneViewAtATimeAndOnlyTheLatest()
             QCOMPARE(form->Session().CurrentView(), movedBy(10));
             QVERIFY(form->Session().IsRunning());
         }
+        if (letGo && drawn.size() == 2 && form->Session().IsRunning()) {
+            // Let go while that view is drawn, after one more move: the place let go at
+            // is drawn, at once.
+            letGo = false;
+            Mouse(form->PaintBox, QEvent::MouseMove, QPoint(300, 250));
+            Mouse(form->PaintBox, QEvent::MouseButtonRelease, QPoint(310, 250));
+        }
     });
     look.start();
     Mouse(form->PaintBox, QEvent::MouseButtonPress, QPoint(250, 250));
@@ -314,11 +322,10 @@ void TestLupe::dragDrawsOneViewAtATimeAndOnlyTheLatest()
     look.stop();
 
     QCOMPARE(deepest, 1);
-    QCOMPARE(drawn, (std::vector<View>{movedBy(10), movedBy(40)}));
-    QCOMPARE(form->PaintBox->ShownView(), movedBy(40));
-    QCOMPARE(Shown(), ToolPicture(run, movedBy(40)));
-    Mouse(form->PaintBox, QEvent::MouseButtonRelease, QPoint(290, 250));
-    QCOMPARE(form->PaintBox->ShownView(), movedBy(40));
+    QVERIFY(!letGo);
+    QCOMPARE(drawn, (std::vector<View>{movedBy(10), movedBy(40), movedBy(60)}));
+    QCOMPARE(form->PaintBox->ShownView(), movedBy(60));
+    QCOMPARE(Shown(), ToolPicture(run, movedBy(60)));
 }
 
 void TestLupe::pacedDragDrawsOnceLetGo()
