@@ -283,7 +283,8 @@ void TestLupe::dragDrawsTheViewUnderThePointer()
 
 void TestLupe::dragDrawsOneViewAtATimeAndOnlyTheLatest()
 {
-    const TraceOptions run = SetControls({.figure = 1, .level = QStringLiteral("13"), .colorMode = 2});
+    // Every call made, so that each view takes long enough to look in on it.
+    const TraceOptions run = SetControls({.figure = 1, .level = QStringLiteral("12"), .colorMode = 2});
     form->Session().SetFullRecursion(true);
     form->StartButton->click();
     Wheel(QPointF(252, 480), 3);
