@@ -1,7 +1,6 @@
 #include "ui/MainUnit.h"
 
 #include "figures/Arithmetic.h"
-#include "session/DrawingEngine.h"
 #include "session/RunSession.h"
 #include "ui/EventPump.h"
 #include "ui/PaintBoxWidget.h"
@@ -103,10 +102,9 @@ TMainForm::TMainForm(QWidget *parent)
     CreateControls();
     SetTabOrder();
 
-    TakeSettings();
     pump = std::make_unique<EventPump>(PaintBox->Surface(), [this] { return session->IsRunning(); });
-    session = std::make_unique<RunSession>(settings, MakeEngine(settings, PaintBox->Surface(), *pump),
-                                           pump->Counter());
+    session = std::make_unique<RunSession>(PaintBox->Surface(), *pump);
+    TakeSettings();
     RunProgress = new ProgressStrip(*session, PaintBox);
     session->OnOutermostRun([this] { RunProgress->Begin(); }, [this] { RunProgress->End(); });
     saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), *session);
@@ -267,14 +265,6 @@ void TMainForm::ConnectHandlers()
     connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
     connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
     connect(PaintBox, &PaintBoxWidget::ViewRequested, this, &TMainForm::PaintBoxViewRequested);
-    using LiveSetting = RunRecord::LiveSetting;
-    for (const auto &[control, setting] : std::array<std::pair<QAbstractButton *, LiveSetting>, 4>{{
-             {LevelColorRadioButton, LiveSetting::ColorMode},
-             {MoreColorRadioButton, LiveSetting::ColorMode},
-             {TreeColorCheckBox, LiveSetting::TreeLook},
-             {RandomSkalingCheckBox, LiveSetting::RandomScaling}}})
-        connect(control, &QAbstractButton::toggled, this, [this, which = setting] { LiveSettingChanged(which); });
-
     for (TSpinEdit *field : {LevelSpinEdit, LengthSpinEdit, AngleSpinEdit})
         connect(field, &TSpinEdit::TextChanged, this, &TMainForm::TakeSettings);
     connect(TrackBar1, &QSlider::valueChanged, this, &TMainForm::TakeSettings);
@@ -290,6 +280,7 @@ void TMainForm::ConnectHandlers()
 
 void TMainForm::TakeSettings()
 {
+    Tessarin::Settings settings = session->Choice();
     settings.LevelText = LevelSpinEdit->Text().toStdString();
     settings.SelectedFigure = FigureOfItem(AlgRadioGroup->ItemIndex());
     settings.Colors = MoreColorRadioButton->isChecked()    ? Tessarin::ColorMode::More
@@ -300,13 +291,12 @@ void TMainForm::TakeSettings()
     settings.ScalePosition = TrackBar1->value();
     settings.RandomScaling = RandomSkalingCheckBox->isChecked();
     settings.TreeLook = TreeColorCheckBox->isChecked();
+    session->Choose(settings);
 }
 
 void TMainForm::FormCreate()
 {
     session->Randomize();
-    lineColor = Tessarin::clBlack;
-    settings.LineColor = lineColor;
     setWindowTitle(ProgramTitle + QStringLiteral(" - ") + ProgramVersion);
 }
 
@@ -322,14 +312,12 @@ void TMainForm::ColorButtonClick()
     for (int i = 0; i < int(customColors.size()); ++i)
         customColors[i] = QColorDialog::customColor(i);
 
-    ColorDialog1->setCurrentColor(Tessarin::ToQColor(lineColor));
+    ColorDialog1->setCurrentColor(Tessarin::ToQColor(session->Choice().LineColor));
     if (ColorDialog1->exec() == QDialog::Accepted) {
-        const Tessarin::Color chosen = Tessarin::FromQColor(ColorDialog1->currentColor());
-        if (chosen != settings.LineColor)
-            LiveSettingChanged(RunRecord::LiveSetting::LineColor);
-        lineColor = chosen;
-        settings.LineColor = chosen;
-        ShowColor(OneColorPanel, lineColor);
+        Tessarin::Settings settings = session->Choice();
+        settings.LineColor = Tessarin::FromQColor(ColorDialog1->currentColor());
+        session->Choose(settings);
+        ShowColor(OneColorPanel, settings.LineColor);
     } else {
         for (int i = 0; i < int(customColors.size()); ++i)
             QColorDialog::setCustomColor(i, customColors[i]);
@@ -344,46 +332,15 @@ void TMainForm::CloseButtonClick()
 
 void TMainForm::StartButtonClick()
 {
-    // Inside a run drawn again from settings of its own, the new run reads the controls.
-    RestoreSettings();
-    if (session->Start() == RunSession::AfterRun::Close) {
+    if (session->Start() == RunSession::AfterRun::Close)
         close();
-        return;
-    }
-    if (viewRedrawPending && session->NestingDepth() == 0)
-        DrawViewAgain();
 }
 
 void TMainForm::PaintBoxViewRequested(const Tessarin::View &view)
 {
     PaintBox->ShowView(view);
-    session->SetView(view);
-    if (session->NestingDepth() > 0) {
-        viewRedrawPending = true;
-        session->Interrupt();
-        return;
-    }
-    DrawViewAgain();
-}
-
-void TMainForm::DrawViewAgain()
-{
-    RunSession::AfterRun after = RunSession::AfterRun::Stay;
-    do {
-        viewRedrawPending = false;
-        if (const std::optional<Tessarin::Settings> recorded = session->SettingsToDrawAgain())
-            settings = *recorded;
-        after = session->StartAgain();
-        RestoreSettings();
-    } while (viewRedrawPending && after == RunSession::AfterRun::Stay);
-    if (after == RunSession::AfterRun::Close)
+    if (session->Redraw(view) == RunSession::AfterRun::Close)
         close();
-}
-
-void TMainForm::RestoreSettings()
-{
-    TakeSettings();
-    settings.LineColor = lineColor;
 }
 
 void TMainForm::CancelButtonClick()
@@ -416,11 +373,6 @@ bool TMainForm::SavePicture(const QString &chosen, PictureFormat filter)
 void TMainForm::TempoMenuTriggered(QAction *action)
 {
     pump->SetTempo(Tempo(action->data().toInt()));
-}
-
-void TMainForm::LiveSettingChanged(RunRecord::LiveSetting which)
-{
-    session->SettingChanged(which);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

@@ -96,8 +96,6 @@ public:
 
     /// The runs of the figures, which draw straight into the paint box's image surface.
     RunSession &Session() { return *session; }
-    /// What a run reads: the controls' values as they stand, and the line colour.
-    const Tessarin::Settings &RunSettings() const { return settings; }
     /// Hands the thread to the window system while a figure is drawn.
     const EventPump &Pump() const { return *pump; }
 
@@ -139,23 +137,8 @@ private:
     void UpdateDefaultButton(QWidget *focus);
     void TakeSettings();
     void PlaceFrame();
-    void LiveSettingChanged(RunRecord::LiveSetting which);
-    /// Draws the latest run again for the view shown, as often as new views come meanwhile.
-    void DrawViewAgain();
-    /// The controls' values and the chosen line colour as the settings, after a run drawn
-    /// again from settings of its own.
-    void RestoreSettings();
     static void ShowColor(QWidget *panel, Tessarin::Color color);
 
-    /// Kept current from the controls' change signals, so a change made while a figure
-    /// draws is seen at the figure's next read. A run drawn again for another view reads
-    /// the settings of the run it draws instead, until it returns.
-    Tessarin::Settings settings;
-    /// The line colour chosen with "Farbe ändern".
-    Tessarin::Color lineColor = Tessarin::clBlack;
-    /// A view was asked for during a run: the outermost run draws the picture again once it
-    /// has returned.
-    bool viewRedrawPending = false;
     std::unique_ptr<EventPump> pump;
     std::unique_ptr<RunSession> session;
     std::unique_ptr<PictureSaver> saver;
