@@ -120,21 +120,18 @@ public:
     bool SavePicture(const QString &chosen, PictureFormat filter);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void CreateControls();
+    void CreateActions();
     void SetTabOrder();
     void ConnectHandlers();
-    bool HandleDialogKey(QWidget *target, const QKeyEvent &event);
-    /// The Menu key, or Shift+F10.
-    static bool IsMenuKey(const QKeyEvent &event);
-    /// The paint box's menu, opened from the keyboard once the keys asking for it are in.
-    void OpenPaintBoxMenu();
-    void UpdateDefaultButton(QWidget *focus);
+    /// The controls show `settings`.
+    void ShowSettings(const Tessarin::Settings &settings);
+    /// The session gets the controls' values as the settings chosen.
     void TakeSettings();
     void PlaceFrame();
     static void ShowColor(QWidget *panel, Tessarin::Color color);
@@ -144,8 +141,6 @@ private:
     std::unique_ptr<PictureSaver> saver;
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
-    /// The paint box's menu is about to open for a key.
-    bool paintBoxMenuAsked = false;
 };
 
 } // namespace Tessarin
