@@ -114,6 +114,21 @@ int ItemOfFigure(std::optional<Tessarin::Figure> figure)
     return figure && item != std::end(FigureItems) ? int(item - std::begin(FigureItems)) : -1;
 }
 
+/// The colour confirmed in `dialog`, opened on `current`; none if it was cancelled. Custom
+/// colours defined in the chooser are kept only when it is confirmed.
+std::optional<QColor> AskColor(QColorDialog &dialog, const QColor &current)
+{
+    std::array<QColor, 16> customColors;
+    for (int i = 0; i < int(customColors.size()); ++i)
+        customColors[i] = QColorDialog::customColor(i);
+    dialog.setCurrentColor(current);
+    if (dialog.exec() == QDialog::Accepted)
+        return dialog.currentColor();
+    for (int i = 0; i < int(customColors.size()); ++i)
+        QColorDialog::setCustomColor(i, customColors[i]);
+    return std::nullopt;
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
@@ -339,21 +354,13 @@ void TMainForm::AlgRadioGroupClick()
 
 void TMainForm::ColorButtonClick()
 {
-    // Custom colours defined in the chooser are kept only when it is confirmed.
-    std::array<QColor, 16> customColors;
-    for (int i = 0; i < int(customColors.size()); ++i)
-        customColors[i] = QColorDialog::customColor(i);
-
-    ColorDialog1->setCurrentColor(Tessarin::ToQColor(session->Choice().LineColor));
-    if (ColorDialog1->exec() == QDialog::Accepted) {
-        Tessarin::Settings settings = session->Choice();
-        settings.LineColor = Tessarin::FromQColor(ColorDialog1->currentColor());
-        session->Choose(settings);
-        ShowColor(OneColorPanel, settings.LineColor);
-    } else {
-        for (int i = 0; i < int(customColors.size()); ++i)
-            QColorDialog::setCustomColor(i, customColors[i]);
-    }
+    Tessarin::Settings settings = session->Choice();
+    const std::optional<QColor> chosen = AskColor(*ColorDialog1, Tessarin::ToQColor(settings.LineColor));
+    if (!chosen)
+        return;
+    settings.LineColor = Tessarin::FromQColor(*chosen);
+    session->Choose(settings);
+    ShowColor(OneColorPanel, settings.LineColor);
 }
 
 void TMainForm::CloseButtonClick()

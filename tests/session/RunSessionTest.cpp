@@ -243,6 +243,40 @@ TEST(RunSessionTest, StartAgainDrawsTheLatestRunOnceMore)
     }
 }
 
+TEST(RunSessionTest, AChangeWhileARunIsDrawnAgainReachesItAlone)
+{
+    SessionRig rig(Figure::Tree, "5");
+    rig.settings.Colors = ColorMode::Level;
+    rig.session.SetRandomState(31);
+    rig.Start();
+    const std::vector<std::string> first = rig.surface.Trace;
+
+    // Chosen since: other settings throughout. While the run is drawn again, a setting read
+    // only at its start changes, then one it reads while it draws.
+    rig.settings.LevelText = "3";
+    rig.settings.Colors = ColorMode::One;
+    rig.session.Choose(rig.settings);
+    const std::uint64_t start = rig.Dispatches();
+    rig.On(start + 10, [&rig] {
+        rig.settings.AngleText = "30";
+        rig.session.Choose(rig.settings);
+    });
+    rig.surface.Trace.clear();
+    rig.session.Redraw(View{});
+    EXPECT_EQ(rig.surface.Trace, first);
+    EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::None);
+
+    rig.On(rig.Dispatches() + 10, [&rig] { Change(rig, LiveSetting::TreeLook); });
+    rig.session.Redraw(View{});
+    EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::SettingChanged);
+    EXPECT_EQ(rig.session.LastRun().ChangedSetting(), LiveSetting::TreeLook);
+    // The next run reads what was chosen.
+    EXPECT_EQ(rig.session.LastRun().RunSettings().LevelText, "5");
+    rig.Start();
+    EXPECT_EQ(rig.session.LastRun().RunSettings().LevelText, "3");
+    EXPECT_TRUE(rig.session.LastRun().RunSettings().TreeLook);
+}
+
 TEST(RunSessionTest, AnInterruptedRunIsDrawnAgainToItsEndOrItsCancel)
 {
     // Level 6 of the tree: 127 calls.
