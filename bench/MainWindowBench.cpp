@@ -121,12 +121,14 @@ void Replay(const std::vector<Operation> &operations, ImageSurface &surface)
 template <typename SurfaceType>
 struct Run {
     Run(const TraceOptions &options, SurfaceType &surface)
-        : pump(NeverStop, std::nullopt), drawing(options.Run, surface, pump)
+        : pump(NeverStop), drawing(options.Run, surface, pump)
     {
+        pump.CountOn(counter);
         pump.OnCancel([this] { drawing.Cancel(); });
         drawing.SetRandomState(*options.Seed);
     }
 
+    DispatchCounter counter;
     ExportPump pump;
     BasicDrawing<SurfaceType, ExportPump> drawing;
 };

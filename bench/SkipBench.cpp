@@ -53,13 +53,15 @@ TraceOptions Options(const Case &c)
 /// One run drawn into the image as the export tool draws it; returns the calls made or skipped.
 std::uint64_t DrawFigure(const TraceOptions &options, ImageSurface &surface)
 {
-    ExportPump pump(NeverStop, std::nullopt);
+    DispatchCounter counter;
+    ExportPump pump(NeverStop);
+    pump.CountOn(counter);
     BasicDrawing<ImageSurface, ExportPump> drawing(options.Run, surface, pump);
     drawing.SetFullRecursion(options.FullRecursion);
     pump.OnCancel([&drawing] { drawing.Cancel(); });
     drawing.SetRandomState(*options.Seed);
     drawing.Start();
-    return pump.Dispatches();
+    return counter.Dispatches();
 }
 
 void Tool(benchmark::State &state, Case c)

@@ -41,7 +41,9 @@ Settings RunSettings(Figure figure, int level, ColorMode colors)
 /// One run of `settings` into `surface` as the export tool draws it.
 void Draw(const Settings &settings, ImageSurface &surface, const View &view)
 {
-    ExportPump pump(NeverStop, std::nullopt);
+    DispatchCounter counter;
+    ExportPump pump(NeverStop);
+    pump.CountOn(counter);
     BasicDrawing<ImageSurface, ExportPump> drawing(settings, surface, pump);
     pump.OnCancel([&drawing] { drawing.Cancel(); });
     drawing.SetView(view);

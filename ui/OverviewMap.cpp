@@ -1,7 +1,7 @@
 #include "ui/OverviewMap.h"
 
 #include "raster/ImageSurface.h"
-#include "session/RunRecord.h"
+#include "session/RunSession.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,9 +44,9 @@ std::optional<OverviewMap::Source> OverviewMap::SourceOf(const RunRecord &run)
     return Source{run.RunSettings(), run.RandomState(), run.CancelPoint()};
 }
 
-void OverviewMap::Follow(const RunRecord &latest, const ImageSurface &shownSurface)
+void OverviewMap::Follow(const RunSession &session, const ImageSurface &shownSurface)
 {
-    const std::optional<Source> source = SourceOf(latest);
+    const std::optional<Source> source = SourceOf(session.LastRun());
     if (shownSurface.ShownView().Scale == 1) {
         TakePicture(shownSurface.Image());
         pictureSource = source;
@@ -63,11 +63,7 @@ void OverviewMap::Follow(const RunRecord &latest, const ImageSurface &shownSurfa
     // The same run at 1x, headless: from its settings and random start, up to where it
     // was cancelled.
     ImageSurface whole(pictureSize.width(), pictureSize.height());
-    RunRecord again;
-    again.Begin(source->RunSettings, source->RandomState, 0);
-    if (source->CancelPoint)
-        again.PlanCancel(*source->CancelPoint);
-    again.DrawAgain(whole, std::nullopt);
+    session.DrawAgain(whole, View{});
     TakePicture(whole.Image());
 }
 

@@ -13,6 +13,7 @@ namespace Tessarin {
 
 class ImageSurface;
 class RunRecord;
+class RunSession;
 
 /// "Übersicht": a small copy of the whole picture in a corner of the paint box, with a
 /// frame where the magnified view lies. A click in it asks for the view of the same scale
@@ -24,11 +25,11 @@ public:
     /// For a paint box whose figures read `pictureSize`; its owner places it.
     OverviewMap(QSize pictureSize, QWidget *paintBox);
 
-    /// After a run: keeps the whole picture of `latest`, the latest run. With the whole
+    /// After a run: keeps the whole picture of the session's latest run. With the whole
     /// picture shown that is the picture itself; in a magnified view the run is drawn again
     /// at 1x, unless it is the run the map already holds (a move or zoom draws the same run
     /// again) or it cannot be drawn again, and then the map shows no picture.
-    void Follow(const RunRecord &latest, const ImageSurface &shown);
+    void Follow(const RunSession &session, const ImageSurface &shown);
     /// The view shown, for the frame.
     void ShowFrame(const View &view);
     /// The view of the shown one's scale and size centred at the map's point `at`, within

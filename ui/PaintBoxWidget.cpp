@@ -124,7 +124,7 @@ void PaintBoxWidget::ShowView(const View &view)
     update();
 }
 
-void PaintBoxWidget::ViewDrawn(const RunRecord &latest)
+void PaintBoxWidget::ViewDrawn(const RunSession &session)
 {
     if (dragging && dragFollows) {
         held = surface.Image().copy();
@@ -132,7 +132,7 @@ void PaintBoxWidget::ViewDrawn(const RunRecord &latest)
         dragShift = QPoint(heldView.Left - dragTarget.Left, heldView.Top - dragTarget.Top);
         update();
     }
-    map->Follow(latest, surface);
+    map->Follow(session, surface);
     hint->setVisible(ShownView().Scale > 1 && !HoldsLine(surface.Image()));
 }
 

@@ -14,7 +14,7 @@ class QLabel;
 namespace Tessarin {
 
 class OverviewMap;
-class RunRecord;
+class RunSession;
 
 /// The paint box: shows the picture that the figures draw into its image surface. The
 /// picture is kept, so a window that covered it or a minimised window does not erase it.
@@ -62,8 +62,8 @@ public:
     void SetFollowsHand(bool on) { followsHand = on; }
     /// The run that draws the shown view is over and no other view waits: the picture is as
     /// the view shows it. A drag goes on from this picture, and the map and the hint follow
-    /// `latest`, the latest run.
-    void ViewDrawn(const RunRecord &latest);
+    /// the session's latest run.
+    void ViewDrawn(const RunSession &session);
 
     /// The map of the magnified picture, and the hint over a view without a line.
     OverviewMap *Map() const { return map; }

@@ -177,7 +177,7 @@ struct Rig {
     Settings settings;
     RecordingSurface surface;
     ScriptedPump pump;
-    Drawing drawing{settings, surface, pump};
+    BasicDrawing<Surface, MessagePump> drawing{settings, surface, pump};
 };
 
 /// A block of calls that a run accounts for in one step: the calls made before it and
@@ -205,7 +205,7 @@ inline std::vector<SkippedBlock> SkippedBlocks(const Settings &settings, std::ui
     };
     Bench::NullSurface blank;
     Probe probe;
-    Drawing drawing(settings, blank, probe);
+    BasicDrawing<Surface, MessagePump> drawing(settings, blank, probe);
     drawing.SetRandomState(seed);
     drawing.Start();
     return probe.blocks;

@@ -30,7 +30,7 @@ std::vector<Line> FirstLevel(Figure figure, std::uint32_t scale)
     settings.LevelText = "1";
     RecordingSurface surface;
     ScriptedPump pump;
-    Drawing drawing(settings, surface, pump);
+    BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
     drawing.SetView({scale});
     drawing.Start();
     return surface.Lines();
@@ -77,7 +77,7 @@ Outcome RunCase(const Case &c, ColorMode colors, bool full)
     settings.LineColor = 0x123456;
     PixelSurface surface(c.width, c.height, c.left, c.top, 505, 505);
     ScriptedPump pump;
-    Drawing drawing(settings, surface, pump);
+    BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
     drawing.SetFullRecursion(full);
     drawing.SetRandomState(0xBADCAFEu + static_cast<std::uint32_t>(colors));
     drawing.SetView({c.scale, c.left, c.top, c.width, c.height});
@@ -149,7 +149,7 @@ TEST(ViewTest, TheWholePictureAtScaleOneMakesEveryCall)
     settings.LevelText = "4";
     RecordingSurface surface(false);
     ScriptedPump pump;
-    Drawing drawing(settings, surface, pump);
+    BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
     drawing.Start();
     EXPECT_EQ(surface.Segments.size(), 15u);
 }

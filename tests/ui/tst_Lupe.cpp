@@ -36,6 +36,7 @@ private slots:
     void drawingAgainIsARunLikeAnyOther();
     void dragDrawsTheViewUnderThePointer();
     void dragDrawsOneViewAtATimeAndOnlyTheLatest();
+    void escDuringADragStopsItsDrawing();
     void pacedDragDrawsOnceLetGo();
     void ctrlArrowsMoveByAQuarter_data();
     void ctrlArrowsMoveByAQuarter();
@@ -327,6 +328,38 @@ void TestLupe::dragDrawsOneViewAtATimeAndOnlyTheLatest()
     QCOMPARE(drawn, (std::vector<View>{movedBy(10), movedBy(40), movedBy(60)}));
     QCOMPARE(form->PaintBox->ShownView(), movedBy(60));
     QCOMPARE(Shown(), ToolPicture(run, movedBy(60)));
+}
+
+void TestLupe::escDuringADragStopsItsDrawing()
+{
+    const TraceOptions run = SetControls({.figure = 1, .level = QStringLiteral("12"), .colorMode = 1});
+    form->Session().SetFullRecursion(true);
+    form->StartButton->click();
+    Wheel(QPointF(252, 480), 3);
+    const View zoomed = form->PaintBox->ShownView();
+    const auto movedBy = [&](int x) { return View{zoomed.Scale, zoomed.Left - x, zoomed.Top, 505, 505}; };
+
+    // Esc while the first view is drawn and a later one waits: neither is drawn on.
+    bool pressed = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        Mouse(form->PaintBox, QEvent::MouseMove, QPoint(270, 250));
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        pressed = true;
+    });
+    Mouse(form->PaintBox, QEvent::MouseButtonPress, QPoint(250, 250));
+    Mouse(form->PaintBox, QEvent::MouseMove, QPoint(260, 250));
+    QVERIFY(pressed);
+    QVERIFY(!form->Session().IsRunning());
+    QCOMPARE(form->Session().CurrentView(), movedBy(10));
+    QVERIFY(form->Session().LastRun().CancelPoint());
+
+    // The drag goes on: the next move draws again, up to where Esc stopped the drawing.
+    TraceOptions cancelled = run;
+    cancelled.CancelAt = form->Session().LastRun().CancelPoint();
+    Mouse(form->PaintBox, QEvent::MouseMove, QPoint(280, 250));
+    Mouse(form->PaintBox, QEvent::MouseButtonRelease, QPoint(280, 250));
+    QCOMPARE(form->PaintBox->ShownView(), movedBy(30));
+    QCOMPARE(Shown(), ToolPicture(cancelled, movedBy(30)));
 }
 
 void TestLupe::pacedDragDrawsOnceLetGo()
