@@ -1,3 +1,4 @@
+#include "session/RunSession.h"
 #include "ui/PaintBoxWidget.h"
 
 #include <QAction>
@@ -60,6 +61,7 @@ private slots:
     void zoomStopsAtItsLimits();
     void keysZoomAboutTheMiddle();
     void dragMovesThePictureWithThePointer();
+    void dragThatFollowsTheHandShowsOnlyFinishedViews();
     void pinchZooms();
     void scaleMarkShowsOnlyWhenMagnified();
 };
@@ -185,6 +187,46 @@ void TestPaintBox::dragMovesThePictureWithThePointer()
         QCOMPARE(taken->Left, expected.Left);
         QCOMPARE(taken->Top, expected.Top);
     }
+}
+
+void TestPaintBox::dragThatFollowsTheHandShowsOnlyFinishedViews()
+{
+    Box box;
+    std::vector<View> followed;
+    QObject::connect(&box.widget, &PaintBoxWidget::ViewFollowed, [&](const View &view) { followed.push_back(view); });
+    struct : Tessarin::CountingPump {
+        void ProcessMessages() override { Count(); }
+    } pump;
+    Tessarin::RunSession session(box.widget.Surface(), pump);
+    box.widget.SetFollowsHand(true);
+    box.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box.widget));
+    box.widget.ShowView(View{4, 300, 600, 505, 505});
+    Tessarin::ImageSurface &surface = box.widget.Surface();
+    surface.Refresh();
+    surface.MoveTo(400, 700); // the view's pixel (100, 100)
+    surface.LineTo(410, 700);
+
+    QTest::mousePress(&box.widget, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(&box.widget, QPoint(250, 320));
+    QCOMPARE(followed, (std::vector<View>{View{4, 350, 580, 505, 505}}));
+    // The new view's drawing begins: until it is done, the finished picture follows the hand.
+    box.widget.ShowView(followed.back());
+    surface.Refresh();
+    surface.MoveTo(350 + 200, 580 + 200);
+    surface.LineTo(350 + 210, 580 + 200);
+    QImage shown = box.widget.grab().toImage();
+    QCOMPARE(shown.pixelColor(50, 120), QColor(Qt::black));
+    QCOMPARE(shown.pixelColor(200, 200), Tessarin::ToQColor(Tessarin::clBtnFace));
+    // Done: the new picture, where it belongs; the pointer has moved on by then.
+    QTest::mouseMove(&box.widget, QPoint(240, 320));
+    box.widget.ViewDrawn(session);
+    shown = box.widget.grab().toImage();
+    QCOMPARE(shown.pixelColor(190, 200), QColor(Qt::black));
+    QCOMPARE(shown.pixelColor(40, 120), Tessarin::ToQColor(Tessarin::clBtnFace));
+    QCOMPARE(followed.back(), (View{4, 360, 580, 505, 505}));
+    QTest::mouseRelease(&box.widget, Qt::LeftButton, {}, QPoint(240, 320));
+    QCOMPARE(box.requested, (std::vector<View>{View{4, 360, 580, 505, 505}}));
 }
 
 void TestPaintBox::pinchZooms()
