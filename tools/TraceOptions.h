@@ -51,7 +51,4 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments);
 /// The text that --help prints.
 std::string TraceUsage();
 
-/// Largest paint box side accepted by --size, and largest picture side the tool draws.
-inline constexpr int MaxSurfaceSide = 16384;
-
 } // namespace Tessarin
