@@ -114,8 +114,6 @@ bool Store(Field &field, const std::optional<Parsed> &value)
     return value.has_value();
 }
 
-constexpr std::array<std::string_view, 4> FigureNames{"tree", "sierpinski", "hilbert", "koch"};
-constexpr std::array<std::string_view, 3> ColorModeNames{"one", "level", "more"};
 constexpr std::array<std::string_view, 3> FormatNames{"trace", "svg", "png"};
 
 const ValueOption ValueOptions[] = {
