@@ -6,7 +6,7 @@
 //   window    Start in the main window under the offscreen platform, event pump included.
 // And how soon a run ends after an Esc that arrives at a random moment.
 
-#include "bench/NullPlatform.h"
+#include "baseline/NullPlatform.h"
 #include "figures/Drawing.h"
 #include "raster/ImageSurface.h"
 #include "session/RunSession.h"
@@ -135,9 +135,9 @@ struct Run {
 
 void Engine(benchmark::State &state, const Case &c)
 {
-    Bench::NullSurface surface;
-    Bench::IdlePump pump;
-    BasicDrawing<Bench::NullSurface, Bench::IdlePump> drawing(c.options.Run, surface, pump);
+    Baseline::NullSurface surface;
+    Baseline::IdlePump pump;
+    BasicDrawing<Baseline::NullSurface, Baseline::IdlePump> drawing(c.options.Run, surface, pump);
     drawing.SetRandomState(*c.options.Seed);
     for (auto _ : state)
         drawing.Start();

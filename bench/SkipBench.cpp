@@ -4,7 +4,6 @@
 //   skip-bench --benchmark_filter=koch       Koch level 20 against level 9, every colour mode
 //   skip-bench --benchmark_filter=/20/       level 20 of every figure in every colour mode
 
-#include "bench/CaseNames.h"
 #include "figures/Drawing.h"
 #include "raster/ImageSurface.h"
 #include "tools/ExportPump.h"
@@ -116,7 +115,7 @@ void Resident(benchmark::State &state, Case c)
 
 std::string CaseName(const char *kind, const Case &c)
 {
-    return std::string(kind) + "/" + Name(c.figure) + "/" + Name(c.colors) + "/" + std::to_string(c.level) +
+    return std::string(kind) + "/" + std::string(Name(c.figure)) + "/" + std::string(Name(c.colors)) + "/" + std::to_string(c.level) +
            (c.full ? "/full" : "/skip");
 }
 

@@ -5,9 +5,9 @@
 //   view-bench                                  the whole table (takes a while)
 //   view-bench --benchmark_filter=hilbert/one/  one figure and colour mode
 
-#include "bench/CaseNames.h"
 #include "figures/Drawing.h"
 #include "tools/ExportPump.h"
+#include "tools/TraceOptions.h"
 #include "raster/ImageSurface.h"
 
 #include <QGuiApplication>
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     for (const Figure figure : {Figure::Tree, Figure::Sierpinski, Figure::Hilbert, Figure::Koch}) {
         for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
             for (const std::uint32_t scale : {1u, 4u, 1024u, View::MaxScale}) {
-                const std::string name = std::string(Name(figure)) + "/" + Name(colors) + "/" + std::to_string(scale);
+                const std::string name = std::string(Name(figure)) + "/" + std::string(Name(colors)) + "/" + std::to_string(scale);
                 benchmark::RegisterBenchmark(name.c_str(), DrawViews, figure, colors, scale)
                     ->Iterations(1)
                     ->Unit(benchmark::kSecond)

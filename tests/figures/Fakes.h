@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/NullPlatform.h"
+#include "baseline/NullPlatform.h"
 #include "figures/Color.h"
 #include "figures/Drawing.h"
 #include "figures/MessagePump.h"
@@ -203,7 +203,7 @@ inline std::vector<SkippedBlock> SkippedBlocks(const Settings &settings, std::ui
         std::uint64_t made = 0;
         std::vector<SkippedBlock> blocks;
     };
-    Bench::NullSurface blank;
+    Baseline::NullSurface blank;
     Probe probe;
     BasicDrawing<Surface, MessagePump> drawing(settings, blank, probe);
     drawing.SetRandomState(seed);

@@ -22,6 +22,27 @@ using namespace Testing;
 
 constexpr Figure Tree = Figure::Tree, Sierpinski = Figure::Sierpinski, Hilbert = Figure::Hilbert, Koch = Figure::Koch;
 
+TEST(ViewTest, ResolvesItsSizeAgainstThePicture)
+{
+    struct Case {
+        const char *name;
+        View view;
+        std::int64_t width, height;
+    };
+    // A 505 x 400 surface; the whole picture at scale 4 is 2020 x 1600.
+    const Case cases[] = {
+        {"its own size", View{4, 100, 200, 300, 50}, 300, 50},
+        {"to the end of the picture", View{4, 20, 600, 0, 0}, 2000, 1000},
+        {"the whole picture", View{View::MaxScale, 0, 0, 0, 0}, 505ll << 20, 400ll << 20},
+        {"a corner at or past the end keeps one pixel", View{4, 2020, 1700, 0, 0}, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.view.WidthIn(505), c.width);
+        EXPECT_EQ(c.view.HeightIn(400), c.height);
+    }
+}
+
 /// The lines of a one-level run at scale S, as the surface receives them.
 std::vector<Line> FirstLevel(Figure figure, std::uint32_t scale)
 {
