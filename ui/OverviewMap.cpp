@@ -132,7 +132,7 @@ View OverviewMap::ViewAt(QPointF at) const
 {
     View view = shown;
     const auto corner = [&](qreal mapped, int picture, std::int32_t length) {
-        const std::int64_t whole = std::int64_t{picture} * view.Scale;
+        const std::int64_t whole = view.Magnified(picture);
         const auto point = std::int64_t(std::floor((mapped - Border) / Side * double(whole)));
         return std::int32_t(std::clamp<std::int64_t>(point - length / 2, 0, std::max<std::int64_t>(whole - length, 0)));
     };
