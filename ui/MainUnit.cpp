@@ -155,13 +155,14 @@ TMainForm::TMainForm(QWidget *parent)
     RunProgress = new ProgressStrip(*session, PaintBox);
     session->OnOutermostRun(
         [this] {
+            cancelled = false;
             PaintBox->EmptyViewHint()->hide();
             RunProgress->Begin();
         },
         [this] {
             RunProgress->End();
             if (!session->StoppedForView())
-                PaintBox->ViewDrawn(*session);
+                PaintBox->ViewDrawn(*session, !cancelled);
         });
     session->OnFollowedView([this](const Tessarin::View &view) { PaintBox->ShowView(view); });
     PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
@@ -404,6 +405,7 @@ void TMainForm::PaintBoxViewFollowed(const Tessarin::View &view)
 
 void TMainForm::CancelButtonClick()
 {
+    cancelled = cancelled || session->IsRunning();
     session->Cancel();
 }
 

@@ -145,6 +145,8 @@ private:
     std::unique_ptr<PictureSaver> saver;
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
+    /// "Abbrechen" has stopped the outermost run under way, or the latest one.
+    bool cancelled = false;
 };
 
 } // namespace Tessarin

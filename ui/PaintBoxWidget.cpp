@@ -124,7 +124,7 @@ void PaintBoxWidget::ShowView(const View &view)
     update();
 }
 
-void PaintBoxWidget::ViewDrawn(const RunSession &session)
+void PaintBoxWidget::ViewDrawn(const RunSession &session, bool whole)
 {
     if (dragging && dragFollows) {
         held = surface.Image().copy();
@@ -133,7 +133,7 @@ void PaintBoxWidget::ViewDrawn(const RunSession &session)
         update();
     }
     map->Follow(session, surface);
-    hint->setVisible(ShownView().Scale > 1 && !HoldsLine(surface.Image()));
+    hint->setVisible(whole && ShownView().Scale > 1 && !HoldsLine(surface.Image()));
 }
 
 View PaintBoxWidget::ZoomedView(int steps, QPointF about) const

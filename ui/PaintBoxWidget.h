@@ -62,8 +62,9 @@ public:
     void SetFollowsHand(bool on) { followsHand = on; }
     /// The run that draws the shown view is over and no other view waits: the picture is as
     /// the view shows it. A drag goes on from this picture, and the map and the hint follow
-    /// the session's latest run.
-    void ViewDrawn(const RunSession &session);
+    /// the session's latest run. `whole`: the run was not cut short by the user, so a view
+    /// without a line truly holds none of the figure (as far as the run draws it).
+    void ViewDrawn(const RunSession &session, bool whole = true);
 
     /// The map of the magnified picture, and the hint over a view without a line.
     OverviewMap *Map() const { return map; }

@@ -511,6 +511,19 @@ void TestLupe::hintOverAnEmptyViewUntilCtrl0()
     QTest::keyClick(form.get(), Qt::Key_0, Qt::ControlModifier);
     QVERIFY(Hint()->isHidden());
     QCOMPARE(Shown(), whole);
+
+    // Cut short by Esc, a view may only not have got its lines yet: no hint.
+    Wheel(QPointF(3, 3), 8);
+    QVERIFY(Hint()->isVisible());
+    form->Session().SetFullRecursion(true);
+    SetControls({.figure = 1, .level = QStringLiteral("20")});
+    QTimer::singleShot(50, form.get(), [&] { QTest::keyClick(form.get(), Qt::Key_Escape); });
+    form->StartButton->click();
+    QVERIFY(form->Session().LastRun().CancelPoint());
+    QImage blank(Shown().size(), QImage::Format_RGB32);
+    blank.fill(ToQColor(clBtnFace));
+    QCOMPARE(Shown(), blank);
+    QVERIFY(Hint()->isHidden());
 }
 
 void TestLupe::mapAndHintAreNeverInThePicture()
