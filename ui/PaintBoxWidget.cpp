@@ -201,8 +201,10 @@ bool PaintBoxWidget::IsNew(View view) const
 
 void PaintBoxWidget::Request(const View &view)
 {
-    if (IsNew(view))
-        emit ViewRequested(view);
+    if (!IsNew(view))
+        return;
+    ShowView(view);
+    emit ViewRequested(view);
 }
 
 void PaintBoxWidget::UpdateMap()

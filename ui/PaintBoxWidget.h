@@ -23,9 +23,11 @@ class RunSession;
 ///
 /// The paint box is also the magnifier's control: the mouse wheel, a touchpad pinch and
 /// its zoom actions ask for a view magnified twice as much or half as much, a drag with the
-/// left button for a moved one. It only asks, by ViewRequested; its owner draws the new
-/// view and shows it with ShowView. While a drag goes on, the picture follows the pointer;
-/// when the drag follows the hand, each move asks for the view under the pointer at once.
+/// left button for a moved one. It shows the new view and tells its owner by ViewRequested,
+/// which has the picture drawn for it: a view goes from here to the figures, never back.
+/// While a drag goes on, the picture follows the pointer. A drag that follows the hand
+/// tells its owner of each view it reaches by ViewFollowed instead, without showing it:
+/// the view is shown once its drawing begins, which may wait for a view being drawn.
 ///
 /// While the picture is magnified, the map ("Übersicht") shows where the view lies, and a
 /// hint says so when the view holds no line of the figure.
@@ -82,7 +84,8 @@ public:
     static constexpr std::chrono::milliseconds FrameInterval{16};
 
 signals:
-    /// The user asks for another view. Not emitted for the view already shown.
+    /// The user asked for another view, which is shown now; its picture is still to be drawn.
+    /// Not emitted for the view already shown.
     void ViewRequested(const View &view);
     /// A drag that follows the hand has reached `view`: it is to be drawn once the drawing
     /// of a view under way is over, in place of any view followed before.
