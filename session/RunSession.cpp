@@ -93,6 +93,11 @@ bool RunSession::MayClose()
     return !closePending;
 }
 
+bool RunSession::ClosePending() const
+{
+    return closePending && engine->NestingDepth() > 0;
+}
+
 bool RunSession::IsRunning() const
 {
     return engine->IsRunning();

@@ -28,6 +28,7 @@ private slots:
     void timeLeftFollowsRecordedRuns();
     void longRunShowsItOverThePictureUntilCancelled();
     void shortRunNeverShowsIt();
+    void closeAskedForDuringARunIsExplained();
 };
 
 void TestProgressStrip::text_data()
@@ -174,6 +175,41 @@ void TestProgressStrip::shortRunNeverShowsIt()
     form->StartButton->click();
     QVERIFY(!everShown);
     QVERIFY(!form->RunProgress->isVisible());
+}
+
+void TestProgressStrip::closeAskedForDuringARunIsExplained()
+{
+    // Before the strip would appear on its own, a close from outside: the strip comes at
+    // once and says why the window stays.
+    bool shownBefore = false, shownAfterClose = false, formVisible = false;
+    QString note, text;
+    int height = 0;
+    QTimer::singleShot(100, form.get(), [&] {
+        shownBefore = form->RunProgress->isVisible();
+        form->close();
+    });
+    QTimer::singleShot(300, form.get(), [&] {
+        shownAfterClose = form->RunProgress->isVisible();
+        formVisible = form->isVisible();
+        note = form->RunProgress->Note();
+        text = form->RunProgress->Text();
+        height = form->RunProgress->height();
+        form->CancelButton->click();
+    });
+    StartEndlessRun();
+
+    QVERIFY(!shownBefore);
+    QVERIFY(shownAfterClose);
+    QVERIFY(formVisible);
+    QCOMPARE(note, ProgressStrip::CloseNote);
+    QVERIFY(note.contains(QStringLiteral("„Abbrechen“")));
+    QVERIFY2(text.startsWith(QStringLiteral("Level 20: ")), qPrintable(text));
+    // Room for the note under the progress line, within the paint box.
+    QVERIFY(height > 2 * form->RunProgress->fontMetrics().height());
+    QVERIFY(height < form->PaintBox->height() / 4);
+    // Cancelled, the run ends and the window goes as it was asked to.
+    QVERIFY(!form->isVisible());
+    QVERIFY(form->RunProgress->Note().isEmpty());
 }
 
 QTEST_MAIN(TestProgressStrip)
