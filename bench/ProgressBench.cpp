@@ -97,6 +97,7 @@ void Measure(const Case &run, bool dump)
     std::size_t next = 0;
     std::uint64_t calls = 0;
     double shownAt[3] = {-1, -1, -1};
+    bool taken[3] = {false, false, false};
     const double marks[3] = {0.1, 0.5, 0.9};
     double worst = 1;
     double firstAt = -1, firstLeft = -1;
@@ -113,18 +114,29 @@ void Measure(const Case &run, bool dump)
         fall = std::max(fall, share - estimate.Share());
         share = estimate.Share();
         for (int i = 0; i < 3; ++i) {
-            if (shownAt[i] < 0 && t >= marks[i] * total)
+            if (!taken[i] && t >= marks[i] * total) {
+                taken[i] = true;
                 shownAt[i] = left ? *left : -1;
+            }
         }
         if (t >= 0.1 * total && left && total - t > 0.5) {
             const double ratio = *left / (total - t);
             worst = std::max(worst, std::max(ratio, 1 / ratio));
         }
     }
-    std::fprintf(stderr, "| %s | %s %u | %s | %.1f s | %.2f s: %.1f s |", TempoNames[int(run.tempo)],
-                 FigureNames[int(run.figure)], run.level, ModeNames[int(run.mode)], total, firstAt, firstLeft);
-    for (int i = 0; i < 3; ++i)
-        std::fprintf(stderr, " %.1f / %.1f |", shownAt[i], total * (1 - marks[i]));
+    std::fprintf(stderr, "| %s | %s %u | %s | %.1f s | ", TempoNames[int(run.tempo)], FigureNames[int(run.figure)],
+                 run.level, ModeNames[int(run.mode)], total);
+    if (firstAt < 0)
+        std::fprintf(stderr, "none |");
+    else
+        std::fprintf(stderr, "%.2f s: %.1f s |", firstAt, firstLeft);
+    // "-": no time shown at that moment.
+    for (int i = 0; i < 3; ++i) {
+        if (shownAt[i] < 0)
+            std::fprintf(stderr, " - / %.1f |", total * (1 - marks[i]));
+        else
+            std::fprintf(stderr, " %.1f / %.1f |", shownAt[i], total * (1 - marks[i]));
+    }
     std::fprintf(stderr, " %.2f | %.1f %% |\n", worst, fall * 100);
 }
 
@@ -141,7 +153,7 @@ std::vector<Case> Runs(bool fast, bool paced)
     // a run, so their last stages go fast.
     const Case pacedRuns[] = {
         {Tempo::Fast, Figure::Hilbert, ColorMode::One, 20},
-        {Tempo::Fast, Figure::Hilbert, ColorMode::More, 20},
+        {Tempo::Fast, Figure::Hilbert, ColorMode::More, 9},
         {Tempo::Fast, Figure::Sierpinski, ColorMode::Level, 9},
         {Tempo::Fast, Figure::Koch, ColorMode::More, 8},
         {Tempo::Fast, Figure::Tree, ColorMode::Level, 14},

@@ -91,6 +91,9 @@ std::optional<double> TimeLeftEstimate::SecondsLeft() const
     // changing and nothing is guessed.
     const std::optional<double> left = Forecast();
     const std::vector<double> whole = WholeStages();
+    // Stages still to come grow as the whole ones did: it takes two to tell how.
+    if (stage + 1 < stageCalls.size() && whole.size() < 2)
+        return std::nullopt;
     const bool falling = whole.size() >= 2 && whole.back() < CallLikeGrowth * whole[whole.size() - 2];
     if (left && !falling && (levelsOff || *left <= MaxReach * seconds))
         return left;

@@ -63,8 +63,8 @@ void TestProgressStrip::text()
 
 void TestProgressStrip::timeLeftFollowsRecordedRuns_data()
 {
-    // Seconds each order of a level-20 Hilbert run took, orders 1 to 20, timed in the window
-    // on a two-core machine, alone and shared with other work.
+    // Seconds each order of a Hilbert run took, from order 1 on, timed in the window on a
+    // two-core machine, alone and shared with other work; level 20 unless said otherwise.
     QTest::addColumn<QList<double>>("stageSeconds");
     // Whether a guess can stand once a tenth of the run is over.
     QTest::addColumn<bool>("judgedByATenth");
@@ -106,14 +106,16 @@ void TestProgressStrip::timeLeftFollowsRecordedRuns_data()
     QTest::newRow("Schnell, Einfarbig") << QList<double>{
         0.0100, 0.0000, 0.0300, 0.1300, 0.5100, 2.0500, 8.1900, 31.973, 16.663, 0.1500,
         0.1910, 0.2580, 0.2900, 0.3810, 0.4410, 0.4600, 0.4790, 0.5000, 0.4900, 0.4960} << false;
+    // Level 7 at "Mittel": every line changes pixels, so every order takes four times the
+    // one before; the first orders are over in a moment and tell nothing yet.
+    QTest::newRow("Mittel, level 7") << QList<double>{0.015, 0.075, 0.315, 1.275, 5.115, 20.475, 81.915} << true;
 }
 
 void TestProgressStrip::timeLeftFollowsRecordedRuns()
 {
     QFETCH(QList<double>, stageSeconds);
     QFETCH(bool, judgedByATenth);
-    const std::vector<std::uint64_t> calls = Tessarin::StageCalls(Tessarin::Figure::Hilbert, 20);
-    QCOMPARE(qsizetype(calls.size()), stageSeconds.size());
+    const std::vector<std::uint64_t> calls = Tessarin::StageCalls(Tessarin::Figure::Hilbert, unsigned(stageSeconds.size()));
     const double total = std::accumulate(stageSeconds.begin(), stageSeconds.end(), 0.0);
 
     // The strip's looks, every 50 ms; within an order the calls go with the time.
