@@ -160,9 +160,11 @@ void TestProgressStrip::timeLeftFollowsRecordedRuns()
 
 void TestProgressStrip::longRunShowsItOverThePictureUntilCancelled()
 {
-    bool shown = false;
+    bool shown = false, shownEarly = false;
     QString shownText;
     QImage picture, onScreen;
+    // Not before the run has lasted a second.
+    QTimer::singleShot(900, form.get(), [&] { shownEarly = form->RunProgress->isVisible(); });
     QTimer::singleShot(ProgressStrip::ShowAfterMs + 500, form.get(), [&] {
         shown = form->RunProgress->isVisible();
         shownText = form->RunProgress->Text();
@@ -172,6 +174,7 @@ void TestProgressStrip::longRunShowsItOverThePictureUntilCancelled()
     });
     StartEndlessRun();
 
+    QVERIFY(!shownEarly);
     QVERIFY(shown);
     // Every call of the deep triangles would take hours; after a second and a half the run
     // has not shown enough for a guess.
