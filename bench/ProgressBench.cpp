@@ -13,6 +13,7 @@
 //   progress-bench fast|paced       one of the two sets
 //   progress-bench hilbert more     the runs of one figure and colour mode; also writes each
 //                                   record (seconds, calls) to standard output
+//   progress-bench hilbert more Sofort    the same at one tempo
 
 #include "figures/CallCounts.h"
 #include "session/RunSession.h"
@@ -180,7 +181,8 @@ int main(int argc, char *argv[])
                          "| 50 %% | 90 %% | worst ratio after 10 %% | share fell by |\n");
     for (const Case &run : Runs(fast, paced)) {
         if (only && (std::strcmp(argv[1], FigureNames[int(run.figure)]) != 0
-                     || std::strcmp(argv[2], ModeNames[int(run.mode)]) != 0))
+                     || std::strcmp(argv[2], ModeNames[int(run.mode)]) != 0
+                     || (argc > 3 && std::strcmp(argv[3], TempoNames[int(run.tempo)]) != 0)))
             continue;
         Measure(run, only);
     }

@@ -86,14 +86,14 @@ std::vector<double> TimeLeftEstimate::WholeStages() const
 
 std::optional<double> TimeLeftEstimate::SecondsLeft() const
 {
+    // Stages still to come grow as the whole ones did: it takes two to tell how.
+    const std::vector<double> whole = WholeStages();
+    if (stage + 1 < stageCalls.size() && whole.size() < 2)
+        return std::nullopt;
     // The guess stands on stages that levelled off, or else reaches no further than the run
     // has shown; while a stage takes markedly less time than the one before it, the pace is
     // changing and nothing is guessed.
     const std::optional<double> left = Forecast();
-    const std::vector<double> whole = WholeStages();
-    // Stages still to come grow as the whole ones did: it takes two to tell how.
-    if (stage + 1 < stageCalls.size() && whole.size() < 2)
-        return std::nullopt;
     const bool falling = whole.size() >= 2 && whole.back() < CallLikeGrowth * whole[whole.size() - 2];
     if (left && !falling && (levelsOff || *left <= MaxReach * seconds))
         return left;

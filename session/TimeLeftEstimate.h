@@ -23,8 +23,10 @@ namespace Tessarin {
 /// grew as its calls did, the run may go on so for all its stages (every call made) or level
 /// off at the next one (once the lines get shorter than a pixel, or fewer of them change a
 /// pixel at a paced tempo), and the two guesses lie hours apart. A guess stands once a stage
-/// grew clearly less than its calls, or where it reaches no further ahead than a few times
-/// the time the run has taken so far. The share shown never goes back.
+/// grew clearly less than its calls, or where it reaches no further ahead than MaxReach times
+/// the time the run has taken so far; and never before two whole stages have shown a growth,
+/// nor while the last whole stage took markedly less time than the one before it. The share
+/// shown never goes back.
 class TimeLeftEstimate {
 public:
     /// Calls of each stage, in the order the run makes them; none is a run of no calls.
