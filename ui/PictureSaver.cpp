@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,7 +31,8 @@ public:
         const QStringList chosen = selectedFiles();
         // A folder's name opens the folder, as in any save dialog.
         if (chosen.size() == 1 && !chosen.front().isEmpty() && !QFileInfo(chosen.front()).isDir()) {
-            const QString path = ResolvePictureTarget(chosen.front(), PictureTypeOf(selectedNameFilter()).extensions.front()).path;
+            const QString extension = PictureTypeOf(selectedNameFilter()).extensions.front();
+            const QString path = ResolvePictureTarget(chosen.front(), extension).path;
             // "Nein" or Esc: back to the dialog for another name.
             if (!PictureSaver::MayReplace(this, path))
                 return;
@@ -86,9 +86,10 @@ void PictureSaver::ChooseAndSave()
     dialog.setNameFilters(filters);
     dialog.setDirectory(lastFolder.isEmpty() ? PicturesFolder() : lastFolder);
     dialog.selectFile(QStringLiteral("tessarin.png"));
-    // Choosing a type gives a name with an extension the type's first one (Qt's own rule).
+    // Choosing a type gives the name that type's first extension: Qt's dialog does so itself.
     if (dialog.exec() != QDialog::Accepted || dialog.Target().isEmpty())
         return;
+    // The name has its extension by now, so the filter has no say.
     SavePicture(dialog.Target(), PictureFormat::Png);
 }
 
