@@ -1,7 +1,7 @@
 #include "session/RunSession.h"
 
-#include "figures/FieldText.h"
 #include "figures/CallCounts.h"
+#include "figures/FieldText.h"
 #include "figures/Surface.h"
 
 #include <optional>
