@@ -162,6 +162,11 @@ bool RunSession::MayClose()
     return !closePending;
 }
 
+bool RunSession::ClosePending() const
+{
+    return closePending && engine->NestingDepth() > 0;
+}
+
 void RunSession::DrawAgain(Surface &surface) const
 {
     GateSurface gate(surface);
