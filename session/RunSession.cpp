@@ -191,6 +191,11 @@ bool RunSession::MayClose()
     return !closePending;
 }
 
+bool RunSession::ClosePending() const
+{
+    return closePending && engine->NestingDepth() > 0;
+}
+
 void RunSession::DrawAgain(Surface &surface, const std::optional<View> &in) const
 {
     GateSurface gate(surface);

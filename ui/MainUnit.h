@@ -3,7 +3,6 @@
 #include "figures/Color.h"
 #include "figures/Settings.h"
 #include "figures/View.h"
-#include "session/RunRecord.h"
 #include "ui/PictureFile.h"
 
 #include <QWidget>
