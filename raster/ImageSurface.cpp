@@ -224,6 +224,18 @@ bool ImageSurface::SetPixel(int x, int y)
     return changed;
 }
 
+void ImageSurface::PixelsPainted(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    const std::int64_t first = std::max<std::int64_t>(left - view.Left, 0);
+    const std::int64_t last = std::min<std::int64_t>(right - view.Left, view.Width - 1);
+    const std::int64_t upper = std::max<std::int64_t>(top - view.Top, 0);
+    const std::int64_t lower = std::min<std::int64_t>(bottom - view.Top, view.Height - 1);
+    if (first <= last && upper <= lower)
+        MarkDirty(QRect(QPoint(int(first), int(upper)), QPoint(int(last), int(lower))));
+    visibleLines += pixelsChanged;
+    pixelsChanged = false;
+}
+
 void ImageSurface::DrawWideLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     // Which part of the line is drawn depends on the line and the magnified picture alone,

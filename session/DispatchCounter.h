@@ -2,6 +2,7 @@
 
 #include "figures/MessagePump.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +34,13 @@ public:
             return false;
         dispatches += calls;
         return true;
+    }
+
+    /// How many of the next `calls` dispatches Skip would count: those before the first one
+    /// with something scheduled.
+    std::uint64_t Skippable(std::uint64_t calls) const
+    {
+        return next == 0 ? calls : std::min(calls, next - dispatches - 1);
     }
 
     /// Dispatches so far, skipped calls included.

@@ -13,6 +13,7 @@ class ScheduledPump final : public MessagePump {
 public:
     void ProcessMessages() override { counter.Dispatch(); }
     bool SkipCalls(std::uint64_t calls) override { return counter.Skip(calls); }
+    std::uint64_t SkippableCalls(std::uint64_t calls) override { return counter.Skippable(calls); }
 
     DispatchCounter &Counter() { return counter; }
 

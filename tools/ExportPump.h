@@ -29,6 +29,7 @@ public:
     void ProcessMessages() override;
     /// Counts the calls unless the cancel point falls among them.
     bool SkipCalls(std::uint64_t calls) override;
+    std::uint64_t SkippableCalls(std::uint64_t calls) override { return counter.Skippable(calls); }
 
     /// Dispatches so far, skipped calls included.
     std::uint64_t Dispatches() const { return counter.Dispatches(); }

@@ -56,6 +56,11 @@ bool EventPump::SkipCalls(std::uint64_t skipped)
     return counter.Skip(skipped);
 }
 
+std::uint64_t EventPump::SkippableCalls(std::uint64_t calls)
+{
+    return tempo == Tempo::Instant ? counter.Skippable(calls) : 0;
+}
+
 bool EventPump::WaitForNextLine()
 {
     const std::uint64_t drawn = surface.VisibleLines() - linesSeen;

@@ -33,6 +33,8 @@ public:
     void ProcessMessages() override;
     /// Skipped calls only add to the count: the next real call dispatches if it is time.
     bool SkipCalls(std::uint64_t skipped) override;
+    /// At a tempo other than Instant none: there the lines come one by one, at their pace.
+    std::uint64_t SkippableCalls(std::uint64_t calls) override;
 
     /// Takes effect at the next line, also in the middle of a run.
     void SetTempo(Tempo tempo);

@@ -3,6 +3,7 @@
 #include "figures/Arithmetic.h"
 #include "figures/engine/HilbertSequences.h"
 #include "figures/engine/Run.h"
+#include "figures/skipping/DenseHilbert.h"
 #include "figures/skipping/HilbertSkip.h"
 
 #include <cstdint>
@@ -56,6 +57,38 @@ void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, long double &x, lo
     Hilbert<sequence.fourth, Skipping>(run, sub, x, y, h);
 }
 
+/// The routine's curve from a call inside it on: its first `calls` calls, in call order, are
+/// already accounted for (this one's own included, if any), and the shared position is where
+/// the next one begins. Each routine on the way down goes on as it would after that call.
+template <typename SurfaceType, typename PumpType>
+void HilbertFrom(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i, std::uint64_t calls,
+                 long double &x, long double &y, long double &h)
+{
+    if (calls == 0) {
+        switch (routine) {
+        case HilbertA: Hilbert<HilbertA, true>(run, i, x, y, h); break;
+        case HilbertB: Hilbert<HilbertB, true>(run, i, x, y, h); break;
+        case HilbertC: Hilbert<HilbertC, true>(run, i, x, y, h); break;
+        case HilbertD: Hilbert<HilbertD, true>(run, i, x, y, h); break;
+        }
+        return;
+    }
+    const HilbertSequence &sequence = HilbertSequences[routine];
+    const auto sub = static_cast<std::uint8_t>(i - 1);
+    const std::uint64_t subCalls = SubtreeCalls(4, i);
+    const auto under = static_cast<int>((calls - 1) / subCalls);
+    HilbertFrom(run, sequence.Sub(under), sub, (calls - 1) % subCalls, x, y, h);
+    for (int k = under; k < 3; ++k) {
+        switch (sequence.MoveAfter(k)) {
+        case Left: HilbertStep<Left, true>(run.canvas, x, y, h); break;
+        case Up: HilbertStep<Up, true>(run.canvas, x, y, h); break;
+        case Right: HilbertStep<Right, true>(run.canvas, x, y, h); break;
+        case Down: HilbertStep<Down, true>(run.canvas, x, y, h); break;
+        }
+        HilbertFrom(run, sequence.Sub(k + 1), sub, 0, x, y, h);
+    }
+}
+
 template <typename SurfaceType, typename PumpType>
 void StartHilbert(Run<SurfaceType, PumpType> &run)
 {
@@ -79,6 +112,18 @@ void StartHilbert(Run<SurfaceType, PumpType> &run)
         if (run.fullRecursion) {
             run.canvas.ForgetPosition();
             Hilbert<HilbertA, false>(run, static_cast<std::uint8_t>(i), x, y, h);
+        }
+        else if (const std::optional<DenseHilbertEnd> dense = DrawDenseHilbertOrders(run, i, orders, x0, y0, h)) {
+            if (dense->finished)
+                return;
+            // Drawn up to a call that must be made: the routines go on from there.
+            i = dense->order;
+            x0 = dense->x0;
+            y0 = dense->y0;
+            h = dense->step;
+            x = dense->x;
+            y = dense->y;
+            HilbertFrom(run, HilbertA, static_cast<std::uint8_t>(i), dense->calls, x, y, h);
         }
         else
             Hilbert<HilbertA, true>(run, static_cast<std::uint8_t>(i), x, y, h);

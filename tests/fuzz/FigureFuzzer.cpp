@@ -388,6 +388,7 @@ public:
 
     void ProcessMessages() override { dispatches.Dispatch(); }
     bool SkipCalls(std::uint64_t calls) override { return dispatches.Skip(calls); }
+    std::uint64_t SkippableCalls(std::uint64_t calls) override { return dispatches.Skippable(calls); }
 
     void RequireSameAs(const Replay &full) const
     {

@@ -1,0 +1,261 @@
+#include "figures/skipping/DenseCurves.h"
+
+#include "figures/CallCounts.h"
+#include "figures/RandomGenerator.h"
+#include "figures/engine/HilbertSequences.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Tessarin::engine {
+
+namespace {
+
+/// How the four sub-curves of each routine lie in its box, from the same sequences the routines
+/// run: sub-curve k of routine r fills quadrant (column, row), in the routine sub.
+struct Layout {
+    int column[4][4]{}, row[4][4]{}, sub[4][4]{};
+    /// For routine r and a mask of quadrants (bit column + 2 row), the last sub-curve in one of
+    /// them.
+    int last[4][16]{};
+    /// Two levels in one look-up: for routine r, the columns a .. b and rows c .. d (0 to 3) of
+    /// the 4 x 4 grandchild cells that a box meets, the last grandchild among them, packed as
+    /// its number (4 bits), column (2), row (2) and routine (2).
+    std::uint16_t two[4][16][16]{};
+
+    Layout()
+    {
+        for (int r = 0; r < 4; ++r) {
+            const HilbertSequence &sequence = HilbertSequences[r];
+            // The points of the first order are the quadrants' order.
+            int x[4] = {}, y[4] = {};
+            for (int k = 1; k < 4; ++k) {
+                x[k] = x[k - 1] + MoveX(sequence.MoveAfter(k - 1));
+                y[k] = y[k - 1] + MoveY(sequence.MoveAfter(k - 1));
+            }
+            const int left = *std::min_element(x, x + 4), top = *std::min_element(y, y + 4);
+            for (int k = 0; k < 4; ++k) {
+                column[r][k] = x[k] - left;
+                row[r][k] = y[k] - top;
+                sub[r][k] = sequence.Sub(k);
+            }
+        }
+        for (int r = 0; r < 4; ++r) {
+            for (int mask = 0; mask < 16; ++mask) {
+                last[r][mask] = -1;
+                for (int k = 0; k < 4; ++k)
+                    if (mask >> (column[r][k] + 2 * row[r][k]) & 1)
+                        last[r][mask] = k;
+            }
+        }
+        for (int r = 0; r < 4; ++r)
+            for (int a = 0; a < 4; ++a)
+                for (int b = a; b < 4; ++b)
+                    for (int c = 0; c < 4; ++c)
+                        for (int d = c; d < 4; ++d)
+                            two[r][a * 4 + b][c * 4 + d] = LastGrandchild(r, a, b, c, d);
+    }
+
+    std::uint16_t LastGrandchild(int r, int a, int b, int c, int d) const
+    {
+        std::uint16_t found = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int s = sub[r][k];
+            for (int g = 0; g < 4; ++g) {
+                const int x = 2 * column[r][k] + column[s][g], y = 2 * row[r][k] + row[s][g];
+                if (x >= a && x <= b && y >= c && y <= d)
+                    found = std::uint16_t((4 * k + g) | x << 4 | y << 6 | sub[s][g] << 8);
+            }
+        }
+        return found;
+    }
+};
+
+const Layout &TheLayout()
+{
+    static const Layout layout;
+    return layout;
+}
+
+constexpr std::int64_t Side(int order) { return std::int64_t{1} << order; }
+
+bool Covers(const CellBox &box, std::int64_t x, std::int64_t y, std::int64_t side)
+{
+    return box.left <= x && box.right >= x + side - 1 && box.top <= y && box.bottom >= y + side - 1;
+}
+
+bool Meets(const CellBox &box, std::int64_t x, std::int64_t y, std::int64_t side)
+{
+    return box.left <= x + side - 1 && box.right >= x && box.top <= y + side - 1 && box.bottom >= y;
+}
+
+CellBox Clipped(const CellBox &box, unsigned order)
+{
+    const std::int64_t last = Side(int(order)) - 1;
+    return {std::max<std::int64_t>(box.left, 0), std::min(box.right, last), std::max<std::int64_t>(box.top, 0),
+            std::min(box.bottom, last)};
+}
+
+/// The largest index, counted from the sub-curve's first point, in the part of `box` within
+/// the sub-curve of routine r and order j whose box has its corner at (x, y); the box must
+/// meet it. The last sub-curve the box meets holds it, so this is one path down.
+std::int64_t LargestFrom(int r, int j, std::int64_t x, std::int64_t y, const CellBox &box)
+{
+    const Layout &layout = TheLayout();
+    std::int64_t index = 0;
+    for (; j >= 2; j -= 2) {
+        if (Covers(box, x, y, Side(j)))
+            return index << 2 * j | (Side(2 * j) - 1);
+        const int shift = j - 2;
+        const auto quarter = [&](std::int64_t at, std::int64_t corner) {
+            return int(std::clamp<std::int64_t>((at - corner) >> shift, 0, 3));
+        };
+        const unsigned found = layout.two[r][quarter(box.left, x) * 4 + quarter(box.right, x)]
+                                         [quarter(box.top, y) * 4 + quarter(box.bottom, y)];
+        index = index << 4 | (found & 15);
+        x += std::int64_t((found >> 4) & 3) << shift;
+        y += std::int64_t((found >> 6) & 3) << shift;
+        r = int(found >> 8);
+    }
+    if (j == 1) {
+        if (Covers(box, x, y, 2))
+            return index << 2 | 3;
+        const bool left = box.left <= x, right = box.right > x, top = box.top <= y, bottom = box.bottom > y;
+        const int mask = (left && top) | (right && top) << 1 | (left && bottom) << 2 | (right && bottom) << 3;
+        index = index << 2 | layout.last[r][mask];
+    }
+    return index;
+}
+
+/// The largest index at most `bound` in `box` within the sub-curve of routine r and order j
+/// whose first point has the index `first`; -1 if none.
+std::int64_t LargestUpTo(int r, int j, std::int64_t x, std::int64_t y, std::int64_t first, const CellBox &box,
+                         std::int64_t bound)
+{
+    if (first > bound || !Meets(box, x, y, Side(j)))
+        return -1;
+    const std::int64_t cells = Side(2 * j);
+    if (first + cells - 1 <= bound)
+        return first + LargestFrom(r, j, x, y, box);
+    const Layout &layout = TheLayout();
+    const std::int64_t half = Side(j - 1);
+    for (int k = 3; k >= 0; --k) {
+        const std::int64_t found = LargestUpTo(layout.sub[r][k], j - 1, x + layout.column[r][k] * half,
+                                               y + layout.row[r][k] * half, first + k * (cells / 4), box, bound);
+        if (found >= 0)
+            return found;
+    }
+    return -1;
+}
+
+/// The generator's affine steps for v * 256^b draws, so that a jump of up to 2^48 draws takes
+/// six multiplications.
+class Jumps {
+public:
+    Jumps()
+    {
+        for (int b = 0; b < Bytes; ++b) {
+            for (int v = 0; v < 256; ++v) {
+                const std::uint64_t draws = std::uint64_t(v) << (8 * b);
+                add[b][v] = RandomGenerator::Advance(0, draws);
+                mul[b][v] = RandomGenerator::Advance(1, draws) - add[b][v];
+            }
+        }
+    }
+
+    std::uint32_t Advance(std::uint32_t state, std::uint64_t draws) const
+    {
+        if (draws >> (8 * Bytes) != 0)
+            return RandomGenerator::Advance(state, draws);
+        for (int b = 0; draws != 0; ++b, draws >>= 8) {
+            const unsigned v = unsigned(draws & 0xFF);
+            state = mul[b][v] * state + add[b][v];
+        }
+        return state;
+    }
+
+private:
+    static constexpr int Bytes = 6;
+    std::uint32_t mul[Bytes][256], add[Bytes][256];
+};
+
+} // namespace
+
+Cell CellOf(unsigned order, std::uint64_t index)
+{
+    const Layout &layout = TheLayout();
+    Cell cell{0, 0};
+    int r = HilbertA;
+    for (int j = int(order); j > 0; --j) {
+        const int k = int(index >> (2 * (j - 1)) & 3);
+        cell.column += std::int64_t{layout.column[r][k]} << (j - 1);
+        cell.row += std::int64_t{layout.row[r][k]} << (j - 1);
+        r = layout.sub[r][k];
+    }
+    return cell;
+}
+
+std::int64_t LargestIndexIn(unsigned order, const CellBox &box)
+{
+    const CellBox within = Clipped(box, order);
+    return within.Empty() ? -1 : LargestFrom(HilbertA, int(order), 0, 0, within);
+}
+
+std::int64_t LargestIndexIn(unsigned order, const CellBox &box, std::int64_t bound)
+{
+    const CellBox within = Clipped(box, order);
+    return within.Empty() ? -1 : LargestUpTo(HilbertA, int(order), 0, 0, 0, within, bound);
+}
+
+std::int64_t LastLineLeaving(unsigned order, const CellBox &box, std::uint64_t end)
+{
+    const CellBox within = Clipped(box, order);
+    if (within.Empty())
+        return -1;
+    const auto last = std::int64_t(end);
+    const bool whole = last == Side(2 * int(order)) - 1;
+    const std::int64_t largest = whole ? LargestIndexIn(order, within) : LargestIndexIn(order, within, last);
+    // Any point but the end is followed by one outside: the next is larger.
+    if (largest < last)
+        return largest;
+    // The pixel holds the end: the last line out of it comes before the curve's final stay in
+    // it, whose start follows the last point outside.
+    const std::int64_t n = Side(int(order)) - 1;
+    const CellBox outside[4] = {{0, within.left - 1, 0, n},
+                                {within.right + 1, n, 0, n},
+                                {within.left, within.right, 0, within.top - 1},
+                                {within.left, within.right, within.bottom + 1, n}};
+    std::int64_t away = -1;
+    for (const CellBox &part : outside)
+        if (!part.Empty())
+            away = std::max(away, LargestIndexIn(order, part, last));
+    return away < 0 ? -1 : LargestIndexIn(order, within, away);
+}
+
+Color NthRandomColor(std::uint32_t from, std::uint64_t draw)
+{
+    static const Jumps jumps;
+    RandomGenerator generator(jumps.Advance(from, 3 * (draw - 1)));
+    const auto blue = std::uint8_t(generator.Random(256));
+    const auto green = std::uint8_t(generator.Random(256));
+    const auto red = std::uint8_t(generator.Random(256));
+    return RGBColor(red, green, blue);
+}
+
+CallPlace PlaceOfCall(unsigned order, std::uint64_t calls)
+{
+    CallPlace place{0, 0};
+    for (unsigned j = order; calls > 0; --j) {
+        // The call of order j begins a curve and comes first; its four sub-trees follow.
+        ++place.curvesBegun;
+        --calls;
+        const std::uint64_t subCalls = SubtreeCalls(4, j);
+        const std::uint64_t before = calls / subCalls;
+        calls %= subCalls;
+        place.firstPoint += before << (2 * (j - 1));
+        place.curvesBegun += before * SubtreeCalls(4, j - 1);
+    }
+    return place;
+}
+
+} // namespace Tessarin::engine
