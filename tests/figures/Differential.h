@@ -16,7 +16,7 @@
 namespace Tessarin::Testing {
 
 /// What the pump does in the middle of a run.
-enum class Script { None, Cancel, SwitchToMore, SwitchToLevel, SwitchToOne, NestedTree, NestedSame, NestedHilbert };
+enum class Script { None, Cancel, SwitchToMore, SwitchToLevel, SwitchToOne, NestedTree, NestedSame, NestedHilbert, Pause };
 
 /// Arranges for the script to act during the dispatch at `fraction` of a complete run's calls.
 inline void Arrange(Script script, double fraction, Settings &settings, Drawing &drawing, ScriptedPump &pump)
@@ -41,6 +41,8 @@ inline void Arrange(Script script, double fraction, Settings &settings, Drawing 
     case Script::NestedTree: nested(Figure::Tree, "6", true); break;
     case Script::NestedSame: nested(figure, "3", false); break;
     case Script::NestedHilbert: nested(Figure::Hilbert, "4", false); break;
+    // The pump acts and changes nothing, as when it waits for a tempo's next line.
+    case Script::Pause: pump.On(at, [] {}); break;
     }
 }
 
