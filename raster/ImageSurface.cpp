@@ -294,6 +294,8 @@ bool ImageSurface::DrawWidePiece(const QLineF &line, const QRect &tile)
                 std::min(area.right, limit.right), std::min(area.bottom, limit.bottom)};
         painter.setClipRect(tile);
     }
+    if (!painterPenKnown)
+        ApplyPen();
     painter.drawLine(line);
     if (!tile.isEmpty())
         painter.setClipping(false);
@@ -322,7 +324,9 @@ void ImageSurface::SetPenColor(Color color)
     if (color == penColor)
         return;
     penColor = color;
-    ApplyPen();
+    penRgb = qRgb(RedOf(penColor), GreenOf(penColor), BlueOf(penColor));
+    // Thin lines set their pixels themselves: the painter's pen waits for a wide line.
+    painterPenKnown = false;
 }
 
 void ImageSurface::SetPenWidth(int newWidth)
@@ -330,7 +334,7 @@ void ImageSurface::SetPenWidth(int newWidth)
     if (newWidth == penWidth)
         return;
     penWidth = newWidth;
-    ApplyPen();
+    painterPenKnown = false;
 }
 
 void ImageSurface::Refresh()
@@ -357,6 +361,7 @@ void ImageSurface::ApplyPen()
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
+    painterPenKnown = true;
 }
 
 } // namespace Tessarin

@@ -106,6 +106,8 @@ private:
     Color penColor = clBlack;
     QRgb penRgb = 0;
     int penWidth = 1;
+    /// Whether the painter holds the current pen; only wide lines need it.
+    bool painterPenKnown = false;
     QRect dirty;
     std::uint64_t visibleLines = 0;
     bool pixelsChanged = false;

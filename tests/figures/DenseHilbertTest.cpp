@@ -139,18 +139,10 @@ Result RunCase(const Case &c, ColorMode colors, bool full)
     settings.LevelText = c.level;
     settings.Colors = colors;
     settings.LineColor = 0x2468AC;
-    const bool whole = c.viewWidth == 0;
-    PixelSurface surface = whole ? PixelSurface(c.width, c.height)
-                                 : PixelSurface(c.viewWidth, c.viewHeight, c.left, c.top, c.width, c.height);
-    ScriptedPump pump;
-    Drawing drawing(settings, surface, pump);
-    drawing.SetFullRecursion(full);
-    drawing.SetRandomState(0x5EED0u + static_cast<std::uint32_t>(colors));
-    if (!whole)
-        drawing.SetView({c.scale, c.left, c.top, c.viewWidth, c.viewHeight});
-    Arrange(c.script, c.at, settings, drawing, pump);
-    drawing.Start();
-    return {OutcomeOf(surface, drawing, pump), surface.Painted};
+    const auto [outcome, painted] = RunScripted(settings, c.width, c.height,
+                                                {c.scale, c.left, c.top, c.viewWidth, c.viewHeight}, full,
+                                                0x5EED0u + static_cast<std::uint32_t>(colors), c.script, c.at);
+    return {outcome, painted};
 }
 
 /// Runs every case in every colour mode, pixel by pixel and in full.

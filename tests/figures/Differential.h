@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Running one case twice, with skipping and with the full recursion, and comparing everything
@@ -61,6 +62,26 @@ inline Outcome OutcomeOf(const PixelSurface &surface, const Drawing &drawing, co
 {
     return {surface.Pixels(), surface.PenColor(), surface.PenWidth(), {surface.X(), surface.Y()},
             drawing.RandomState(), pump.Dispatches(), surface.Lines};
+}
+
+/// A run of `settings` from generator state `seed`, on a surface `width` x `height` (the size
+/// the formulas read) or, if the view has a width, on that view of it; the script acts at `at`.
+/// Also how many pixels were painted one by one.
+inline std::pair<Outcome, std::uint64_t> RunScripted(Settings settings, int width, int height, const View &view,
+                                                     bool full, std::uint32_t seed, Script script, double at)
+{
+    const bool whole = view.Width == 0;
+    PixelSurface surface = whole ? PixelSurface(width, height)
+                                 : PixelSurface(view.Width, view.Height, view.Left, view.Top, width, height);
+    ScriptedPump pump;
+    Drawing drawing(settings, surface, pump);
+    drawing.SetFullRecursion(full);
+    drawing.SetRandomState(seed);
+    if (!whole)
+        drawing.SetView(view);
+    Arrange(script, at, settings, drawing, pump);
+    drawing.Start();
+    return {OutcomeOf(surface, drawing, pump), surface.Painted};
 }
 
 inline void ExpectSameOutcome(const Outcome &skipping, const Outcome &full)
