@@ -2,6 +2,7 @@
 
 #include "figures/Color.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Tessarin::engine {
@@ -27,6 +28,11 @@ Cell CellOf(unsigned order, std::uint64_t index);
 /// The largest index among the points of the curve of `order` that lie in `box`, a box within
 /// the curve's grid; -1 if it is empty.
 std::int64_t LargestIndexIn(unsigned order, const CellBox &box);
+
+/// LargestIndexIn for each of `count` boxes, into `out`; faster than one by one.
+void LargestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, std::int64_t *out);
+/// The smallest index among the points in each box, or -1.
+void SmallestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, std::int64_t *out);
 
 /// The largest index at most `bound` among the points in `box`; -1 if there is none.
 std::int64_t LargestIndexIn(unsigned order, const CellBox &box, std::int64_t bound);

@@ -37,8 +37,9 @@ struct Order {
     /// The cell of the curve's start, and the box of the pixels of its points.
     Cell start{};
     std::int64_t left = 0, top = 0, right = 0, bottom = 0;
-    /// The lines drawn run from point 0 to point `end`.
+    /// The lines drawn run from point 0 to point `end`, in the cell `endCell`.
     std::uint64_t end = 0;
+    Cell endCell{};
     /// Calls of order 1 or more begun, each drawing a colour in "Komplett bunt".
     std::uint64_t curvesBegun = 0;
     /// The generator as the order's own call begins; the pen while it draws in the other modes.
@@ -189,34 +190,79 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
     if (left <= right && top <= bottom) {
         for (std::size_t q = 0; q < begun; ++q) {
             dense::Order &order = list[q];
+            order.endCell = CellOf(order.order, order.end);
             for (std::int64_t p = left; p <= right + 1; ++p)
                 order.columns.push_back(order.FirstCellFrom(order.x0, order.start.column, p));
             for (std::int64_t p = top; p <= bottom + 1; ++p)
                 order.rows.push_back(order.FirstCellFrom(order.y0, order.start.row, p));
         }
+        // A row at a time, the deepest order first; a pixel that it leaves alone keeps what the
+        // order above gave it.
+        const auto width = std::size_t(right - left + 1);
+        std::vector<std::size_t> pending, unpainted, asked;
+        std::vector<CellBox> boxes;
+        std::vector<std::int64_t> largest, smallest;
         for (std::int64_t py = top; py <= bottom; ++py) {
             const auto row = std::size_t(py - top);
-            for (std::int64_t px = left; px <= right; ++px) {
-                const auto column = std::size_t(px - left);
-                // A pixel that the deeper order leaves alone keeps what the order above gave it.
-                for (std::size_t q = begun; q-- > 0;) {
-                    const dense::Order &order = list[q];
-                    if (order.end == 0)
-                        continue;
+            pending.resize(width);
+            for (std::size_t column = 0; column < width; ++column)
+                pending[column] = column;
+            for (std::size_t q = begun; q-- > 0 && !pending.empty();) {
+                const dense::Order &order = list[q];
+                if (order.end == 0)
+                    continue;
+                unpainted.clear();
+                asked.clear();
+                boxes.clear();
+                for (const std::size_t column : pending) {
                     const CellBox cells{order.columns[column], order.columns[column + 1] - 1, order.rows[row],
                                         order.rows[row + 1] - 1};
-                    if (cells.Empty())
+                    if (cells.Empty()) {
+                        unpainted.push_back(column);
+                    } else {
+                        asked.push_back(column);
+                        boxes.push_back(cells);
+                    }
+                }
+                // Cut short by the pump, the order may have no lines yet over a pixel.
+                const bool whole = order.end == (std::uint64_t{1} << 2 * order.order) - 1;
+                // A whole order leaves every pixel it reaches but the one of its end, which is
+                // all one colour needs to know; the colour of each call needs the line.
+                const bool lines = colors == ColorMode::More || !whole;
+                largest.resize(boxes.size());
+                if (lines) {
+                    LargestIndicesIn(order.order, boxes.data(), boxes.size(), largest.data());
+                } else {
+                    for (std::size_t k = 0; k < boxes.size(); ++k) {
+                        const CellBox &cells = boxes[k];
+                        const bool holdsEnd = order.endCell.column >= cells.left &&
+                                              order.endCell.column <= cells.right &&
+                                              order.endCell.row >= cells.top && order.endCell.row <= cells.bottom;
+                        largest[k] = holdsEnd ? std::int64_t(order.end) : 0;
+                    }
+                }
+                if (!whole) {
+                    smallest.resize(boxes.size());
+                    SmallestIndicesIn(order.order, boxes.data(), boxes.size(), smallest.data());
+                }
+                for (std::size_t k = 0; k < boxes.size(); ++k) {
+                    std::int64_t line = largest[k];
+                    // The pixel of the end point, or one reached after it: the slow way.
+                    if (line >= std::int64_t(order.end))
+                        line = !whole && smallest[k] > std::int64_t(order.end)
+                                   ? -1
+                                   : LastLineLeaving(order.order, boxes[k], order.end);
+                    if (line < 0) {
+                        unpainted.push_back(asked[k]);
                         continue;
-                    const std::int64_t line = LastLineLeaving(order.order, cells, order.end);
-                    if (line < 0)
-                        continue;
-                    surface.PaintPixel(px, py,
+                    }
+                    surface.PaintPixel(left + std::int64_t(asked[k]), py,
                                        colors == ColorMode::More
                                            ? NthRandomColor(order.generator,
                                                             ColorDrawOfLine(order.order, std::uint64_t(line)))
                                            : order.color);
-                    break;
                 }
+                pending.swap(unpainted);
             }
         }
         surface.PixelsPainted(left, top, right, bottom);
