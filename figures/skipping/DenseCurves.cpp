@@ -305,15 +305,52 @@ void LargestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, s
     ExtremeIndices<true>(order, boxes, count, out);
 }
 
-void SmallestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, std::int64_t *out)
-{
-    ExtremeIndices<false>(order, boxes, count, out);
-}
 
 std::int64_t LargestIndexIn(unsigned order, const CellBox &box, std::int64_t bound)
 {
     const CellBox within = Clipped(box, order);
     return within.Empty() ? -1 : LargestUpTo(HilbertA, int(order), 0, 0, 0, within, bound);
+}
+
+std::vector<Piece> PiecesUpTo(unsigned order, std::uint64_t end)
+{
+    const Layout &layout = TheLayout();
+    std::vector<Piece> pieces;
+    std::int64_t x = 0, y = 0, first = 0;
+    int r = HilbertA;
+    for (int j = int(order); j > 0; --j) {
+        const int k = int(end >> 2 * (j - 1) & 3);
+        const std::int64_t half = Side(j - 1);
+        for (int before = 0; before < k; ++before) {
+            const std::int64_t left = x + layout.column[r][before] * half, top = y + layout.row[r][before] * half;
+            pieces.push_back({{left, left + half - 1, top, top + half - 1},
+                              layout.sub[r][before],
+                              j - 1,
+                              first + before * Side(2 * (j - 1))});
+        }
+        first += k * Side(2 * (j - 1));
+        x += layout.column[r][k] * half;
+        y += layout.row[r][k] * half;
+        r = layout.sub[r][k];
+    }
+    pieces.push_back({{x, x, y, y}, r, 0, first});
+    std::reverse(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+const Piece *LatestPieceIn(const std::vector<Piece> &pieces, const CellBox &box)
+{
+    for (const Piece &piece : pieces) {
+        const CellBox &cells = piece.cells;
+        if (cells.left <= box.right && cells.right >= box.left && cells.top <= box.bottom && cells.bottom >= box.top)
+            return &piece;
+    }
+    return nullptr;
+}
+
+std::int64_t LargestIndexIn(const Piece &piece, const CellBox &box)
+{
+    return piece.first + ExtremeFrom<true>(piece.routine, piece.order, piece.cells.left, piece.cells.top, box);
 }
 
 std::int64_t LastLineLeaving(unsigned order, const CellBox &box, std::uint64_t end)

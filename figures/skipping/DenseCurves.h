@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Tessarin::engine {
 
@@ -31,11 +32,24 @@ std::int64_t LargestIndexIn(unsigned order, const CellBox &box);
 
 /// LargestIndexIn for each of `count` boxes, into `out`; faster than one by one.
 void LargestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, std::int64_t *out);
-/// The smallest index among the points in each box, or -1.
-void SmallestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, std::int64_t *out);
 
 /// The largest index at most `bound` among the points in `box`; -1 if there is none.
 std::int64_t LargestIndexIn(unsigned order, const CellBox &box, std::int64_t bound);
+
+/// The points 0 .. end of the curve of `order` as whole sub-curves, the latest first: those
+/// before each sub-curve on the way down to point `end`, and that point.
+struct Piece {
+    CellBox cells;
+    int routine;
+    int order;
+    std::int64_t first;
+};
+std::vector<Piece> PiecesUpTo(unsigned order, std::uint64_t end);
+
+/// The piece among `pieces` that holds the largest index in `box`, or nothing.
+const Piece *LatestPieceIn(const std::vector<Piece> &pieces, const CellBox &box);
+/// The largest index in `box` within `piece`, which it must meet.
+std::int64_t LargestIndexIn(const Piece &piece, const CellBox &box);
 
 /// The last of the lines 0 .. end - 1 (line t runs from point t to point t + 1) that leaves the
 /// pixel whose points are the cells of `box`: the largest t with point t inside and point t + 1

@@ -40,6 +40,8 @@ struct Order {
     /// The lines drawn run from point 0 to point `end`, in the cell `endCell`.
     std::uint64_t end = 0;
     Cell endCell{};
+    /// For an order cut short, its points so far as whole sub-curves.
+    std::vector<Piece> pieces;
     /// Calls of order 1 or more begun, each drawing a colour in "Komplett bunt".
     std::uint64_t curvesBegun = 0;
     /// The generator as the order's own call begins; the pen while it draws in the other modes.
@@ -191,6 +193,8 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
         for (std::size_t q = 0; q < begun; ++q) {
             dense::Order &order = list[q];
             order.endCell = CellOf(order.order, order.end);
+            if (order.end != (std::uint64_t{1} << 2 * order.order) - 1)
+                order.pieces = PiecesUpTo(order.order, order.end);
             for (std::int64_t p = left; p <= right + 1; ++p)
                 order.columns.push_back(order.FirstCellFrom(order.x0, order.start.column, p));
             for (std::int64_t p = top; p <= bottom + 1; ++p)
@@ -201,7 +205,7 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
         const auto width = std::size_t(right - left + 1);
         std::vector<std::size_t> pending, unpainted, asked;
         std::vector<CellBox> boxes;
-        std::vector<std::int64_t> largest, smallest;
+        std::vector<std::int64_t> largest;
         for (std::int64_t py = top; py <= bottom; ++py) {
             const auto row = std::size_t(py - top);
             pending.resize(width);
@@ -228,9 +232,19 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
                 const bool whole = order.end == (std::uint64_t{1} << 2 * order.order) - 1;
                 // A whole order leaves every pixel it reaches but the one of its end, which is
                 // all one colour needs to know; the colour of each call needs the line.
-                const bool lines = colors == ColorMode::More || !whole;
+                const bool lines = colors == ColorMode::More;
                 largest.resize(boxes.size());
-                if (lines) {
+                if (!whole) {
+                    // The lines so far run over whole sub-curves: the latest that meets the
+                    // pixel holds its last point so far.
+                    for (std::size_t k = 0; k < boxes.size(); ++k) {
+                        const Piece *piece = LatestPieceIn(order.pieces, boxes[k]);
+                        largest[k] = !piece ? -1
+                                     : colors == ColorMode::More || piece->order == 0
+                                         ? LargestIndexIn(*piece, boxes[k])
+                                         : piece->first;
+                    }
+                } else if (lines) {
                     LargestIndicesIn(order.order, boxes.data(), boxes.size(), largest.data());
                 } else {
                     for (std::size_t k = 0; k < boxes.size(); ++k) {
@@ -241,17 +255,11 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
                         largest[k] = holdsEnd ? std::int64_t(order.end) : 0;
                     }
                 }
-                if (!whole) {
-                    smallest.resize(boxes.size());
-                    SmallestIndicesIn(order.order, boxes.data(), boxes.size(), smallest.data());
-                }
                 for (std::size_t k = 0; k < boxes.size(); ++k) {
                     std::int64_t line = largest[k];
-                    // The pixel of the end point, or one reached after it: the slow way.
-                    if (line >= std::int64_t(order.end))
-                        line = !whole && smallest[k] > std::int64_t(order.end)
-                                   ? -1
-                                   : LastLineLeaving(order.order, boxes[k], order.end);
+                    // The pixel of the end point: the slow way.
+                    if (line == std::int64_t(order.end))
+                        line = LastLineLeaving(order.order, boxes[k], order.end);
                     if (line < 0) {
                         unpainted.push_back(asked[k]);
                         continue;
