@@ -8,10 +8,10 @@
 //   view-bench                                  the whole table (takes a while)
 //   view-bench --benchmark_filter=hilbert/one/  one figure and colour mode
 
-#include "bench/CaseNames.h"
 #include "figures/CallCounts.h"
 #include "figures/Drawing.h"
 #include "tools/ExportPump.h"
+#include "tools/TraceOptions.h"
 #include "raster/ImageSurface.h"
 
 #include <QGuiApplication>
@@ -57,9 +57,13 @@ double CpuSeconds()
 void Draw(const Settings &settings, ImageSurface &surface, const View &view,
           std::optional<std::uint64_t> cancelAt = std::nullopt)
 {
-    ExportPump pump(NeverStop, cancelAt);
+    DispatchCounter counter;
+    ExportPump pump(NeverStop);
+    pump.CountOn(counter);
     BasicDrawing<ImageSurface, ExportPump> drawing(settings, surface, pump);
     pump.OnCancel([&drawing] { drawing.Cancel(); });
+    if (cancelAt)
+        counter.At(*cancelAt, [&drawing] { drawing.Cancel(); });
     drawing.SetView(view);
     drawing.SetRandomState(Seed);
     drawing.Start();
@@ -171,7 +175,7 @@ int main(int argc, char **argv)
     for (const Figure figure : {Figure::Tree, Figure::Sierpinski, Figure::Hilbert, Figure::Koch}) {
         for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
             for (const std::uint32_t scale : {1u, 4u, 1024u, View::MaxScale}) {
-                const std::string name = std::string(Name(figure)) + "/" + Name(colors) + "/" + std::to_string(scale);
+                const std::string name = std::string(Name(figure)) + "/" + std::string(Name(colors)) + "/" + std::to_string(scale);
                 benchmark::RegisterBenchmark(name.c_str(), DrawViews, figure, colors, scale)
                     ->Iterations(1)
                     ->Unit(benchmark::kSecond)
@@ -180,7 +184,7 @@ int main(int argc, char **argv)
         }
         if (figure == Figure::Hilbert) {
             for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
-                const std::string name = std::string("hilbert/") + Name(colors) + "/cancelled";
+                const std::string name = "hilbert/" + std::string(Name(colors)) + "/cancelled";
                 benchmark::RegisterBenchmark(name.c_str(), DrawCancelledViews, colors)
                     ->Iterations(1)
                     ->Unit(benchmark::kSecond)

@@ -46,11 +46,11 @@ public:
         if (column < 0 || row < 0 || column >= view.Width || row >= view.Height)
             return;
         const QRgb rgb = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
-        for (int copy = 0; copy < scale; ++copy) {
-            auto *line = reinterpret_cast<QRgb *>(pixels + (qsizetype(row) * scale + copy) * bytesPerLine);
-            QRgb *first = line + qsizetype(column) * scale;
+        for (int copy = 0; copy < devicePixelRatio; ++copy) {
+            auto *line = reinterpret_cast<QRgb *>(pixels + (qsizetype(row) * devicePixelRatio + copy) * bytesPerLine);
+            QRgb *first = line + qsizetype(column) * devicePixelRatio;
             pixelsChanged |= *first != rgb;
-            std::fill_n(first, scale, rgb);
+            std::fill_n(first, devicePixelRatio, rgb);
         }
     }
     /// The pixels painted count as one line, if any of them changed.
@@ -94,7 +94,8 @@ private:
 
     int width;
     int height;
-    int scale;
+    /// Device pixels per picture pixel on each axis, a whole number.
+    int devicePixelRatio;
     View view;
     QImage image;
     QPainter painter;

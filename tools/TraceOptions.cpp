@@ -58,8 +58,8 @@ bool ParseSize(std::string_view text, TraceOptions &options)
     const auto cross = text.find('x');
     if (cross == std::string_view::npos)
         return false;
-    const auto width = ParseNumber(text.substr(0, cross), 1, MaxSurfaceSide);
-    const auto height = ParseNumber(text.substr(cross + 1), 1, MaxSurfaceSide);
+    const auto width = ParseNumber(text.substr(0, cross), 1, View::MaxToolSide);
+    const auto height = ParseNumber(text.substr(cross + 1), 1, View::MaxToolSide);
     if (!width || !height)
         return false;
     options.Width = *width;
@@ -75,7 +75,7 @@ std::optional<std::uint32_t> ParseScale(std::string_view text)
     return scale;
 }
 
-/// X,Y,W,H: the corner from 0 on, the size from 1 to MaxSurfaceSide.
+/// X,Y,W,H: the corner from 0 on, the size from 1 to View::MaxToolSide.
 bool ParseView(std::string_view text, TraceOptions &options)
 {
     std::int32_t parts[4]{};
@@ -84,7 +84,7 @@ bool ParseView(std::string_view text, TraceOptions &options)
         if ((comma == std::string_view::npos) != (i == 3))
             return false;
         const auto part = i < 2 ? ParseNumber<std::int32_t>(text.substr(0, comma), 0, INT32_MAX)
-                                : ParseNumber<std::int32_t>(text.substr(0, comma), 1, MaxSurfaceSide);
+                                : ParseNumber<std::int32_t>(text.substr(0, comma), 1, View::MaxToolSide);
         if (!part)
             return false;
         parts[i] = *part;
@@ -114,8 +114,6 @@ bool Store(Field &field, const std::optional<Parsed> &value)
     return value.has_value();
 }
 
-constexpr std::array<std::string_view, 4> FigureNames{"tree", "sierpinski", "hilbert", "koch"};
-constexpr std::array<std::string_view, 3> ColorModeNames{"one", "level", "more"};
 constexpr std::array<std::string_view, 3> FormatNames{"trace", "svg", "png"};
 
 const ValueOption ValueOptions[] = {
@@ -149,6 +147,7 @@ const ValueOption ValueOptions[] = {
      [](TraceOptions &o, std::string_view v) {
          return Store(o.Seed, ParseNumber<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
      }},
+    // The texts here and in the usage name View's limits.
     {"--size", "WIDTHxHEIGHT, each from 1 to 16384", [](TraceOptions &o, std::string_view v) { return ParseSize(v, o); }},
     {"--scale", "a power of two from 1 to 1048576",
      [](TraceOptions &o, std::string_view v) { return Store(o.Shown.Scale, ParseScale(v)); }},
@@ -210,13 +209,13 @@ std::string Joined(std::initializer_list<std::string_view> parts)
 std::string ViewProblem(const TraceOptions &options)
 {
     const View &view = options.Shown;
-    const std::int64_t width = std::int64_t{options.Width} * view.Scale;
-    const std::int64_t height = std::int64_t{options.Height} * view.Scale;
+    const std::int64_t width = view.Magnified(options.Width);
+    const std::int64_t height = view.Magnified(options.Height);
     const std::string picture = std::to_string(width) + 'x' + std::to_string(height);
     if (view.Width == 0) {
-        if (options.Format != OutputFormat::Trace && std::max(width, height) > MaxSurfaceSide)
+        if (options.Format != OutputFormat::Trace && std::max(width, height) > View::MaxToolSide)
             return Joined({"--scale: the whole picture would be ", picture, " pixels, more than ",
-                           std::to_string(MaxSurfaceSide), " a side; draw a part of it with --view"});
+                           std::to_string(View::MaxToolSide), " a side; draw a part of it with --view"});
         return {};
     }
     if (std::int64_t{view.Left} + view.Width > width || std::int64_t{view.Top} + view.Height > height)
@@ -290,6 +289,8 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
         return problem;
     return options;
 }
+
+static_assert(View::MaxScale == 1048576 && View::MaxToolSide == 16384, "the texts name View's limits");
 
 std::string TraceUsage()
 {

@@ -36,7 +36,7 @@ EventPump::EventPump(const Tessarin::ImageSurface &surface, std::function<bool()
 
 void EventPump::ProcessMessages()
 {
-    counter.Dispatch();
+    Count();
     if (tempo != Tempo::Instant && surface.VisibleLines() != linesSeen && WaitForNextLine())
         return;
     // Counted apart from the calls, which skipped work makes jump.
@@ -51,14 +51,9 @@ void EventPump::ProcessMessages()
     lastDispatch = Clock::now();
 }
 
-bool EventPump::SkipCalls(std::uint64_t skipped)
-{
-    return counter.Skip(skipped);
-}
-
 std::uint64_t EventPump::SkippableCalls(std::uint64_t calls)
 {
-    return tempo == Tempo::Instant ? counter.Skippable(calls) : 0;
+    return tempo == Tempo::Instant ? CountingPump::SkippableCalls(calls) : 0;
 }
 
 bool EventPump::WaitForNextLine()

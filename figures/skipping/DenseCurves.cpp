@@ -2,7 +2,7 @@
 
 #include "figures/CallCounts.h"
 #include "figures/RandomGenerator.h"
-#include "figures/engine/HilbertSequences.h"
+#include "figures/run/HilbertSequences.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "figures/Arithmetic.h"
 #include "figures/CallCounts.h"
-#include "figures/engine/Run.h"
+#include "figures/run/Run.h"
 #include "figures/skipping/DenseCurves.h"
 #include "figures/skipping/HilbertAnalysis.h"
 #include "figures/skipping/ViewCulling.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figures/engine/HilbertSequences.h"
+#include "figures/run/HilbertSequences.h"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "figures/CallCounts.h"
 #include "figures/skipping/DirectCache.h"
 
-namespace Tessarin {
+namespace Tessarin::engine {
 
 namespace {
 
@@ -88,4 +88,4 @@ SierpinskiEffect SmallTriangleEffect(TriangleShape shape, unsigned depth)
     return SmallTriangles().Effect(shape, depth);
 }
 
-} // namespace Tessarin
+} // namespace Tessarin::engine

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "figures/CallCounts.h"
-#include "figures/engine/Run.h"
-#include "figures/engine/TreeBranch.h"
+#include "figures/run/Run.h"
+#include "figures/run/TreeBranch.h"
 #include "figures/skipping/Skipping.h"
 #include "figures/skipping/ViewCulling.h"
 

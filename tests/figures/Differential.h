@@ -74,7 +74,7 @@ inline std::pair<Outcome, std::uint64_t> RunScripted(Settings settings, int widt
     PixelSurface surface = whole ? PixelSurface(width, height)
                                  : PixelSurface(view.Width, view.Height, view.Left, view.Top, width, height);
     ScriptedPump pump;
-    Drawing drawing(settings, surface, pump);
+    BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
     drawing.SetFullRecursion(full);
     drawing.SetRandomState(seed);
     if (!whole)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/NullPlatform.h"
+#include "baseline/NullPlatform.h"
 #include "figures/Color.h"
 #include "figures/Drawing.h"
 #include "figures/MessagePump.h"
@@ -178,7 +178,7 @@ struct Rig {
     Settings settings;
     RecordingSurface surface;
     ScriptedPump pump;
-    Drawing drawing{settings, surface, pump};
+    BasicDrawing<Surface, MessagePump> drawing{settings, surface, pump};
 };
 
 /// A block of calls that a run accounts for in one step: the calls made before it and
@@ -204,9 +204,9 @@ inline std::vector<SkippedBlock> SkippedBlocks(const Settings &settings, std::ui
         std::uint64_t made = 0;
         std::vector<SkippedBlock> blocks;
     };
-    Bench::NullSurface blank;
+    Baseline::NullSurface blank;
     Probe probe;
-    Drawing drawing(settings, blank, probe);
+    BasicDrawing<Surface, MessagePump> drawing(settings, blank, probe);
     drawing.SetRandomState(seed);
     drawing.Start();
     return probe.blocks;

@@ -407,7 +407,7 @@ void TestStress::randomInputIntoTheFields()
             form->StartButton->click();
             // A run too short to dispatch leaves its Esc behind.
             QCoreApplication::processEvents();
-            QCOMPARE(form->RunSettings().LevelText, levelText.toStdString());
+            QCOMPARE(form->Session().Choice().LevelText, levelText.toStdString());
             QCOMPARE(form->Session().NestingDepth(), 0);
             break;
         }

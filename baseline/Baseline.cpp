@@ -1,4 +1,4 @@
-#include "bench/Baseline.h"
+#include "baseline/Baseline.h"
 
 #include "figures/Arithmetic.h"
 
