@@ -312,43 +312,54 @@ std::int64_t LargestIndexIn(unsigned order, const CellBox &box, std::int64_t bou
     return within.Empty() ? -1 : LargestUpTo(HilbertA, int(order), 0, 0, 0, within, bound);
 }
 
-std::vector<Piece> PiecesUpTo(unsigned order, std::uint64_t end)
+CurvePrefix::CurvePrefix(unsigned order, std::uint64_t end) : way(order + 1), firstBeside(order + 1)
 {
     const Layout &layout = TheLayout();
-    std::vector<Piece> pieces;
+    // Found from the top down, kept from the bottom up.
+    std::vector<std::vector<Piece>> beside(order + 1);
     std::int64_t x = 0, y = 0, first = 0;
     int r = HilbertA;
     for (int j = int(order); j > 0; --j) {
+        way[std::size_t(j)] = {x, x + Side(j) - 1, y, y + Side(j) - 1};
         const int k = int(end >> 2 * (j - 1) & 3);
         const std::int64_t half = Side(j - 1);
-        for (int before = 0; before < k; ++before) {
+        for (int before = k; before-- > 0;) {
             const std::int64_t left = x + layout.column[r][before] * half, top = y + layout.row[r][before] * half;
-            pieces.push_back({{left, left + half - 1, top, top + half - 1},
-                              layout.sub[r][before],
-                              j - 1,
-                              first + before * Side(2 * (j - 1))});
+            beside[std::size_t(j)].push_back({{left, left + half - 1, top, top + half - 1},
+                                              layout.sub[r][before],
+                                              j - 1,
+                                              first + before * Side(2 * (j - 1))});
         }
         first += k * Side(2 * (j - 1));
         x += layout.column[r][k] * half;
         y += layout.row[r][k] * half;
         r = layout.sub[r][k];
     }
-    pieces.push_back({{x, x, y, y}, r, 0, first});
-    std::reverse(pieces.begin(), pieces.end());
-    return pieces;
+    way[0] = {x, x, y, y};
+    beside[0].push_back({way[0], r, 0, first});
+    for (std::size_t j = 0; j <= order; ++j) {
+        firstBeside[j] = pieces.size();
+        pieces.insert(pieces.end(), beside[j].begin(), beside[j].end());
+    }
 }
 
-const Piece *LatestPieceIn(const std::vector<Piece> &pieces, const CellBox &box)
+const CurvePrefix::Piece *CurvePrefix::LatestPieceIn(const CellBox &box) const
 {
-    for (const Piece &piece : pieces) {
-        const CellBox &cells = piece.cells;
-        if (cells.left <= box.right && cells.right >= box.left && cells.top <= box.bottom && cells.bottom >= box.top)
-            return &piece;
-    }
+    const auto meets = [&box](const CellBox &cells) {
+        return cells.left <= box.right && cells.right >= box.left && cells.top <= box.bottom && cells.bottom >= box.top;
+    };
+    // The pieces of the orders below the deepest sub-curve on the way that the box meets lie
+    // inside the next one down, which it does not meet.
+    std::size_t j = way.size() - 1;
+    while (j > 0 && meets(way[j - 1]))
+        --j;
+    for (std::size_t k = firstBeside[j]; k < pieces.size(); ++k)
+        if (meets(pieces[k].cells))
+            return &pieces[k];
     return nullptr;
 }
 
-std::int64_t LargestIndexIn(const Piece &piece, const CellBox &box)
+std::int64_t CurvePrefix::LargestIndexIn(const Piece &piece, const CellBox &box)
 {
     return piece.first + ExtremeFrom<true>(piece.routine, piece.order, piece.cells.left, piece.cells.top, box);
 }

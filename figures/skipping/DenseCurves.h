@@ -36,20 +36,32 @@ void LargestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, s
 /// The largest index at most `bound` among the points in `box`; -1 if there is none.
 std::int64_t LargestIndexIn(unsigned order, const CellBox &box, std::int64_t bound);
 
-/// The points 0 .. end of the curve of `order` as whole sub-curves, the latest first: those
-/// before each sub-curve on the way down to point `end`, and that point.
-struct Piece {
-    CellBox cells;
-    int routine;
-    int order;
-    std::int64_t first;
-};
-std::vector<Piece> PiecesUpTo(unsigned order, std::uint64_t end);
+/// The points 0 .. end of the curve of `order` as whole sub-curves: on the way down the curve's
+/// tree to point `end`, the sub-curves before each one taken, and that point.
+class CurvePrefix {
+public:
+    struct Piece {
+        CellBox cells;
+        int routine;
+        int order;
+        std::int64_t first;
+    };
 
-/// The piece among `pieces` that holds the largest index in `box`, or nothing.
-const Piece *LatestPieceIn(const std::vector<Piece> &pieces, const CellBox &box);
-/// The largest index in `box` within `piece`, which it must meet.
-std::int64_t LargestIndexIn(const Piece &piece, const CellBox &box);
+    CurvePrefix(unsigned order, std::uint64_t end);
+
+    /// The piece that holds the largest index in `box` among the points so far, or nothing.
+    const Piece *LatestPieceIn(const CellBox &box) const;
+    /// The largest index in `box` within `piece`, which it must meet.
+    static std::int64_t LargestIndexIn(const Piece &piece, const CellBox &box);
+
+private:
+    /// The latest first: the end point, then the pieces beside the way down at each order up.
+    std::vector<Piece> pieces;
+    /// For each order j, the sub-curve of that order on the way down, and where the pieces
+    /// beside it start.
+    std::vector<CellBox> way;
+    std::vector<std::size_t> firstBeside;
+};
 
 /// The last of the lines 0 .. end - 1 (line t runs from point t to point t + 1) that leaves the
 /// pixel whose points are the cells of `box`: the largest t with point t inside and point t + 1

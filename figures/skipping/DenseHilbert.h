@@ -41,7 +41,7 @@ struct Order {
     std::uint64_t end = 0;
     Cell endCell{};
     /// For an order cut short, its points so far as whole sub-curves.
-    std::vector<Piece> pieces;
+    std::optional<CurvePrefix> prefix;
     /// Calls of order 1 or more begun, each drawing a colour in "Komplett bunt".
     std::uint64_t curvesBegun = 0;
     /// The generator as the order's own call begins; the pen while it draws in the other modes.
@@ -194,7 +194,7 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
             dense::Order &order = list[q];
             order.endCell = CellOf(order.order, order.end);
             if (order.end != (std::uint64_t{1} << 2 * order.order) - 1)
-                order.pieces = PiecesUpTo(order.order, order.end);
+                order.prefix.emplace(order.order, order.end);
             for (std::int64_t p = left; p <= right + 1; ++p)
                 order.columns.push_back(order.FirstCellFrom(order.x0, order.start.column, p));
             for (std::int64_t p = top; p <= bottom + 1; ++p)
@@ -238,10 +238,10 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
                     // The lines so far run over whole sub-curves: the latest that meets the
                     // pixel holds its last point so far.
                     for (std::size_t k = 0; k < boxes.size(); ++k) {
-                        const Piece *piece = LatestPieceIn(order.pieces, boxes[k]);
+                        const CurvePrefix::Piece *piece = order.prefix->LatestPieceIn(boxes[k]);
                         largest[k] = !piece ? -1
                                      : colors == ColorMode::More || piece->order == 0
-                                         ? LargestIndexIn(*piece, boxes[k])
+                                         ? CurvePrefix::LargestIndexIn(*piece, boxes[k])
                                          : piece->first;
                     }
                 } else if (lines) {
