@@ -173,9 +173,13 @@ void ImageSurface::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x
     // Exact start, then the usual incremental error term: offset = floor(n / (2 major)),
     // n growing by 2 d_minor per step, with the remainder kept in [0, 2 major).
     const std::int64_t twiceMajor = 2 * major;
-    const Int128 startNumerator = Int128(2) * first * minorDelta + major;
-    std::int64_t offset = FloorDiv(startNumerator, Int128(twiceMajor));
-    std::int64_t remainder = static_cast<std::int64_t>(startNumerator - Int128(offset) * twiceMajor);
+    std::int64_t offset = 0, remainder = major;
+    if (first > 0) {
+        // A line from outside the image: its first step inside, in 128 bits.
+        const Int128 startNumerator = Int128(2) * first * minorDelta + major;
+        offset = FloorDiv(startNumerator, Int128(twiceMajor));
+        remainder = static_cast<std::int64_t>(startNumerator - Int128(offset) * twiceMajor);
+    }
     int left = view.Width, top = view.Height, right = -1, bottom = -1;
     bool changed = false;
     for (std::int64_t i = first; i <= last; ++i) {

@@ -247,37 +247,6 @@ std::int64_t LargestUpTo(int r, int j, std::int64_t x, std::int64_t y, std::int6
     return -1;
 }
 
-/// The generator's affine steps for v * 256^b draws, so that a jump of up to 2^48 draws takes
-/// six multiplications.
-class Jumps {
-public:
-    Jumps()
-    {
-        for (int b = 0; b < Bytes; ++b) {
-            for (int v = 0; v < 256; ++v) {
-                const std::uint64_t draws = std::uint64_t(v) << (8 * b);
-                add[b][v] = RandomGenerator::Advance(0, draws);
-                mul[b][v] = RandomGenerator::Advance(1, draws) - add[b][v];
-            }
-        }
-    }
-
-    std::uint32_t Advance(std::uint32_t state, std::uint64_t draws) const
-    {
-        if (draws >> (8 * Bytes) != 0)
-            return RandomGenerator::Advance(state, draws);
-        for (int b = 0; draws != 0; ++b, draws >>= 8) {
-            const unsigned v = unsigned(draws & 0xFF);
-            state = mul[b][v] * state + add[b][v];
-        }
-        return state;
-    }
-
-private:
-    static constexpr int Bytes = 6;
-    std::uint32_t mul[Bytes][256], add[Bytes][256];
-};
-
 } // namespace
 
 Cell CellOf(unsigned order, std::uint64_t index)
@@ -391,8 +360,7 @@ std::int64_t LastLineLeaving(unsigned order, const CellBox &box, std::uint64_t e
 
 Color NthRandomColor(std::uint32_t from, std::uint64_t draw)
 {
-    static const Jumps jumps;
-    RandomGenerator generator(jumps.Advance(from, 3 * (draw - 1)));
+    RandomGenerator generator(RandomGenerator::Advance(from, 3 * (draw - 1)));
     const auto blue = std::uint8_t(generator.Random(256));
     const auto green = std::uint8_t(generator.Random(256));
     const auto red = std::uint8_t(generator.Random(256));
