@@ -28,6 +28,14 @@ struct DenseHilbertEnd {
     long double x = 0, y = 0;
 };
 
+/// Where a run goes on pixel by pixel after the call at which the pump acted: that call of
+/// the order's tree, whose preamble is made, and the shared position, at the point where the
+/// call begins.
+struct DenseResume {
+    std::uint64_t made = 0;
+    long double x = 0, y = 0;
+};
+
 namespace dense {
 
 /// One order as the pixels see it.
@@ -42,8 +50,11 @@ struct Order {
     Cell endCell{};
     /// For an order cut short, its points so far as whole sub-curves.
     std::optional<CurvePrefix> prefix;
-    /// Calls of order 1 or more begun, each drawing a colour in "Komplett bunt".
-    std::uint64_t curvesBegun = 0;
+    /// Lines before this one were drawn before: an order taken up after a call the pump made.
+    std::uint64_t firstLine = 0;
+    /// Calls of order 1 or more begun, each drawing a colour in "Komplett bunt", and how many of
+    /// them began before.
+    std::uint64_t curvesBegun = 0, curvesBefore = 0;
     /// The generator as the order's own call begins; the pen while it draws in the other modes.
     std::uint32_t generator = 0;
     Color color = 0;
@@ -83,14 +94,21 @@ struct Order {
 /// last line, of the deepest order that has one, that leaves it for another pixel; the
 /// generator, the pen and the position end as the calls leave them, worked out in closed
 /// form. Nothing if no call could be accounted for so, or the surface takes no pixels.
+///
+/// With `resume`, order `from` is under way: the calls up to the one the pump acted at are
+/// made, and the rest of the order follows it.
 template <typename SurfaceType, typename PumpType>
 std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType> &run, unsigned from, unsigned orders,
-                                                      long double x0, long double y0, long double h)
+                                                      long double x0, long double y0, long double h,
+                                                      std::optional<DenseResume> resume = std::nullopt)
 {
     Canvas<SurfaceType> &canvas = run.canvas;
     SurfaceType &surface = canvas.Pixels();
     if (run.fullRecursion || !run.state.Running || !canvas.ThinPen() || !surface.PaintsPixels() || !(h > 0 && h < 1) ||
         orders > MaxAnalysedOrder)
+        return std::nullopt;
+    // The next line starts where the surface stands, which must be the pixel of its start.
+    if (resume && !canvas.PositionIs(Round32(resume->x), Round32(resume->y)))
         return std::nullopt;
 
     // The orders whose points are all exact and within 32 bits; the first other one, if any,
@@ -126,16 +144,24 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
     }
     if (list.empty())
         return std::nullopt;
+    // The calls of the first order already made.
+    const std::uint64_t made = resume ? resume->made + 1 : 0;
+    if (resume) {
+        const CallPlace place = PlaceOfCall(from, resume->made);
+        list.front().firstLine = place.firstPoint;
+        list.front().curvesBefore = place.curvesBegun;
+    }
     std::uint64_t total = 0;
     for (const dense::Order &order : list)
         total += SubtreeCalls(4, order.order + 1);
+    total -= made;
     const std::uint64_t allowed = run.pump.SkippableCalls(total);
     if (allowed == 0 || !run.pump.SkipCalls(allowed))
         return std::nullopt;
 
     // The orders begun: complete ones, then the one where the pump must act, if it is listed.
     std::size_t begun = 0;
-    for (std::uint64_t rest = allowed; begun < list.size(); ++begun) {
+    for (std::uint64_t rest = allowed + made; begun < list.size(); ++begun) {
         dense::Order &order = list[begun];
         const std::uint64_t calls = SubtreeCalls(4, order.order + 1);
         if (rest >= calls) {
@@ -164,9 +190,10 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
         beginOrder(order.order);
         order.color = pen;
         order.generator = run.generator.State();
-        if (colors == ColorMode::More && order.curvesBegun > 0) {
-            pen = NthRandomColor(order.generator, order.curvesBegun);
-            run.generator.SetState(RandomGenerator::Advance(order.generator, 3 * order.curvesBegun));
+        const std::uint64_t draws = order.curvesBegun - order.curvesBefore;
+        if (colors == ColorMode::More && draws > 0) {
+            pen = NthRandomColor(order.generator, draws);
+            run.generator.SetState(RandomGenerator::Advance(order.generator, 3 * draws));
         }
     }
     const bool unlisted = !end.finished && (begun == 0 || list[begun - 1].order != end.order);
@@ -231,8 +258,9 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
                 // Cut short by the pump, the order may have no lines yet over a pixel.
                 const bool whole = order.end == (std::uint64_t{1} << 2 * order.order) - 1;
                 // A whole order leaves every pixel it reaches but the one of its end, which is
-                // all one colour needs to know; the colour of each call needs the line.
-                const bool lines = colors == ColorMode::More;
+                // all one colour needs to know; the colour of each call needs the line, and so
+                // does an order taken up in the middle.
+                const bool lines = colors == ColorMode::More || order.firstLine > 0;
                 largest.resize(boxes.size());
                 if (!whole) {
                     // The lines so far run over whole sub-curves: the latest that meets the
@@ -240,7 +268,7 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
                     for (std::size_t k = 0; k < boxes.size(); ++k) {
                         const CurvePrefix::Piece *piece = order.prefix->LatestPieceIn(boxes[k]);
                         largest[k] = !piece ? -1
-                                     : colors == ColorMode::More || piece->order == 0
+                                     : lines || piece->order == 0
                                          ? CurvePrefix::LargestIndexIn(*piece, boxes[k])
                                          : piece->first;
                     }
@@ -264,10 +292,14 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
                         unpainted.push_back(asked[k]);
                         continue;
                     }
+                    // Lines before the start were drawn before; the pixel keeps what they gave.
+                    if (line < std::int64_t(order.firstLine))
+                        continue;
                     surface.PaintPixel(left + std::int64_t(asked[k]), py,
                                        colors == ColorMode::More
                                            ? NthRandomColor(order.generator,
-                                                            ColorDrawOfLine(order.order, std::uint64_t(line)))
+                                                            ColorDrawOfLine(order.order, std::uint64_t(line)) -
+                                                                order.curvesBefore)
                                            : order.color);
                 }
                 pending.swap(unpainted);
