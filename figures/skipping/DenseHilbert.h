@@ -295,12 +295,14 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
                     // Lines before the start were drawn before; the pixel keeps what they gave.
                     if (line < std::int64_t(order.firstLine))
                         continue;
+                    // In "Komplett bunt" the colour of the latest call begun; an order taken
+                    // up after a call of order 0 keeps its pen until the next one begins.
+                    const std::uint64_t draw =
+                        colors == ColorMode::More
+                            ? ColorDrawOfLine(order.order, std::uint64_t(line)) - order.curvesBefore
+                            : 0;
                     surface.PaintPixel(left + std::int64_t(asked[k]), py,
-                                       colors == ColorMode::More
-                                           ? NthRandomColor(order.generator,
-                                                            ColorDrawOfLine(order.order, std::uint64_t(line)) -
-                                                                order.curvesBefore)
-                                           : order.color);
+                                       draw > 0 ? NthRandomColor(order.generator, draw) : order.color);
                 }
                 pending.swap(unpainted);
             }

@@ -125,6 +125,9 @@ struct Case {
     std::int32_t left = 0, top = 0, viewWidth = 0, viewHeight = 0;
     Script script = Script::None;
     double at = 0;
+    /// A second script, later in the run.
+    Script then = Script::None;
+    double thenAt = 0;
 };
 
 struct Result {
@@ -141,7 +144,8 @@ Result RunCase(const Case &c, ColorMode colors, bool full)
     settings.LineColor = 0x2468AC;
     const auto [outcome, painted] = RunScripted(settings, c.width, c.height,
                                                 {c.scale, c.left, c.top, c.viewWidth, c.viewHeight}, full,
-                                                0x5EED0u + static_cast<std::uint32_t>(colors), c.script, c.at);
+                                                0x5EED0u + static_cast<std::uint32_t>(colors), c.script, c.at,
+                                                c.then, c.thenAt);
     return {outcome, painted};
 }
 
@@ -189,6 +193,10 @@ TEST(DenseHilbertTest, WholePicturesComeOutAsInTheFullRecursion)
         {"10", 505, 505, 1, 0, 0, 0, 0, Script::NestedSame, 0.6},
         {"10", 250, 250, 1, 0, 0, 0, 0, Script::NestedHilbert, 0.1},
         {"10", 100, 400, 1, 0, 0, 0, 0, Script::NestedTree, 0.5},
+        // Taken up again after the first, the pixels meet the second.
+        {"10", 505, 505, 1, 0, 0, 0, 0, Script::SwitchToMore, 0.3, Script::Cancel, 0.8},
+        {"10", 300, 300, 1, 0, 0, 0, 0, Script::Pause, 0.5, Script::SwitchToOne, 0.51},
+        {"10", 200, 333, 1, 0, 0, 0, 0, Script::NestedSame, 0.2, Script::SwitchToLevel, 0.7},
     });
 }
 
@@ -205,6 +213,7 @@ TEST(DenseHilbertTest, ViewsOfMagnifiedPicturesComeOutAsInTheFullRecursion)
         {"11", 2, 2, 1024, 900, 0, 505, 505},
         {"11", 2, 2, 1024, 300, 600, 505, 505, Script::Cancel, 0.3},
         {"10", 33, 17, 16, -40, -30, 200, 100, Script::NestedSame, 0.7},
+        {"10", 200, 200, 4, 100, 300, 505, 505, Script::SwitchToLevel, 0.4, Script::Pause, 0.9},
         // No order is below a pixel here: the routines draw it all, as before.
         {"9", 505, 505, Max, 252 * Max - 250, 252 * Max - 250, 505, 505},
     });

@@ -65,10 +65,11 @@ inline Outcome OutcomeOf(const PixelSurface &surface, const Drawing &drawing, co
 }
 
 /// A run of `settings` from generator state `seed`, on a surface `width` x `height` (the size
-/// the formulas read) or, if the view has a width, on that view of it; the script acts at `at`.
-/// Also how many pixels were painted one by one.
+/// the formulas read) or, if the view has a width, on that view of it; the script acts at `at`,
+/// and a second one, if any, at `thenAt`. Also how many pixels were painted one by one.
 inline std::pair<Outcome, std::uint64_t> RunScripted(Settings settings, int width, int height, const View &view,
-                                                     bool full, std::uint32_t seed, Script script, double at)
+                                                     bool full, std::uint32_t seed, Script script, double at,
+                                                     Script then = Script::None, double thenAt = 0)
 {
     const bool whole = view.Width == 0;
     PixelSurface surface = whole ? PixelSurface(width, height)
@@ -80,6 +81,7 @@ inline std::pair<Outcome, std::uint64_t> RunScripted(Settings settings, int widt
     if (!whole)
         drawing.SetView(view);
     Arrange(script, at, settings, drawing, pump);
+    Arrange(then, thenAt, settings, drawing, pump);
     drawing.Start();
     return {OutcomeOf(surface, drawing, pump), surface.Painted};
 }
