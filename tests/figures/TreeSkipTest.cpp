@@ -73,6 +73,8 @@ TEST(TreeSkipTest, SkippedSubtreesLeaveWhatTheFullRecursionLeaves)
         {"12", "150", "45", false, true, 50, 8, 1500, 2500, 505, 505, Script::Cancel, 0.5},
         {"12", "150", "0", false, false, 50, 64, 16000, 20000, 505, 505, Script::SwitchToLevel, 0.2},
         {"12", "150", "45", true, false, 50, 4, 800, 1200, 505, 505, Script::NestedTree, 0.6},
+        // Subtrees that start outside the view and reach into it.
+        {"12", "150", "30", false, false, 60, 4, 400, 600, 505, 505},
     };
     for (const Case &c : cases) {
         for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
