@@ -62,8 +62,8 @@ struct Order {
     /// (bottom), the first cell column (row) on it or further.
     std::vector<std::int64_t> columns, rows;
 
-    /// The pixel of point `index`'s coordinate: start + (cell - startCell) * step, which the
-    /// exactness of every point makes the value the routines reach step by step.
+    /// The coordinate, along one axis, of the points in cell `cell`: start + (cell - startCell) *
+    /// step, which the exactness of every point makes the value the routines reach step by step.
     long double Coordinate(long double start, std::int64_t cell, std::int64_t startCell) const
     {
         return start + static_cast<long double>(cell - startCell) * step;
