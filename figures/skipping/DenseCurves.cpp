@@ -15,14 +15,13 @@ namespace {
 /// run: sub-curve k of routine r fills quadrant (column, row), in the routine sub.
 struct Layout {
     int column[4][4]{}, row[4][4]{}, sub[4][4]{};
-    /// For the first [0] or last [1], routine r and a mask of quadrants (bit column + 2 row),
-    /// the first or last sub-curve in one of them.
-    int one[2][4][16]{};
-    /// Two levels in one look-up: for the first [0] or last [1], routine r, the columns a .. b
-    /// and rows c .. d (0 to 3) of the 4 x 4 grandchild cells that a box meets, the first or
-    /// last grandchild among them, packed as its number (4 bits), column (2), row (2) and
-    /// routine (2).
-    std::uint16_t two[2][4][16][16]{};
+    /// For routine r and a mask of quadrants (bit column + 2 row), the last sub-curve in one
+    /// of them.
+    int one[4][16]{};
+    /// Two levels in one look-up: for routine r, the columns a .. b and rows c .. d (0 to 3) of
+    /// the 4 x 4 grandchild cells that a box meets, the last grandchild among them, packed as
+    /// its number (4 bits), column (2), row (2) and routine (2).
+    std::uint16_t two[4][16][16]{};
 
     Layout()
     {
@@ -41,35 +40,30 @@ struct Layout {
                 sub[r][k] = sequence.Sub(k);
             }
         }
-        for (int last = 0; last < 2; ++last) {
-            for (int r = 0; r < 4; ++r) {
-                for (int mask = 0; mask < 16; ++mask) {
-                    one[last][r][mask] = -1;
-                    for (int k = 0; k < 4; ++k)
-                        if (mask >> (column[r][k] + 2 * row[r][k]) & 1 && (last || one[last][r][mask] < 0))
-                            one[last][r][mask] = k;
-                }
-                for (int a = 0; a < 4; ++a)
-                    for (int b = a; b < 4; ++b)
-                        for (int c = 0; c < 4; ++c)
-                            for (int d = c; d < 4; ++d)
-                                two[last][r][a * 4 + b][c * 4 + d] = Grandchild(last, r, a, b, c, d);
+        for (int r = 0; r < 4; ++r) {
+            for (int mask = 0; mask < 16; ++mask) {
+                one[r][mask] = -1;
+                for (int k = 0; k < 4; ++k)
+                    if (mask >> (column[r][k] + 2 * row[r][k]) & 1)
+                        one[r][mask] = k;
             }
+            for (int a = 0; a < 4; ++a)
+                for (int b = a; b < 4; ++b)
+                    for (int c = 0; c < 4; ++c)
+                        for (int d = c; d < 4; ++d)
+                            two[r][a * 4 + b][c * 4 + d] = LastGrandchild(r, a, b, c, d);
         }
     }
 
-    std::uint16_t Grandchild(bool last, int r, int a, int b, int c, int d) const
+    std::uint16_t LastGrandchild(int r, int a, int b, int c, int d) const
     {
         std::uint16_t found = 0;
-        bool any = false;
         for (int k = 0; k < 4; ++k) {
             const int s = sub[r][k];
             for (int g = 0; g < 4; ++g) {
                 const int x = 2 * column[r][k] + column[s][g], y = 2 * row[r][k] + row[s][g];
-                if (x >= a && x <= b && y >= c && y <= d && (last || !any)) {
+                if (x >= a && x <= b && y >= c && y <= d)
                     found = std::uint16_t((4 * k + g) | x << 4 | y << 6 | sub[s][g] << 8);
-                    any = true;
-                }
             }
         }
         return found;
@@ -102,9 +96,9 @@ CellBox Clipped(const CellBox &box, unsigned order)
 }
 
 /// The last levels in one look-up. A box a good deal larger than a sub-curve of order Bottom
-/// cuts it along at most one side per axis: for the first [0] or last [1], the routine, which
-/// sides (bit 0: columns up to a rather than from a on; bit 1: rows up to c) and the cut column
-/// a and row c, the first or last index of the sub-curve's part in the box.
+/// cuts it along at most one side per axis: for the routine, which sides (bit 0: columns up to
+/// a rather than from a on; bit 1: rows up to c) and the cut column a and row c, the last index
+/// of the sub-curve's part in the box.
 constexpr int Bottom = 6;
 constexpr int BottomSide = 1 << Bottom;
 
@@ -125,9 +119,9 @@ public:
                 }
                 index[std::size_t(column)][std::size_t(row)] = std::uint16_t(t);
             }
-            for (int last = 0; last < 2; ++last) {
+            {
                 for (int sides = 0; sides < 4; ++sides) {
-                    auto &table = at[last][r][sides];
+                    auto &table = at[r][sides];
                     const bool upToColumn = sides & 1, upToRow = sides & 2;
                     // Each entry from the cell at the cut and the entries one further in.
                     for (int i = 0; i < BottomSide; ++i) {
@@ -136,7 +130,7 @@ public:
                             const int c = upToRow ? m : BottomSide - 1 - m;
                             std::uint16_t best = index[std::size_t(a)][std::size_t(c)];
                             const auto take = [&](std::uint16_t other) {
-                                best = last ? std::max(best, other) : std::min(best, other);
+                                best = std::max(best, other);
                             };
                             if (i > 0)
                                 take(table[std::size_t(upToColumn ? a - 1 : a + 1)][std::size_t(c)]);
@@ -150,7 +144,7 @@ public:
         }
     }
 
-    std::uint16_t at[2][4][4][BottomSide][BottomSide]{};
+    std::uint16_t at[4][4][BottomSide][BottomSide]{};
 };
 
 const Corners &TheCorners()
@@ -159,24 +153,23 @@ const Corners &TheCorners()
     return corners;
 }
 
-/// The first or last index, counted from the sub-curve's first point, in the part of `box`
-/// within the sub-curve of routine r and order j whose box has its corner at (x, y); the box
-/// must meet it. The first or last sub-curve the box meets holds that point, so it is one way
-/// down the curve's tree: two levels a look-up, the last ones in one where they can be.
-template <bool Last>
-[[gnu::always_inline]] inline std::int64_t ExtremeFrom(int r, int j, std::int64_t x, std::int64_t y,
+/// The largest index, counted from the sub-curve's first point, in the part of `box` within
+/// the sub-curve of routine r and order j whose box has its corner at (x, y); the box must meet
+/// it. The last sub-curve the box meets holds that point, so it is one way down the curve's
+/// tree: two levels a look-up, the last ones in one where they can be.
+[[gnu::always_inline]] inline std::int64_t LargestFrom(int r, int j, std::int64_t x, std::int64_t y,
                                                        const CellBox &box)
 {
     const Layout &layout = TheLayout();
     std::int64_t index = 0;
     if (j % 2 == 1) {
         if (Covers(box, x, y, Side(j)))
-            return Last ? Side(2 * j) - 1 : 0;
+            return Side(2 * j) - 1;
         const std::int64_t half = Side(j - 1);
         const bool left = box.left < x + half, right = box.right >= x + half;
         const bool top = box.top < y + half, bottom = box.bottom >= y + half;
         const int mask = (left && top) | (right && top) << 1 | (left && bottom) << 2 | (right && bottom) << 3;
-        const int k = layout.one[Last][r][mask];
+        const int k = layout.one[r][mask];
         index = std::int64_t{k} << 2 * (j - 1);
         x += layout.column[r][k] * half;
         y += layout.row[r][k] * half;
@@ -185,7 +178,7 @@ template <bool Last>
     }
     for (; j >= 2; j -= 2) {
         if (Covers(box, x, y, Side(j)))
-            return Last ? index | (Side(2 * j) - 1) : index;
+            return index | (Side(2 * j) - 1);
         if (j == Bottom) {
             const std::int64_t left = std::max<std::int64_t>(box.left - x, 0);
             const std::int64_t right = std::min<std::int64_t>(box.right - x, BottomSide - 1);
@@ -194,7 +187,7 @@ template <bool Last>
             if ((left == 0 || right == BottomSide - 1) && (top == 0 || bottom == BottomSide - 1)) {
                 const bool upToColumn = left == 0 && right < BottomSide - 1;
                 const bool upToRow = top == 0 && bottom < BottomSide - 1;
-                return index | TheCorners().at[Last][r][int(upToColumn) | int(upToRow) << 1]
+                return index | TheCorners().at[r][int(upToColumn) | int(upToRow) << 1]
                                               [upToColumn ? right : left][upToRow ? bottom : top];
             }
         }
@@ -202,7 +195,7 @@ template <bool Last>
         const auto quarter = [&](std::int64_t at, std::int64_t corner) {
             return int(std::clamp<std::int64_t>((at - corner) >> shift, 0, 3));
         };
-        const unsigned found = layout.two[Last][r][quarter(box.left, x) * 4 + quarter(box.right, x)]
+        const unsigned found = layout.two[r][quarter(box.left, x) * 4 + quarter(box.right, x)]
                                          [quarter(box.top, y) * 4 + quarter(box.bottom, y)];
         index |= std::int64_t(found & 15) << 2 * shift;
         x += std::int64_t((found >> 4) & 3) << shift;
@@ -210,20 +203,6 @@ template <bool Last>
         r = int(found >> 8);
     }
     return index;
-}
-
-std::int64_t LargestFrom(int r, int j, std::int64_t x, std::int64_t y, const CellBox &box)
-{
-    return ExtremeFrom<true>(r, j, x, y, box);
-}
-
-template <bool Last>
-void ExtremeIndices(unsigned order, const CellBox *boxes, std::size_t count, std::int64_t *out)
-{
-    for (std::size_t k = 0; k < count; ++k) {
-        const CellBox within = Clipped(boxes[k], order);
-        out[k] = within.Empty() ? -1 : ExtremeFrom<Last>(HilbertA, int(order), 0, 0, within);
-    }
 }
 
 /// The largest index at most `bound` in `box` within the sub-curve of routine r and order j
@@ -271,7 +250,10 @@ std::int64_t LargestIndexIn(unsigned order, const CellBox &box)
 
 void LargestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, std::int64_t *out)
 {
-    ExtremeIndices<true>(order, boxes, count, out);
+    for (std::size_t k = 0; k < count; ++k) {
+        const CellBox within = Clipped(boxes[k], order);
+        out[k] = within.Empty() ? -1 : LargestFrom(HilbertA, int(order), 0, 0, within);
+    }
 }
 
 
@@ -330,7 +312,7 @@ const CurvePrefix::Piece *CurvePrefix::LatestPieceIn(const CellBox &box) const
 
 std::int64_t CurvePrefix::LargestIndexIn(const Piece &piece, const CellBox &box)
 {
-    return piece.first + ExtremeFrom<true>(piece.routine, piece.order, piece.cells.left, piece.cells.top, box);
+    return piece.first + LargestFrom(piece.routine, piece.order, piece.cells.left, piece.cells.top, box);
 }
 
 std::int64_t LastLineLeaving(unsigned order, const CellBox &box, std::uint64_t end)

@@ -30,7 +30,7 @@ Cell CellOf(unsigned order, std::uint64_t index);
 /// the curve's grid; -1 if it is empty.
 std::int64_t LargestIndexIn(unsigned order, const CellBox &box);
 
-/// LargestIndexIn for each of `count` boxes, into `out`; faster than one by one.
+/// LargestIndexIn for each of `count` boxes, into `out`.
 void LargestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, std::int64_t *out);
 
 /// The largest index at most `bound` among the points in `box`; -1 if there is none.
