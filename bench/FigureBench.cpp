@@ -6,7 +6,7 @@
 
 #include "baseline/Baseline.h"
 #include "baseline/NullPlatform.h"
-#include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 #include "figures/CallCounts.h"
 #include "figures/Drawing.h"
 

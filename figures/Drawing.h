@@ -4,8 +4,8 @@
 #include "figures/Settings.h"
 #include "figures/Surface.h"
 #include "figures/View.h"
-#include "figures/run/Run.h"
 #include "figures/recursion/Start.h"
+#include "figures/run/Run.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #include "session/RunSession.h"
 
-#include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 #include "figures/CallCounts.h"
 #include "figures/Surface.h"
 

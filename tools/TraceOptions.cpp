@@ -1,5 +1,7 @@
 #include "tools/TraceOptions.h"
 
+#include "figures/FieldText.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 
@@ -290,27 +292,42 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
     return options;
 }
 
-static_assert(View::MaxScale == 1048576 && View::MaxToolSide == 16384, "the texts name View's limits");
+static_assert(View::MaxScale == 1048576 && View::MaxToolSide == 16384, "the option texts name View's limits");
 
 std::string TraceUsage()
 {
+    // The defaults are those of a freshly opened window.
+    const TraceOptions defaults;
+    const Settings &run = defaults.Run;
+    const auto shown = [](std::string_view value) { return " (" + std::string(value) + ")"; };
     return R"(Usage: tessarin-trace [options]
 Draws one figure without a window and writes it out.
 
-  --figure tree|sierpinski|hilbert|koch   figure to draw (tree)
-  --level TEXT              level field text; the run takes 1 to 20 from it (7)
-  --colors one|level|more   one colour, one colour per level, fully colourful (one)
-  --length TEXT             tree start length field text (150)
-  --angle TEXT              tree branch angle field text; below 1 is random (45)
-  --factor N                tree shortening slider, 1 to 100 (50)
+  --figure tree|sierpinski|hilbert|koch   figure to draw)"
+           + shown(run.SelectedFigure ? Name(*run.SelectedFigure) : "none") + R"(
+  --level TEXT              level field text; the run takes )"
+           + std::to_string(LevelBounds.Min) + " to " + std::to_string(LevelBounds.Max) + " from it"
+           + shown(run.LevelText) + R"(
+  --colors one|level|more   one colour, one colour per level, fully colourful)"
+           + shown(Name(run.Colors)) + R"(
+  --length TEXT             tree start length field text)"
+           + shown(run.LengthText) + R"(
+  --angle TEXT              tree branch angle field text; below 1 is random)"
+           + shown(run.AngleText) + R"(
+  --factor N                tree shortening slider, 1 to 100)"
+           + shown(std::to_string(run.ScalePosition)) + R"(
   --random-scaling          tree: random shortening
   --tree-look               tree: maroon trunk and green crown
-  --line-color #rrggbb      line colour (#000000)
+  --line-color #rrggbb      line colour)"
+           + shown(HexText(run.LineColor)) + R"(
   --seed N                  random generator state at the start (from the clock)
   --size WxH                paint box size in pixels, which the figures' formulas read
-                            at every scale (505x505)
+                            at every scale)"
+           + shown(std::to_string(defaults.Width) + "x" + std::to_string(defaults.Height)) + R"(
   --scale S                 draw the figure S times larger: a power of two from 1 to
-                            1048576; the picture is S times the size, up to 16384 a side (1)
+                            )"
+           + std::to_string(View::MaxScale) + "; the picture is S times the size, up to "
+           + std::to_string(View::MaxToolSide) + " a side" + shown(std::to_string(defaults.Shown.Scale)) + R"(
   --view X,Y,W,H            draw only the W x H part of the magnified picture whose top
                             left corner is X,Y (the whole picture)
   --cancel-at N             cancel the run during its N-th message dispatch

@@ -1,6 +1,6 @@
 #include "ui/MainUnit.h"
 
-#include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 #include "session/RunSession.h"
 #include "ui/EventPump.h"
 #include "ui/PaintBoxWidget.h"

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "figures/FieldText.h"
 #include "figures/recursion/Hilbert.h"
 #include "figures/recursion/Koch.h"
-#include "figures/run/Run.h"
 #include "figures/recursion/Sierpinski.h"
 #include "figures/recursion/Tree.h"
+#include "figures/run/Run.h"
 
 #include <cstddef>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 #include "figures/run/Run.h"
 #include "figures/run/TreeBranch.h"
 #include "figures/skipping/TreeSkip.h"

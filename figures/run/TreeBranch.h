@@ -29,6 +29,9 @@ void SetBranchPen(Run<SurfaceType, PumpType> &run, std::uint16_t level)
 {
     const Settings &settings = run.settings;
     Canvas<SurfaceType> &canvas = run.canvas;
+    // "Eine Farbe pro Level" gives the tree, unlike the other figures, a new random colour
+    // for every branch rather than its level's colour from the run state, and keeps the pen
+    // width; "Komplett bunt" draws the tree as a single colour does.
     if (settings.Colors == ColorMode::Level) {
         canvas.SetPenColor(run.RandomColor());
     } else if (settings.TreeLook) {

@@ -1,6 +1,6 @@
 // The main window under sustained or hostile input while figures are being drawn.
 
-#include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 #include "figures/CallCounts.h"
 #include "figures/Drawing.h"
 #include "tests/ui/MainFormFixture.h"
