@@ -10,9 +10,9 @@
 
 #include "figures/CallCounts.h"
 #include "figures/Drawing.h"
+#include "raster/ImageSurface.h"
 #include "tools/ExportPump.h"
 #include "tools/TraceOptions.h"
-#include "raster/ImageSurface.h"
 
 #include <QGuiApplication>
 
