@@ -12,15 +12,19 @@ namespace Tessarin::engine {
 // along the curve from 0 at its start: what drawing the dense orders pixel by pixel needs.
 // Cells are counted from the top left corner of the curve's box, x to the right, y down.
 
+struct Cell {
+    std::int64_t column, row;
+};
+
 /// A rectangle of cells, both ends included on each axis; empty if an end lies before its
 /// start.
 struct CellBox {
     std::int64_t left, right, top, bottom;
     bool Empty() const { return left > right || top > bottom; }
-};
-
-struct Cell {
-    std::int64_t column, row;
+    bool Holds(const Cell &cell) const
+    {
+        return cell.column >= left && cell.column <= right && cell.row >= top && cell.row <= bottom;
+    }
 };
 
 /// The cell of point `index` of the curve of `order`.

@@ -245,22 +245,24 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
                 unpainted.clear();
                 asked.clear();
                 boxes.clear();
-                for (const std::size_t column : pending) {
-                    const CellBox cells{order.columns[column], order.columns[column + 1] - 1, order.rows[row],
-                                        order.rows[row + 1] - 1};
-                    if (cells.Empty()) {
-                        unpainted.push_back(column);
-                    } else {
-                        asked.push_back(column);
-                        boxes.push_back(cells);
-                    }
-                }
                 // Cut short by the pump, the order may have no lines yet over a pixel.
                 const bool whole = order.end == (std::uint64_t{1} << 2 * order.order) - 1;
                 // A whole order leaves every pixel it reaches but the one of its end, which is
                 // all one colour needs to know; the colour of each call needs the line, and so
                 // does an order taken up in the middle.
                 const bool lines = colors == ColorMode::More || order.firstLine > 0;
+                for (const std::size_t column : pending) {
+                    const CellBox cells{order.columns[column], order.columns[column + 1] - 1, order.rows[row],
+                                        order.rows[row + 1] - 1};
+                    if (cells.Empty()) {
+                        unpainted.push_back(column);
+                    } else if (whole && !lines && !cells.Holds(order.endCell)) {
+                        surface.PaintPixel(left + std::int64_t(column), py, order.color);
+                    } else {
+                        asked.push_back(column);
+                        boxes.push_back(cells);
+                    }
+                }
                 largest.resize(boxes.size());
                 if (!whole) {
                     // The lines so far run over whole sub-curves: the latest that meets the
@@ -275,13 +277,9 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
                 } else if (lines) {
                     LargestIndicesIn(order.order, boxes.data(), boxes.size(), largest.data());
                 } else {
-                    for (std::size_t k = 0; k < boxes.size(); ++k) {
-                        const CellBox &cells = boxes[k];
-                        const bool holdsEnd = order.endCell.column >= cells.left &&
-                                              order.endCell.column <= cells.right &&
-                                              order.endCell.row >= cells.top && order.endCell.row <= cells.bottom;
-                        largest[k] = holdsEnd ? std::int64_t(order.end) : 0;
-                    }
+                    // Only the pixel of the end is left.
+                    for (std::size_t k = 0; k < boxes.size(); ++k)
+                        largest[k] = std::int64_t(order.end);
                 }
                 for (std::size_t k = 0; k < boxes.size(); ++k) {
                     std::int64_t line = largest[k];
