@@ -39,11 +39,17 @@ void EventPump::ProcessMessages()
     Count();
     if (tempo != Tempo::Instant && surface.VisibleLines() != linesSeen && WaitForNextLine())
         return;
-    // Counted apart from the calls, which skipped work makes jump.
-    if (++sinceCheck < CheckInterval)
+    // Counted apart from the calls, which skipped work makes jump; the call after a piece
+    // let go looks at the clock at once.
+    if (++sinceCheck < CheckInterval && !pieceGoing)
         return;
     sinceCheck = 0;
-    if (Clock::now() - lastDispatch < SliceLength)
+    const Clock::time_point now = Clock::now();
+    if (pieceGoing) {
+        pieceGoing = false;
+        FitPiece(now - pieceStart);
+    }
+    if (now - lastDispatch < SliceLength)
         return;
     QCoreApplication::processEvents();
     // A handler may have held the thread for long (the colour dialog does); the next slice
@@ -53,7 +59,25 @@ void EventPump::ProcessMessages()
 
 std::uint64_t EventPump::SkippableCalls(std::uint64_t calls)
 {
-    return tempo == Tempo::Instant ? CountingPump::SkippableCalls(calls) : 0;
+    if (tempo != Tempo::Instant)
+        return 0;
+    const std::uint64_t skippable = CountingPump::SkippableCalls(calls);
+    if (skippable <= piece)
+        return skippable;
+    // Only a piece cut short is timed: the next call follows its drawing at once.
+    pieceGoing = true;
+    pieceStart = Clock::now();
+    return piece;
+}
+
+void EventPump::FitPiece(Clock::duration took)
+{
+    // Towards PieceLength, growing by at most four times a piece, so that calls that draw
+    // nothing do not make one that follows them long.
+    const long double ratio = std::chrono::duration<long double>(PieceLength) /
+                              std::max(std::chrono::duration<long double>(took),
+                                       std::chrono::duration<long double>(PieceLength) / 4);
+    piece = std::max<std::uint64_t>(1, std::uint64_t(static_cast<long double>(piece) * ratio));
 }
 
 bool EventPump::WaitForNextLine()

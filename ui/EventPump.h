@@ -31,7 +31,9 @@ public:
 
     /// Skipped calls only add to the count: the next real call dispatches if it is time.
     void ProcessMessages() override;
-    /// At a tempo other than Instant none: there the lines come one by one, at their pace.
+    /// At a tempo other than Instant none: there the lines come one by one, at their pace. At
+    /// Instant at most a piece of calls that the figure draws in about PieceLength, so that
+    /// events are not held up by a long stretch drawn at once.
     std::uint64_t SkippableCalls(std::uint64_t calls) override;
 
     /// Takes effect at the next line, also in the middle of a run.
@@ -42,16 +44,25 @@ public:
     static constexpr unsigned CheckInterval = 128;
     /// Least time between two dispatches of window events.
     static constexpr std::chrono::microseconds SliceLength{2500};
+    /// About how long the calls let go at once may take to draw.
+    static constexpr std::chrono::microseconds PieceLength{2000};
 
 private:
     using Clock = std::chrono::steady_clock;
 
     bool WaitForNextLine();
+    void FitPiece(Clock::duration took);
 
     const ImageSurface &surface;
     std::function<bool()> running;
     unsigned sinceCheck = 0;
     Clock::time_point lastDispatch;
+
+    /// Calls let go at once, fitted to how long the last piece took; a piece is under way
+    /// from when it was let go until the call after it.
+    std::uint64_t piece = std::uint64_t{1} << 20;
+    bool pieceGoing = false;
+    Clock::time_point pieceStart;
 
     Tempo tempo = Tempo::Instant;
     Clock::duration lineInterval{};

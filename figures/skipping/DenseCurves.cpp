@@ -242,6 +242,31 @@ Cell CellOf(unsigned order, std::uint64_t index)
     return cell;
 }
 
+CellBox CellsOfPoints(unsigned order, std::uint64_t first, std::uint64_t last)
+{
+    CellBox box{INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN};
+    // As whole sub-curves, each the widest that starts at its first point and ends by `last`:
+    // a sub-curve of 4^j points fills an aligned square of cells 2^j a side.
+    for (std::uint64_t index = first; index <= last;) {
+        unsigned j = 0;
+        while (j < order && index % (std::uint64_t{4} << 2 * j) == 0 &&
+               last - index >= (std::uint64_t{4} << 2 * j) - 1)
+            ++j;
+        const std::int64_t side = std::int64_t{1} << j;
+        const Cell cell = CellOf(order, index);
+        const std::int64_t column = cell.column & ~(side - 1), row = cell.row & ~(side - 1);
+        box.left = std::min(box.left, column);
+        box.right = std::max(box.right, column + side - 1);
+        box.top = std::min(box.top, row);
+        box.bottom = std::max(box.bottom, row + side - 1);
+        const std::uint64_t points = std::uint64_t{1} << 2 * j;
+        if (last - index < points)
+            break;
+        index += points;
+    }
+    return box;
+}
+
 std::int64_t LargestIndexIn(unsigned order, const CellBox &box)
 {
     const CellBox within = Clipped(box, order);

@@ -30,6 +30,9 @@ struct CellBox {
 /// The cell of point `index` of the curve of `order`.
 Cell CellOf(unsigned order, std::uint64_t index);
 
+/// The cells of the points `first` .. `last` of the curve of `order`, as the box around them.
+CellBox CellsOfPoints(unsigned order, std::uint64_t first, std::uint64_t last);
+
 /// The largest index among the points of the curve of `order` that lie in `box`, a box within
 /// the curve's grid; -1 if it is empty.
 std::int64_t LargestIndexIn(unsigned order, const CellBox &box);

@@ -200,16 +200,23 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
     if (unlisted)
         beginOrder(end.order);
 
-    // The pixels, in the view and on the points of some order begun; the deepest is the widest.
+    // The pixels, in the view and on the points of the lines drawn now: a run the pump lets go
+    // a piece at a time pays for each piece, not for the whole orders again.
     const Frame &frame = run.frame;
     std::int64_t left = frame.left, top = frame.top, right = frame.right - 1, bottom = frame.bottom - 1;
     {
         std::int64_t reachLeft = INT64_MAX, reachTop = INT64_MAX, reachRight = INT64_MIN, reachBottom = INT64_MIN;
         for (std::size_t q = 0; q < begun; ++q) {
-            reachLeft = std::min(reachLeft, list[q].left);
-            reachTop = std::min(reachTop, list[q].top);
-            reachRight = std::max(reachRight, list[q].right);
-            reachBottom = std::max(reachBottom, list[q].bottom);
+            const dense::Order &order = list[q];
+            if (order.end <= order.firstLine)
+                continue;
+            const CellBox cells = CellsOfPoints(order.order, order.firstLine, order.end);
+            const auto column = [&](std::int64_t cell) { return Round(order.Coordinate(order.x0, cell, order.start.column)); };
+            const auto row = [&](std::int64_t cell) { return Round(order.Coordinate(order.y0, cell, order.start.row)); };
+            reachLeft = std::min(reachLeft, std::max(order.left, column(cells.left)));
+            reachRight = std::max(reachRight, std::min(order.right, column(cells.right)));
+            reachTop = std::min(reachTop, std::max(order.top, row(cells.top)));
+            reachBottom = std::max(reachBottom, std::min(order.bottom, row(cells.bottom)));
         }
         left = std::max(left, reachLeft);
         top = std::max(top, reachTop);

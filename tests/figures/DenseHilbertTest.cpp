@@ -219,5 +219,49 @@ TEST(DenseHilbertTest, ViewsOfMagnifiedPicturesComeOutAsInTheFullRecursion)
     });
 }
 
+TEST(DenseHilbertTest, PiecesLetGoOneAfterAnotherComeOutAsInTheFullRecursion)
+{
+    // The pump acts after every piece, as the window's does, and the pixels go on from there:
+    // pieces within one curve of the deepest order, across orders, and one call at a time.
+    struct PieceCase {
+        const char *level;
+        int side;
+        std::uint32_t scale;
+        std::uint64_t piece;
+        Script script = Script::None;
+        double at = 0;
+    };
+    const PieceCase cases[] = {
+        {"7", 21, 1, 1},
+        {"7", 30, 1, 7},
+        {"8", 40, 1, 100},
+        {"9", 100, 1, 4093},
+        {"9", 60, 4, 50'000},
+        {"8", 50, 1, 333, Script::Cancel, 0.6},
+        {"8", 50, 1, 20, Script::SwitchToMore, 0.4},
+    };
+    for (const PieceCase &c : cases) {
+        for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
+            SCOPED_TRACE(std::string("level ") + c.level + " side " + std::to_string(c.side) + " scale " +
+                         std::to_string(c.scale) + " piece " + std::to_string(c.piece) + " colour mode " +
+                         std::to_string(int(colors)));
+            Settings settings;
+            settings.SelectedFigure = Figure::Hilbert;
+            settings.LevelText = c.level;
+            settings.Colors = colors;
+            const View view{c.scale, 0, 0, c.side, c.side};
+            const std::uint32_t seed = 0xC0FFEEu + static_cast<std::uint32_t>(colors);
+            const auto run = [&](bool full, std::uint64_t piece) {
+                return RunScripted(settings, c.side, c.side, view, full, seed, c.script, c.at, Script::None, 0,
+                                   piece);
+            };
+            const auto [full, fullPainted] = run(true, 0);
+            const auto [pieces, painted] = run(false, c.piece);
+            ExpectSameOutcome(pieces, full);
+            EXPECT_GT(painted, 0u);
+        }
+    }
+}
+
 } // namespace
 } // namespace Tessarin

@@ -130,7 +130,11 @@ public:
 
     /// Skipped calls are counted as dispatches; none may hide a scripted one.
     bool SkipCalls(std::uint64_t calls) override { return !EveryDispatch && counter.Skip(calls); }
-    std::uint64_t SkippableCalls(std::uint64_t calls) override { return EveryDispatch ? 0 : counter.Skippable(calls); }
+    std::uint64_t SkippableCalls(std::uint64_t calls) override
+    {
+        const std::uint64_t skippable = EveryDispatch ? 0 : counter.Skippable(calls);
+        return Piece > 0 ? std::min(skippable, Piece) : skippable;
+    }
 
     void On(std::uint64_t dispatch, std::function<void()> action) { counter.At(dispatch, std::move(action)); }
 
@@ -138,6 +142,8 @@ public:
     DispatchCounter &Counter() { return counter; }
 
     std::function<void()> EveryDispatch;
+    /// At most so many calls let go at once; 0 for no bound.
+    std::uint64_t Piece = 0;
 
 private:
     DispatchCounter counter;
