@@ -203,7 +203,8 @@ std::chrono::nanoseconds ThreadCpuTime(clockid_t clock)
 // Esc comes from another thread after a random delay, as a key press reaches the window
 // system whatever the figure is doing; the run notices it at its next dispatch. Measured
 // from the moment it is posted to the moment Start returns, as wall time and as the
-// window thread's processor time.
+// window thread's processor time. An Esc that comes while the figure draws and is seen only
+// once it is done counts too ("unseen"): it waited as long.
 void EscapeToRunEnd(benchmark::State &state, const Case &c, Tempo tempo)
 {
     constexpr int runs = 50;
@@ -230,7 +231,7 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c, Tempo tempo)
     std::uniform_int_distribution<std::int64_t> delay(latest.count() / 20, latest.count());
 
     std::vector<double> wall, cpu;
-    int missed = 0;
+    int missed = 0, unseen = 0;
     for (auto _ : state) {
         while (int(wall.size()) < runs && missed < runs) {
             std::atomic<std::chrono::steady_clock::time_point> postedAt{};
@@ -249,10 +250,14 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c, Tempo tempo)
             const auto endedCpu = ThreadCpuTime(CLOCK_THREAD_CPUTIME_ID);
             presser.join();
             if (form.Session().IsRunning()) {
-                // The figure was done before the Esc came; it is still waiting.
+                // The figure was done before the Esc was seen; it is still waiting.
                 QCoreApplication::processEvents();
-                ++missed;
-                continue;
+                // An Esc that came while it was drawing waited for the drawing to end.
+                if (postedAt.load() > endedAt) {
+                    ++missed;
+                    continue;
+                }
+                ++unseen;
             }
             wall.push_back(Milliseconds(endedAt - postedAt.load()));
             cpu.push_back(Milliseconds(endedCpu - std::chrono::nanoseconds(postedCpu.load())));
@@ -272,6 +277,7 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c, Tempo tempo)
     state.counters["worst_cpu_ms"] = worst(cpu);
     state.counters["runs"] = double(wall.size());
     state.counters["missed"] = missed;
+    state.counters["unseen"] = unseen;
 }
 
 // Every figure at level 20; some are over within tens of milliseconds, so the Esc comes
@@ -281,6 +287,7 @@ const Case EscapeCases[] = {
     {"tree-look/20", Options(Figure::Tree, "20", true)},
     {"sierpinski/20", Options(Figure::Sierpinski, "20")},
     {"hilbert/20", Options(Figure::Hilbert, "20")},
+    {"hilbert-level/20", Options(Figure::Hilbert, "20", false, ColorMode::Level)},
     {"hilbert-more/20", Options(Figure::Hilbert, "20", false, ColorMode::More)},
     {"koch/20", Options(Figure::Koch, "20")},
 };

@@ -32,6 +32,11 @@ public:
         (void)calls;
         return 0;
     }
+
+    /// Of `calls` calls that may be skipped, how many the pump would rather see accounted for
+    /// at once, so that it gets to look at its events in time; a figure may go further where
+    /// stopping sooner would cost it more than it saves. The default sets no bound.
+    virtual std::uint64_t PreferredCalls(std::uint64_t calls) { return calls; }
 };
 
 } // namespace Tessarin

@@ -59,11 +59,13 @@ void EventPump::ProcessMessages()
 
 std::uint64_t EventPump::SkippableCalls(std::uint64_t calls)
 {
-    if (tempo != Tempo::Instant)
-        return 0;
-    const std::uint64_t skippable = CountingPump::SkippableCalls(calls);
-    if (skippable <= piece)
-        return skippable;
+    return tempo == Tempo::Instant ? CountingPump::SkippableCalls(calls) : 0;
+}
+
+std::uint64_t EventPump::PreferredCalls(std::uint64_t calls)
+{
+    if (calls <= piece)
+        return calls;
     // Only a piece cut short is timed: the next call follows its drawing at once.
     pieceGoing = true;
     pieceStart = Clock::now();

@@ -155,7 +155,15 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
     for (const dense::Order &order : list)
         total += SubtreeCalls(4, order.order + 1);
     total -= made;
-    const std::uint64_t allowed = run.pump.SkippableCalls(total);
+    std::uint64_t allowed = run.pump.SkippableCalls(total);
+    // A pump that would rather look at its events soon gets a piece of the deepest order, in
+    // "Komplett bunt", where every pixel pays for the line that paints it anyway: stopped in
+    // an order above it, the pixels would cost a pass over the view for each order; in the
+    // deepest, one pass more in all. In the other colours a whole order is a quick pass that
+    // needs no lines, and a piece would make every later pixel look its line up.
+    const std::uint64_t above = list.size() > 1 ? total - SubtreeCalls(4, list.back().order + 1) : 0;
+    if (run.settings.Colors == ColorMode::More && allowed > above)
+        allowed = above + run.pump.PreferredCalls(allowed - above);
     if (allowed == 0 || !run.pump.SkipCalls(allowed))
         return std::nullopt;
 

@@ -221,8 +221,9 @@ TEST(DenseHilbertTest, ViewsOfMagnifiedPicturesComeOutAsInTheFullRecursion)
 
 TEST(DenseHilbertTest, PiecesLetGoOneAfterAnotherComeOutAsInTheFullRecursion)
 {
-    // The pump acts after every piece, as the window's does, and the pixels go on from there:
-    // pieces within one curve of the deepest order, across orders, and one call at a time.
+    // The pump acts after every piece and the pixels go on from there: pieces within one curve
+    // of the deepest order, across orders, one call at a time; and pieces the pump only
+    // prefers, as the window's does, which the figure takes where it likes.
     struct PieceCase {
         const char *level;
         int side;
@@ -230,6 +231,7 @@ TEST(DenseHilbertTest, PiecesLetGoOneAfterAnotherComeOutAsInTheFullRecursion)
         std::uint64_t piece;
         Script script = Script::None;
         double at = 0;
+        bool preferred = false;
     };
     const PieceCase cases[] = {
         {"7", 21, 1, 1},
@@ -239,11 +241,14 @@ TEST(DenseHilbertTest, PiecesLetGoOneAfterAnotherComeOutAsInTheFullRecursion)
         {"9", 60, 4, 50'000},
         {"8", 50, 1, 333, Script::Cancel, 0.6},
         {"8", 50, 1, 20, Script::SwitchToMore, 0.4},
+        {"8", 50, 1, 1, Script::None, 0, true},
+        {"9", 70, 2, 999, Script::SwitchToMore, 0.3, true},
     };
     for (const PieceCase &c : cases) {
         for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
             SCOPED_TRACE(std::string("level ") + c.level + " side " + std::to_string(c.side) + " scale " +
-                         std::to_string(c.scale) + " piece " + std::to_string(c.piece) + " colour mode " +
+                         std::to_string(c.scale) + " piece " + std::to_string(c.piece) +
+                         (c.preferred ? " preferred" : "") + " colour mode " +
                          std::to_string(int(colors)));
             Settings settings;
             settings.SelectedFigure = Figure::Hilbert;
@@ -253,7 +258,7 @@ TEST(DenseHilbertTest, PiecesLetGoOneAfterAnotherComeOutAsInTheFullRecursion)
             const std::uint32_t seed = 0xC0FFEEu + static_cast<std::uint32_t>(colors);
             const auto run = [&](bool full, std::uint64_t piece) {
                 return RunScripted(settings, c.side, c.side, view, full, seed, c.script, c.at, Script::None, 0,
-                                   piece);
+                                   piece, c.preferred);
             };
             const auto [full, fullPainted] = run(true, 0);
             const auto [pieces, painted] = run(false, c.piece);

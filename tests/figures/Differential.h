@@ -76,17 +76,18 @@ inline Outcome OutcomeOf(const PixelSurface &surface, const Drawing &drawing, co
 /// A run of `settings` from generator state `seed`, on a surface `width` x `height` (the size
 /// the formulas read) or, if the view has a width, on that view of it; the script acts at `at`,
 /// and a second one, if any, at `thenAt`; the pump lets at most `piece` calls go at once, if
-/// not 0. Also how many pixels were painted one by one.
+/// not 0, or only prefers so. Also how many pixels were painted one by one.
 inline std::pair<Outcome, std::uint64_t> RunScripted(Settings settings, int width, int height, const View &view,
                                                      bool full, std::uint32_t seed, Script script, double at,
                                                      Script then = Script::None, double thenAt = 0,
-                                                     std::uint64_t piece = 0)
+                                                     std::uint64_t piece = 0, bool preferred = false)
 {
     const bool whole = view.Width == 0;
     PixelSurface surface = whole ? PixelSurface(width, height)
                                  : PixelSurface(view.Width, view.Height, view.Left, view.Top, width, height);
     ScriptedPump pump;
     pump.Piece = piece;
+    pump.PieceIsPreferred = preferred;
     BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
     drawing.SetFullRecursion(full);
     drawing.SetRandomState(seed);

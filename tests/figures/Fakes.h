@@ -133,7 +133,11 @@ public:
     std::uint64_t SkippableCalls(std::uint64_t calls) override
     {
         const std::uint64_t skippable = EveryDispatch ? 0 : counter.Skippable(calls);
-        return Piece > 0 ? std::min(skippable, Piece) : skippable;
+        return Piece > 0 && !PieceIsPreferred ? std::min(skippable, Piece) : skippable;
+    }
+    std::uint64_t PreferredCalls(std::uint64_t calls) override
+    {
+        return Piece > 0 && PieceIsPreferred ? std::min(calls, Piece) : calls;
     }
 
     void On(std::uint64_t dispatch, std::function<void()> action) { counter.At(dispatch, std::move(action)); }
@@ -142,8 +146,9 @@ public:
     DispatchCounter &Counter() { return counter; }
 
     std::function<void()> EveryDispatch;
-    /// At most so many calls let go at once; 0 for no bound.
+    /// At most so many calls let go at once, or only preferred so; 0 for no bound.
     std::uint64_t Piece = 0;
+    bool PieceIsPreferred = false;
 
 private:
     DispatchCounter counter;
