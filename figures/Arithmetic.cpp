@@ -1,20 +1,18 @@
 #include "figures/Arithmetic.h"
 
+#include "figures/DegreeSine.h"
+
 #include <array>
-#include <cmath>
 #include <limits>
 
 namespace Tessarin {
 
 namespace {
 
-// Kept out of line so that no call site gets a constant-folded value, which would be
-// correctly rounded instead of what the FPU computes at run time.
-[[gnu::noinline]] SinCos ComputeDegreeSinCos(std::int32_t degrees)
+SinCos ComputeDegreeSinCos(std::int32_t degrees)
 {
-    static constexpr long double degreeInRadians = 3.14159265358979323846264338327950288L / 180.0L;
-    const long double radians = static_cast<long double>(degrees) * degreeInRadians;
-    return {std::sin(radians), std::cos(radians)};
+    const ExtendedSinCos value = DegreeSinCosExtended(degrees);
+    return {FromExtended(value.sin), FromExtended(value.cos)};
 }
 
 struct SinCosSlot {
