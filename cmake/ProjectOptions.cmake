@@ -5,6 +5,10 @@ target_compile_options(tessarin_options INTERFACE -Wall -Wextra -Wpedantic)
 # No errno from the maths functions lets rounding (llrintl) become a single instruction.
 target_compile_options(tessarin_options INTERFACE -fno-math-errno)
 
+if(TESSARIN_SOFTWARE_EXTENDED)
+    target_compile_definitions(tessarin_options INTERFACE TESSARIN_SOFTWARE_EXTENDED)
+endif()
+
 if(TESSARIN_SANITIZE)
     target_compile_options(tessarin_options INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

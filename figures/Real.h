@@ -19,6 +19,9 @@ static_assert(std::numeric_limits<long double>::digits == 64, "long double needs
 using Real = Extended;
 #endif
 
+/// 0.2 in extended precision, the nearest extended real to it (as the literal 0.2L is on x86).
+inline constexpr Real OneFifth = Real(1) / 5;
+
 /// The raw fields of a real: mantissa with its leading bit, biased exponent, sign.
 struct RealFields {
     std::uint64_t mantissa;

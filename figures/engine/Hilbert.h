@@ -11,7 +11,7 @@ namespace Tessarin::engine {
 
 /// Moves the shared pen position by the step and draws the connecting line to it.
 template <HilbertMove Move, bool Skipping, typename SurfaceType>
-void HilbertStep(Canvas<SurfaceType> &canvas, long double &x, long double &y, long double h)
+void HilbertStep(Canvas<SurfaceType> &canvas, Real &x, Real &y, Real h)
 {
     if constexpr (Move == Left)
         x = x - h;
@@ -34,7 +34,7 @@ void HilbertStep(Canvas<SurfaceType> &canvas, long double &x, long double &y, lo
 /// Skipping is a parameter so that the full recursion spends nothing on looking for curves to
 /// skip: the check alone costs it about a third of its time.
 template <HilbertRoutine Routine, bool Skipping, typename SurfaceType, typename PumpType>
-void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, long double &x, long double &y, long double &h)
+void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y, Real &h)
 {
     if (!run.Preamble() || i == 0)
         return;
@@ -59,11 +59,11 @@ void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, long double &x, lo
 template <typename SurfaceType, typename PumpType>
 void StartHilbert(Run<SurfaceType, PumpType> &run)
 {
-    long double h = static_cast<long double>(run.canvas.Height() - 1) * run.frame.scale;
-    long double x0 = h / 2;
-    long double y0 = h / 2;
-    long double x = 0;
-    long double y = 0;
+    Real h = Real(run.canvas.Height() - 1) * run.frame.scale;
+    Real x0 = h / 2;
+    Real y0 = h / 2;
+    Real x = 0;
+    Real y = 0;
     // The number of orders is fixed here: a nested run that changes the level does not
     // change how many orders this figure still draws.
     const unsigned orders = run.state.MaxLevel;

@@ -23,9 +23,9 @@ void DrawTree(Run<SurfaceType, PumpType> &run, std::uint32_t x, std::uint32_t y,
     std::int32_t y2 = static_cast<std::int32_t>(y);
     if (length != 0) {
         const SinCos direction = DegreeSinCos(angle);
-        const long double realLength = length;
-        x2 = Round32(static_cast<long double>(x) - direction.cos * realLength);
-        y2 = Round32(static_cast<long double>(y) - direction.sin * realLength);
+        const Real realLength = length;
+        x2 = Round32(Real(x) - direction.cos * realLength);
+        y2 = Round32(Real(y) - direction.sin * realLength);
     }
 
     const Settings &settings = run.settings;
@@ -34,7 +34,7 @@ void DrawTree(Run<SurfaceType, PumpType> &run, std::uint32_t x, std::uint32_t y,
         canvas.SetPenColor(run.RandomColor());
     } else if (settings.TreeLook) {
         // The top fifth of the levels is the crown; a level exactly at four fifths belongs to it.
-        if (level >= state.MaxLevel - state.MaxLevel * 0.2L) {
+        if (level >= state.MaxLevel - state.MaxLevel * OneFifth) {
             canvas.SetPenWidth(3);
             canvas.SetPenColor(clGreen);
         } else {
@@ -79,7 +79,7 @@ void StartTree(Run<SurfaceType, PumpType> &run)
     const Frame &frame = run.frame;
     const auto length = static_cast<std::uint32_t>(frame.Scaled(FieldValueFromText(run.settings.LengthText)));
     run.state.BranchAngle = FieldValueFromText(run.settings.AngleText);
-    run.state.ScaleFactor = static_cast<long double>(run.settings.ScalePosition) / 100;
+    run.state.ScaleFactor = Real(run.settings.ScalePosition) / 100;
     DrawTree(run, static_cast<std::uint32_t>(frame.Scaled(run.canvas.Width() / 2)),
              static_cast<std::uint32_t>(frame.Scaled(run.canvas.Height() - 10)), length, 90, 1);
 }
