@@ -22,8 +22,8 @@ __extension__ using Int128 = __int128;
 ///   to the denormal grid of 2^-16445, one too large is an infinity.
 /// - An invalid operation (inf - inf, 0 * inf, 0 / 0, inf / inf, the square root of a negative
 ///   number) gives the FPU's default NaN: negative, mantissa 0xC000000000000000.
-/// - A NaN operand comes back quiet; of two NaNs the one with the larger mantissa does, the
-///   first one where both are equal.
+/// - A NaN operand comes back quiet; of two NaNs a quiet one before a signalling one, else the
+///   one with the larger mantissa, the positive one where both are equal.
 /// - x - x is +0; the square root of -0 is -0; division by zero gives a signed infinity.
 class Extended {
 public:
@@ -171,16 +171,20 @@ private:
     }
 
     static constexpr Extended Quieted(Extended nan) { return FromFields(nan.Negative(), MaxField, nan.mantissa | Quiet); }
-    /// The NaN an operation with a NaN operand gives.
+    /// The NaN an operation with a NaN operand gives: a quiet one before a signalling one,
+    /// else the larger mantissa; quieted.
     static constexpr Extended PropagatedNaN(Extended a, Extended b)
     {
         if (!b.IsNaN())
             return Quieted(a);
         if (!a.IsNaN())
             return Quieted(b);
-        // The larger mantissa, with the quiet bit set in both: a signalling and a quiet NaN
-        // of the same payload count as equal.
-        return (b.mantissa | Quiet) > (a.mantissa | Quiet) ? Quieted(b) : Quieted(a);
+        const bool quietA = (a.mantissa & Quiet) != 0, quietB = (b.mantissa & Quiet) != 0;
+        if (quietA != quietB)
+            return quietA ? a : b;
+        if (a.mantissa == b.mantissa)
+            return Quieted(a.Negative() ? b : a);
+        return Quieted(b.mantissa > a.mantissa ? b : a);
     }
 
     static constexpr Extended Add(Extended a, Extended b, bool subtract);
