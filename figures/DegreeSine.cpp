@@ -20,7 +20,8 @@
 //    Otherwise r = j/32 + t with 0 <= t < 1/32, and the sine and cosine of j/32 from a table of
 //    26 entries are combined with the series in t.
 // 3. Every fixed-point operation truncates, by less than one unit of the last limb (an ulp);
-//    the errors add up to less than 32 ulps (see ErrorBound), and the bound used is twice that.
+//    the errors worked out at each step add up to at most about 30 ulps, and the bound used
+//    is twice what is worked out.
 
 namespace Tessarin::sine {
 
