@@ -18,7 +18,7 @@ namespace {
 using Testing::Fields;
 using Testing::SameBits;
 
-std::string Hex(const Extended &value)
+[[maybe_unused]] std::string Hex(const Extended &value)
 {
     char text[40];
     std::snprintf(text, sizeof text, "%s%04x:%016" PRIx64, value.Negative() ? "-" : "+", value.ExponentField(),
