@@ -9,12 +9,6 @@ namespace Tessarin {
 
 namespace {
 
-SinCos ComputeDegreeSinCos(std::int32_t degrees)
-{
-    const ExtendedSinCos value = DegreeSinCosExtended(degrees);
-    return {FromExtended(value.sin), FromExtended(value.cos)};
-}
-
 struct SinCosSlot {
     std::int32_t degrees;
     bool filled;
@@ -26,17 +20,24 @@ struct SinCosSlot {
 constexpr std::size_t CacheSize = 1024;
 thread_local std::array<SinCosSlot, CacheSize> cache{};
 
+// Out of line and called last, so that the cache's hit path saves no registers.
+[[gnu::noinline]] SinCos Fill(SinCosSlot &slot, std::int32_t degrees)
+{
+    const ExtendedSinCos value = DegreeSinCosExtended(degrees);
+    slot.value = {FromExtended(value.sin), FromExtended(value.cos)};
+    slot.degrees = degrees;
+    slot.filled = true;
+    return slot.value;
+}
+
 } // namespace
 
 SinCos DegreeSinCos(std::int32_t degrees)
 {
     SinCosSlot &slot = cache[static_cast<std::uint32_t>(degrees) % CacheSize];
-    if (!slot.filled || slot.degrees != degrees) {
-        slot.value = ComputeDegreeSinCos(degrees);
-        slot.degrees = degrees;
-        slot.filled = true;
-    }
-    return slot.value;
+    if (slot.filled && slot.degrees == degrees)
+        return slot.value;
+    return Fill(slot, degrees);
 }
 
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text)
