@@ -4,9 +4,9 @@
 // pump are final classes, so the engine calls them directly, as the window and the tool do.
 // tests/figures/BaselineTest.cpp checks that the baseline and the engine draw the same.
 
-#include "bench/Baseline.h"
-#include "bench/NullPlatform.h"
-#include "figures/Arithmetic.h"
+#include "baseline/Baseline.h"
+#include "baseline/NullPlatform.h"
+#include "figures/FieldText.h"
 #include "figures/CallCounts.h"
 #include "figures/Drawing.h"
 
@@ -17,8 +17,8 @@
 namespace {
 
 using namespace Tessarin;
-using Bench::IdlePump;
-using Bench::NullSurface;
+using Baseline::IdlePump;
+using Baseline::NullSurface;
 
 constexpr std::uint32_t Seed = 20240501;
 

@@ -6,7 +6,7 @@
 //   window    Start in the main window under the offscreen platform, event pump included.
 // And how soon a run ends after an Esc that arrives at a random moment.
 
-#include "bench/NullPlatform.h"
+#include "baseline/NullPlatform.h"
 #include "figures/Drawing.h"
 #include "raster/ImageSurface.h"
 #include "session/RunSession.h"
@@ -121,21 +121,23 @@ void Replay(const std::vector<Operation> &operations, ImageSurface &surface)
 template <typename SurfaceType>
 struct Run {
     Run(const TraceOptions &options, SurfaceType &surface)
-        : pump(NeverStop, std::nullopt), drawing(options.Run, surface, pump)
+        : pump(NeverStop), drawing(options.Run, surface, pump)
     {
+        pump.CountOn(counter);
         pump.OnCancel([this] { drawing.Cancel(); });
         drawing.SetRandomState(*options.Seed);
     }
 
+    DispatchCounter counter;
     ExportPump pump;
     BasicDrawing<SurfaceType, ExportPump> drawing;
 };
 
 void Engine(benchmark::State &state, const Case &c)
 {
-    Bench::NullSurface surface;
-    Bench::IdlePump pump;
-    BasicDrawing<Bench::NullSurface, Bench::IdlePump> drawing(c.options.Run, surface, pump);
+    Baseline::NullSurface surface;
+    Baseline::IdlePump pump;
+    BasicDrawing<Baseline::NullSurface, Baseline::IdlePump> drawing(c.options.Run, surface, pump);
     drawing.SetRandomState(*c.options.Seed);
     for (auto _ : state)
         drawing.Start();

@@ -4,7 +4,6 @@
 //   skip-bench --benchmark_filter=koch       Koch level 20 against level 9, every colour mode
 //   skip-bench --benchmark_filter=/20/       level 20 of every figure in every colour mode
 
-#include "bench/CaseNames.h"
 #include "figures/Drawing.h"
 #include "raster/ImageSurface.h"
 #include "tools/ExportPump.h"
@@ -53,13 +52,15 @@ TraceOptions Options(const Case &c)
 /// One run drawn into the image as the export tool draws it; returns the calls made or skipped.
 std::uint64_t DrawFigure(const TraceOptions &options, ImageSurface &surface)
 {
-    ExportPump pump(NeverStop, std::nullopt);
+    DispatchCounter counter;
+    ExportPump pump(NeverStop);
+    pump.CountOn(counter);
     BasicDrawing<ImageSurface, ExportPump> drawing(options.Run, surface, pump);
     drawing.SetFullRecursion(options.FullRecursion);
     pump.OnCancel([&drawing] { drawing.Cancel(); });
     drawing.SetRandomState(*options.Seed);
     drawing.Start();
-    return pump.Dispatches();
+    return counter.Dispatches();
 }
 
 void Tool(benchmark::State &state, Case c)
@@ -114,7 +115,7 @@ void Resident(benchmark::State &state, Case c)
 
 std::string CaseName(const char *kind, const Case &c)
 {
-    return std::string(kind) + "/" + Name(c.figure) + "/" + Name(c.colors) + "/" + std::to_string(c.level) +
+    return std::string(kind) + "/" + std::string(Name(c.figure)) + "/" + std::string(Name(c.colors)) + "/" + std::to_string(c.level) +
            (c.full ? "/full" : "/skip");
 }
 

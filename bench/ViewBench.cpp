@@ -5,9 +5,9 @@
 //   view-bench                                  the whole table (takes a while)
 //   view-bench --benchmark_filter=hilbert/one/  one figure and colour mode
 
-#include "bench/CaseNames.h"
 #include "figures/Drawing.h"
 #include "tools/ExportPump.h"
+#include "tools/TraceOptions.h"
 #include "raster/ImageSurface.h"
 
 #include <QGuiApplication>
@@ -41,7 +41,9 @@ Settings RunSettings(Figure figure, int level, ColorMode colors)
 /// One run of `settings` into `surface` as the export tool draws it.
 void Draw(const Settings &settings, ImageSurface &surface, const View &view)
 {
-    ExportPump pump(NeverStop, std::nullopt);
+    DispatchCounter counter;
+    ExportPump pump(NeverStop);
+    pump.CountOn(counter);
     BasicDrawing<ImageSurface, ExportPump> drawing(settings, surface, pump);
     pump.OnCancel([&drawing] { drawing.Cancel(); });
     drawing.SetView(view);
@@ -115,7 +117,7 @@ int main(int argc, char **argv)
     for (const Figure figure : {Figure::Tree, Figure::Sierpinski, Figure::Hilbert, Figure::Koch}) {
         for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
             for (const std::uint32_t scale : {1u, 4u, 1024u, View::MaxScale}) {
-                const std::string name = std::string(Name(figure)) + "/" + Name(colors) + "/" + std::to_string(scale);
+                const std::string name = std::string(Name(figure)) + "/" + std::string(Name(colors)) + "/" + std::to_string(scale);
                 benchmark::RegisterBenchmark(name.c_str(), DrawViews, figure, colors, scale)
                     ->Iterations(1)
                     ->Unit(benchmark::kSecond)

@@ -17,3 +17,11 @@ if(TESSARIN_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(tessarin_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# A fuzzing build gives every library libFuzzer's coverage and the sanitizers; the fuzzer
+# itself links libFuzzer's main.
+if(TESSARIN_BUILD_FUZZER)
+    target_compile_options(tessarin_options INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(tessarin_options INTERFACE -fsanitize=address,undefined)
+endif()

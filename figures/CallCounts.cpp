@@ -22,6 +22,11 @@ std::uint64_t SubtreeCalls(std::uint64_t base, unsigned levels)
     return calls;
 }
 
+// The tree, the triangles and the curves call themselves once more below the deepest level
+// they draw, and those calls dispatch and return at once (the tree and the triangles find
+// their level above the maximum, a curve its order at 0): a figure that draws L levels
+// makes the calls of L + 1. The snowflake tests its level before it calls again and draws
+// its deepest segments itself, so its calls span exactly its levels.
 std::uint64_t CallCount(Figure figure, unsigned level)
 {
     switch (figure) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace Tessarin {
 
@@ -24,12 +23,5 @@ public:
         return false;
     }
 };
-
-/// Whether the 1-based dispatch `at`, if any, is one of the `calls` that would follow the
-/// `made` dispatches so far: a pump that must act there cannot let those calls be skipped.
-constexpr bool FallsAmong(std::optional<std::uint64_t> at, std::uint64_t made, std::uint64_t calls)
-{
-    return at && *at > made && *at - made <= calls;
-}
 
 } // namespace Tessarin

@@ -34,15 +34,9 @@ void AppendNumber(std::string &out, double value)
 } // namespace
 
 SvgSurface::SvgSurface(int width, int height, const View &view)
-    : width(width), height(height), viewLeft(view.Left), viewTop(view.Top)
+    : width(width), height(height), viewLeft(view.Left), viewTop(view.Top), viewWidth(view.WidthIn(width)),
+      viewHeight(view.HeightIn(height))
 {
-    // A size of 0 reaches to the end of the magnified picture.
-    const auto side = [&](std::int32_t own, int formula, std::int32_t corner) {
-        return own > 0 ? std::int64_t{own}
-                       : std::max<std::int64_t>(std::int64_t{formula} * view.Scale - corner, 1);
-    };
-    viewWidth = side(view.Width, width, view.Left);
-    viewHeight = side(view.Height, height, view.Top);
 }
 
 void SvgSurface::MoveTo(std::int32_t x, std::int32_t y)

@@ -68,8 +68,8 @@ ImageSurface::ImageSurface(int width, int height, qreal devicePixelRatio)
 {
 }
 
-ImageSurface::ImageSurface(int width, int height, const View &shown, qreal devicePixelRatio)
-    : width(width), height(height), scale(std::max(1, qRound(devicePixelRatio)))
+ImageSurface::ImageSurface(int width, int height, const View &shown, qreal ratio)
+    : width(width), height(height), devicePixelRatio(std::max(1, qRound(ratio)))
 {
     view = shown;
     const QSize size = ViewSize(width, height, shown);
@@ -80,13 +80,9 @@ ImageSurface::ImageSurface(int width, int height, const View &shown, qreal devic
 
 QSize ImageSurface::ViewSize(int width, int height, const View &view)
 {
-    const auto side = [&](std::int32_t own, int formula, std::int32_t corner) {
-        if (own > 0)
-            return int(own);
-        const std::int64_t rest = std::int64_t{formula} * view.Scale - corner;
-        return int(std::clamp<std::int64_t>(rest, 1, INT32_MAX));
-    };
-    return QSize(side(view.Width, width, view.Left), side(view.Height, height, view.Top));
+    // An image's side is an int.
+    const auto side = [](std::int64_t resolved) { return int(std::min<std::int64_t>(resolved, INT32_MAX)); };
+    return QSize(side(view.WidthIn(width)), side(view.HeightIn(height)));
 }
 
 void ImageSurface::SetView(const View &shown)
@@ -108,8 +104,8 @@ void ImageSurface::MakeImage()
 {
     if (painter.isActive())
         painter.end();
-    image = QImage(PixelSize() * scale, QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
+    image = QImage(PixelSize() * devicePixelRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
     image.fill(ToQColor(clBtnFace));
     // Pixels are written both by the painter and directly; neither may make the image
     // detach from the other, so the buffer is taken once and never asked for again.
@@ -215,11 +211,11 @@ bool ImageSurface::SetPixel(int x, int y)
 {
     // Every device pixel of a logical one has the same colour, so the first tells.
     const bool changed =
-        reinterpret_cast<const QRgb *>(pixels + qsizetype(y) * scale * bytesPerLine)[qsizetype(x) * scale]
+        reinterpret_cast<const QRgb *>(pixels + qsizetype(y) * devicePixelRatio * bytesPerLine)[qsizetype(x) * devicePixelRatio]
         != penRgb;
-    for (int row = 0; row < scale; ++row) {
-        auto *line = reinterpret_cast<QRgb *>(pixels + (qsizetype(y) * scale + row) * bytesPerLine);
-        std::fill_n(line + qsizetype(x) * scale, scale, penRgb);
+    for (int row = 0; row < devicePixelRatio; ++row) {
+        auto *line = reinterpret_cast<QRgb *>(pixels + (qsizetype(y) * devicePixelRatio + row) * bytesPerLine);
+        std::fill_n(line + qsizetype(x) * devicePixelRatio, devicePixelRatio, penRgb);
     }
     return changed;
 }
@@ -229,8 +225,8 @@ void ImageSurface::DrawWideLine(std::int32_t x1, std::int32_t y1, std::int32_t x
     // Which part of the line is drawn depends on the line and the magnified picture alone,
     // never on the view, so that a view shows exactly its crop of the whole picture.
     const int reach = penWidth / 2 + 2;
-    const double pictureWidth = double(width) * view.Scale;
-    const double pictureHeight = double(height) * view.Scale;
+    const double pictureWidth = double(view.Magnified(width));
+    const double pictureHeight = double(view.Magnified(height));
     QLineF line(x1, y1, x2, y2);
     if (IsFar(x1, y1) || IsFar(x2, y2)) {
         Segment near{double(x1), double(y1), double(x2), double(y2)};

@@ -77,7 +77,8 @@ private:
 
     int width;
     int height;
-    int scale;
+    /// Device pixels per picture pixel on each axis, a whole number.
+    int devicePixelRatio;
     View view;
     QImage image;
     QPainter painter;

@@ -1,13 +1,19 @@
 #pragma once
 
-#include "figures/MessagePump.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace Tessarin {
+
+/// Whether the 1-based dispatch `at`, if any, is one of the `calls` that would follow the
+/// `made` dispatches so far: a pump that must act there cannot let those calls be skipped.
+constexpr bool FallsAmong(std::optional<std::uint64_t> at, std::uint64_t made, std::uint64_t calls)
+{
+    return at && *at > made && *at - made <= calls;
+}
 
 /// Counts the message dispatches of a pump, skipped calls included, and runs what is
 /// scheduled for a dispatch while that dispatch is made. A dispatch with something

@@ -8,9 +8,7 @@
 
 namespace Tessarin {
 
-class Surface;
-
-/// What a session keeps of its latest run to draw it again without a window, as vector
+/// What a session keeps of its latest run to draw it again, in another view or as vector
 /// lines for instance: the settings, line colour and generator state it started with, and
 /// the dispatch during which it was cancelled. A run is reproducible as long as it read
 /// the same settings the whole time and no other run was started inside it.
@@ -47,12 +45,8 @@ public:
     /// The dispatch of the run, counted from its start, during which it was cancelled or is
     /// to be cancelled; none for a run that goes to its end.
     std::optional<std::uint64_t> CancelPoint() const { return cancelledAt ? cancelledAt : plannedCancel; }
-
-    /// Draws the run again onto surface: all of it once it is over, or, while it is under
-    /// way, as far as it has come in the dispatch the pump counts now (the lines drawn
-    /// before that dispatch). A cancelled run draws what it drew while it unwound, as the
-    /// window did. Only for a reproducible run.
-    void DrawAgain(Surface &surface, std::optional<std::uint64_t> dispatchesNow) const;
+    /// The pump's dispatch count as the run started.
+    std::uint64_t StartDispatches() const { return startDispatches; }
 
 private:
     void Spoil(Obstacle reason);

@@ -1,35 +1,92 @@
 #include "session/RunSession.h"
 
-#include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 #include "figures/CallCounts.h"
-#include "figures/Settings.h"
-#include "session/DispatchCounter.h"
-#include "session/RunEngine.h"
+#include "figures/Surface.h"
 
 #include <optional>
 #include <utility>
 
 namespace Tessarin {
 
-RunSession::RunSession(const Settings &settings, std::unique_ptr<RunEngine> engine,
-                       DispatchCounter &dispatches)
-    : settings(settings), engine(std::move(engine)), dispatches(dispatches)
-{
-}
+namespace {
+
+/// Passes everything on until it is closed, then drops the lines.
+class GateSurface final : public Surface {
+public:
+    explicit GateSurface(Surface &target) : target(target) {}
+
+    void Close() { open = false; }
+
+    void MoveTo(std::int32_t x, std::int32_t y) override { if (open) target.MoveTo(x, y); }
+    void LineTo(std::int32_t x, std::int32_t y) override { if (open) target.LineTo(x, y); }
+    void SetPenColor(Color color) override { if (open) target.SetPenColor(color); }
+    void SetPenWidth(int width) override { if (open) target.SetPenWidth(width); }
+    void Refresh() override { if (open) target.Refresh(); }
+    int Width() const override { return target.Width(); }
+    int Height() const override { return target.Height(); }
+
+private:
+    Surface &target;
+    bool open = true;
+};
+
+/// A pump with no window behind it: it only counts the dispatches and runs what is
+/// scheduled on its counter.
+class ScheduledPump final : public CountingPump {
+public:
+    void ProcessMessages() override { Count(); }
+};
+
+} // namespace
 
 RunSession::~RunSession() = default;
 
+void RunSession::Choose(const Settings &choice)
+{
+    // Only what changed reaches the run under way: one drawn again from settings of its own
+    // keeps the rest of them.
+    const auto take = [&](auto Settings::*field, std::optional<RunRecord::LiveSetting> live) {
+        if (choice.*field == chosen.*field)
+            return;
+        if (live && !(settings.*field == choice.*field))
+            SettingChanged(*live);
+        settings.*field = choice.*field;
+    };
+    using LiveSetting = RunRecord::LiveSetting;
+    take(&Settings::LevelText, std::nullopt);
+    take(&Settings::SelectedFigure, std::nullopt);
+    take(&Settings::Colors, LiveSetting::ColorMode);
+    take(&Settings::LengthText, std::nullopt);
+    take(&Settings::AngleText, std::nullopt);
+    take(&Settings::ScalePosition, std::nullopt);
+    take(&Settings::RandomScaling, LiveSetting::RandomScaling);
+    take(&Settings::TreeLook, LiveSetting::TreeLook);
+    take(&Settings::LineColor, LiveSetting::LineColor);
+    chosen = choice;
+}
+
 RunSession::AfterRun RunSession::Start()
+{
+    // Inside a run drawn again from settings of its own, the new run reads the ones chosen.
+    settings = chosen;
+    const AfterRun after = Run();
+    if (after == AfterRun::Close || engine->NestingDepth() > 0)
+        return after;
+    return RedrawViews();
+}
+
+RunSession::AfterRun RunSession::Run()
 {
     // The record and the progress follow the outermost run; a nested one counts towards it.
     const bool outermost = engine->NestingDepth() == 0;
     if (outermost) {
         ++outermostRuns;
-        lastRun.Begin(settings, engine->RandomState(), dispatches.Dispatches(), engine->CurrentView());
+        lastRun.Begin(settings, engine->RandomState(), counter.Dispatches(), engine->CurrentView());
         if (nextCancelPoint) {
             lastRun.PlanCancel(*nextCancelPoint);
             const std::uint64_t run = outermostRuns;
-            dispatches.At(dispatches.Dispatches() + *nextCancelPoint, [this, run] {
+            counter.At(counter.Dispatches() + *nextCancelPoint, [this, run] {
                 if (outermostRuns == run && engine->NestingDepth() > 0)
                     Cancel();
             });
@@ -39,7 +96,7 @@ RunSession::AfterRun RunSession::Start()
             const unsigned level = LevelFromText(settings.LevelText);
             progressLevel = int(level);
             estimate = TimeLeftEstimate(StageCalls(*settings.SelectedFigure, level));
-            dispatchesAtBegin = dispatches.Dispatches();
+            dispatchesAtBegin = counter.Dispatches();
             if (runBegins)
                 runBegins();
         }
@@ -55,7 +112,7 @@ RunSession::AfterRun RunSession::Start()
 void RunSession::Cancel()
 {
     if (engine->NestingDepth() > 0 && engine->IsRunning())
-        lastRun.Cancelled(dispatches.Dispatches());
+        lastRun.Cancelled(counter.Dispatches());
     engine->Cancel();
 }
 
@@ -64,21 +121,33 @@ void RunSession::Interrupt()
     engine->Cancel();
 }
 
-std::optional<Settings> RunSession::SettingsToDrawAgain() const
+RunSession::AfterRun RunSession::Redraw(const View &view)
 {
-    if (lastRun.Reproducible() != RunRecord::Obstacle::None)
-        return std::nullopt;
-    return lastRun.RunSettings();
+    engine->SetView(view);
+    redrawPending = true;
+    if (engine->NestingDepth() > 0) {
+        Interrupt();
+        return AfterRun::Stay;
+    }
+    return RedrawViews();
 }
 
-RunSession::AfterRun RunSession::StartAgain()
+RunSession::AfterRun RunSession::RedrawViews()
 {
-    if (lastRun.Reproducible() == RunRecord::Obstacle::NoRun)
-        return AfterRun::Stay;
-    engine->SetRandomState(lastRun.RandomState());
-    if (lastRun.Reproducible() == RunRecord::Obstacle::None)
-        nextCancelPoint = lastRun.CancelPoint();
-    return Start();
+    AfterRun after = AfterRun::Stay;
+    while (redrawPending && after == AfterRun::Stay) {
+        redrawPending = false;
+        if (lastRun.Reproducible() == RunRecord::Obstacle::NoRun)
+            break;
+        engine->SetRandomState(lastRun.RandomState());
+        if (lastRun.Reproducible() == RunRecord::Obstacle::None) {
+            nextCancelPoint = lastRun.CancelPoint();
+            settings = lastRun.RunSettings();
+        }
+        after = Run();
+        settings = chosen;
+    }
+    return after;
 }
 
 void RunSession::SettingChanged(RunRecord::LiveSetting which)
@@ -93,62 +162,29 @@ bool RunSession::MayClose()
     return !closePending;
 }
 
-bool RunSession::IsRunning() const
-{
-    return engine->IsRunning();
-}
-
-int RunSession::NestingDepth() const
-{
-    return engine->NestingDepth();
-}
-
-void RunSession::Randomize()
-{
-    engine->Randomize();
-}
-
-std::uint32_t RunSession::RandomState() const
-{
-    return engine->RandomState();
-}
-
-void RunSession::SetRandomState(std::uint32_t state)
-{
-    engine->SetRandomState(state);
-}
-
-void RunSession::SetView(const View &view)
-{
-    engine->SetView(view);
-}
-
-const View &RunSession::CurrentView() const
-{
-    return engine->CurrentView();
-}
-
-void RunSession::SetFullRecursion(bool on)
-{
-    engine->SetFullRecursion(on);
-}
-
-bool RunSession::FullRecursion() const
-{
-    return engine->FullRecursion();
-}
-
-std::uint64_t RunSession::Dispatches() const
-{
-    return dispatches.Dispatches();
-}
-
 void RunSession::DrawAgain(Surface &surface) const
 {
-    std::optional<std::uint64_t> dispatchesNow;
-    if (engine->NestingDepth() > 0)
-        dispatchesNow = dispatches.Dispatches();
-    lastRun.DrawAgain(surface, dispatchesNow);
+    GateSurface gate(surface);
+    const Settings &runSettings = lastRun.RunSettings();
+    ScheduledPump pump;
+    DispatchCounter replayCounter;
+    pump.CountOn(replayCounter);
+    BasicDrawing<Surface, MessagePump> replay(runSettings, gate, pump);
+    // The replay cancels the run where the user did, and closes the gate where the picture
+    // was taken: in the dispatch going on now, while the run is under way. It skips as the
+    // window's own run did, so a deep figure is drawn again as fast and with the same lines;
+    // the two recorded moments stay real dispatches.
+    if (const auto cancelPoint = lastRun.CancelPoint())
+        replayCounter.At(*cancelPoint, [&replay] { replay.Cancel(); });
+    if (engine->NestingDepth() > 0) {
+        replayCounter.At(counter.Dispatches() - lastRun.StartDispatches(), [&] {
+            gate.Close();
+            replay.Cancel();
+        });
+    }
+    replay.SetRandomState(lastRun.RandomState());
+    replay.SetView(lastRun.RunView());
+    replay.Start();
 }
 
 void RunSession::OnOutermostRun(std::function<void()> begins, std::function<void()> ends)
@@ -159,7 +195,7 @@ void RunSession::OnOutermostRun(std::function<void()> begins, std::function<void
 
 void RunSession::NoteTime(double seconds)
 {
-    estimate.Note(dispatches.Dispatches() - dispatchesAtBegin, seconds);
+    estimate.Note(counter.Dispatches() - dispatchesAtBegin, seconds);
 }
 
 } // namespace Tessarin

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "figures/Drawing.h"
+#include "figures/Settings.h"
+#include "session/CountingPump.h"
+#include "session/DispatchCounter.h"
 #include "session/RunRecord.h"
 #include "session/TimeLeftEstimate.h"
 
@@ -10,36 +14,47 @@
 
 namespace Tessarin {
 
-class DispatchCounter;
-class RunEngine;
 class Surface;
-struct Settings;
 struct View;
 
-/// A front end's runs, each from its Start to its end: the engine, the count of its
-/// dispatches, the record of the latest run for drawing it again, the progress of the run
-/// under way, and the rules for cancelling, for runs started inside runs and for closing
-/// while a run goes on. Anything may be called from inside a run's dispatch (a window's
-/// handler, say); a Start made there runs nested inside the current run.
+/// The one owner of a front end's runs, each from its Start to its end: the settings the
+/// figures read, the count of their dispatches, the engine, the record of the latest run for
+/// drawing it again, the progress of the run under way, and the rules for cancelling, for
+/// runs started inside runs, for drawing the latest run again in another view and for
+/// closing while a run goes on. Anything may be called from inside a run's dispatch (a
+/// window's handler, say); a Start made there runs nested inside the current run.
 class RunSession {
 public:
-    /// What the front end does once Start has returned.
+    /// What the front end does once Start (or Redraw) has returned.
     enum class AfterRun { Stay, Close };
 
-    /// `settings` and `dispatches` (the counter of the pump the engine dispatches through)
-    /// are not owned and must outlive the session. The settings are read when the engine
-    /// reads them, so their owner keeps them current at any time.
-    RunSession(const Settings &settings, std::unique_ptr<RunEngine> engine,
-               DispatchCounter &dispatches);
+    /// A session whose figures draw onto `surface` through `pump`; the types say which
+    /// instance of the figures runs, so that given final classes every surface and pump call
+    /// of the figures is direct. Neither is owned; both must outlive the session. The pump
+    /// counts on the session's counter from now on.
+    template <typename SurfaceType, typename PumpType>
+    RunSession(SurfaceType &surface, PumpType &pump)
+    {
+        static_assert(std::is_base_of_v<CountingPump, PumpType>, "counts on the session's counter");
+        pump.CountOn(counter);
+        engine = std::make_unique<BasicDrawing<SurfaceType, PumpType>>(settings, surface, pump);
+    }
     ~RunSession();
 
     RunSession(const RunSession &) = delete;
     RunSession &operator=(const RunSession &) = delete;
 
-    /// Starts a run and returns when it is over. An outermost run is recorded and its
-    /// progress followed; a run started inside it counts towards it and spoils its record.
-    /// Close: a close was asked for while the run went on, and now that the outermost run
-    /// has returned it is due.
+    /// The front end's settings, its controls' values and line colour; the defaults are those
+    /// of a freshly opened window. A change reaches a run under way at once, at the figures'
+    /// next read of it, and a change of a setting they read while they draw (colour mode,
+    /// tree options, line colour) means that run can no longer be drawn again.
+    void Choose(const Settings &choice);
+    const Settings &Choice() const { return chosen; }
+
+    /// Starts a run from the settings chosen and returns when it is over. An outermost run
+    /// is recorded and its progress followed; a run started inside it counts towards it and
+    /// spoils its record. Once the outermost run has returned, views asked for meanwhile are
+    /// drawn (see Redraw). Close: a close was asked for while the run went on, and is due now.
     AfterRun Start();
     /// Stops the run under way, and every run it is nested in, at their next call. The
     /// record keeps the dispatch during which the first cancel of a run came.
@@ -47,40 +62,34 @@ public:
     /// Stops the runs under way as Cancel does, but marks no cancel in the record: the run
     /// is to be drawn again to its end (for another view, say) once it has returned.
     void Interrupt();
-
-    /// The settings a new drawing of the latest run is to read: its own, line colour
-    /// included, if it can be drawn again exactly; none if not, and then it reads the
-    /// settings as they are now.
-    std::optional<Settings> SettingsToDrawAgain() const;
-    /// Draws the latest run again as a new outermost run, in the view set now: from the
-    /// generator state it started with and, if it can be drawn again exactly, only up to
-    /// the call during which it was cancelled. The front end first puts the settings from
-    /// SettingsToDrawAgain in place of its own. Before the first run it draws nothing.
-    AfterRun StartAgain();
-    /// A setting that the figures read while they draw (colour mode, tree options, line
-    /// colour) has changed: a run under way can no longer be drawn again.
-    void SettingChanged(RunRecord::LiveSetting which);
+    /// Draws the latest run again in `view`, as a new outermost run: from its settings, line
+    /// colour and generator state and, if it can be drawn again exactly, only up to the call
+    /// during which it was cancelled (otherwise from the settings chosen now). A run under
+    /// way is interrupted instead, and drawn again to its end in the latest view once the
+    /// outermost run has returned. Before the first run it draws nothing.
+    AfterRun Redraw(const View &view);
     /// The front end is asked to close. True if it may close now. While a run goes on it
     /// may not: the run is left alone, and the outermost Start returns Close once it ends.
     bool MayClose();
 
-    bool IsRunning() const;
+    bool IsRunning() const { return engine->IsRunning(); }
     /// How many runs are under way, nested ones included.
-    int NestingDepth() const;
+    int NestingDepth() const { return engine->NestingDepth(); }
     /// Seeds the generator from the clock, as the window does once at its start.
-    void Randomize();
-    std::uint32_t RandomState() const;
-    void SetRandomState(std::uint32_t state);
+    void Randomize() { engine->Randomize(); }
+    std::uint32_t RandomState() const { return engine->RandomState(); }
+    void SetRandomState(std::uint32_t state) { engine->SetRandomState(state); }
     /// The magnification and the part of the magnified picture the runs draw, from the
     /// next Start on.
-    void SetView(const View &view);
-    const View &CurrentView() const;
+    void SetView(const View &view) { engine->SetView(view); }
+    const View &CurrentView() const { return engine->CurrentView(); }
     /// Every call made, also where a whole subtree cannot change a pixel.
-    void SetFullRecursion(bool on);
-    bool FullRecursion() const;
+    void SetFullRecursion(bool on) { engine->SetFullRecursion(on); }
 
-    /// Dispatches so far over every run, skipped calls included.
-    std::uint64_t Dispatches() const;
+    /// The counter the pump counts on: dispatches so far over every run, skipped calls
+    /// included, and what is scheduled for a dispatch to come.
+    DispatchCounter &Counter() { return counter; }
+    std::uint64_t Dispatches() const { return counter.Dispatches(); }
 
     /// What is kept of the latest outermost run.
     const RunRecord &LastRun() const { return lastRun; }
@@ -99,12 +108,23 @@ public:
     const TimeLeftEstimate &Estimate() const { return estimate; }
 
 private:
-    const Settings &settings;
-    std::unique_ptr<RunEngine> engine;
-    DispatchCounter &dispatches;
+    AfterRun Run();
+    /// Draws the latest run again, as often as new views are asked for meanwhile.
+    AfterRun RedrawViews();
+    void SettingChanged(RunRecord::LiveSetting which);
+
+    /// What the figures read: the settings chosen, or while the latest run is drawn again
+    /// exactly, that run's own, with the changes chosen since it began.
+    Settings settings;
+    Settings chosen;
+    DispatchCounter counter;
+    std::unique_ptr<Drawing> engine;
     RunRecord lastRun;
     /// A close asked for during a run, due when the outermost run has returned.
     bool closePending = false;
+    /// A view was asked for during a run: the latest run is drawn again once the outermost
+    /// run has returned.
+    bool redrawPending = false;
     /// Outermost runs so far, so that a cancel planned for one never reaches a later one.
     std::uint64_t outermostRuns = 0;
     /// Where the next outermost run is to be cancelled, as the run it draws again was.

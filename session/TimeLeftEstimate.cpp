@@ -1,6 +1,7 @@
 #include "session/TimeLeftEstimate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace Tessarin {
@@ -117,6 +118,24 @@ std::optional<double> TimeLeftEstimate::SecondsLeft() const
         left += next;
     }
     return left;
+}
+
+ShownProgress ShownProgressOf(const TimeLeftEstimate &estimate)
+{
+    ShownProgress shown;
+    // A nested run adds its own calls, and a cancelled one still counts the calls that only
+    // return: the share stays below the whole until the run ends.
+    shown.percent = int(std::min(0.99, estimate.Share()) * 100);
+    if (const std::optional<double> left = estimate.SecondsLeft()) {
+        const double seconds = *left;
+        if (seconds < 100)
+            shown.timeLeft = std::to_string(std::max(1L, std::lround(seconds))) + " s";
+        else if (seconds < 6000)
+            shown.timeLeft = std::to_string(std::lround(seconds / 60)) + " min";
+        else
+            shown.timeLeft = std::to_string(std::lround(seconds / 3600)) + " h";
+    }
+    return shown;
 }
 
 } // namespace Tessarin

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Tessarin {
@@ -48,5 +49,14 @@ private:
     /// Share of the current stage's calls accounted for.
     double within = 0;
 };
+
+/// A run's progress as the front ends show it: the whole per cent done, and the time likely
+/// left rounded to seconds, minutes or hours ("12 s", "3 min", "2 h"), if it can be guessed.
+struct ShownProgress {
+    int percent = 0;
+    std::optional<std::string> timeLeft;
+};
+
+ShownProgress ShownProgressOf(const TimeLeftEstimate &estimate);
 
 } // namespace Tessarin

@@ -3,7 +3,6 @@
 #include "figures/SvgSurface.h"
 #include "figures/TraceSurface.h"
 #include "raster/ImageSurface.h"
-#include "session/DrawingEngine.h"
 #include "session/RunSession.h"
 #include "tools/ExportPump.h"
 #include "tools/ProgressMeter.h"
@@ -68,8 +67,12 @@ template <typename SurfaceType>
 std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
                          const volatile std::sig_atomic_t &stop)
 {
-    ExportPump pump(stop, options.CancelAt);
-    RunSession session(options.Run, MakeEngine(options.Run, surface, pump), pump.Counter());
+    ExportPump pump(stop);
+    RunSession session(surface, pump);
+    session.Choose(options.Run);
+    // The cancel point is a real dispatch, never among skipped calls.
+    if (options.CancelAt)
+        session.Counter().At(*options.CancelAt, [&session] { session.Cancel(); });
     std::optional<ProgressMeter> meter;
     if (::isatty(STDERR_FILENO) && options.Run.SelectedFigure) {
         meter.emplace(stderr, session);

@@ -11,30 +11,24 @@ constexpr std::uint64_t ProgressStride = 4096;
 
 } // namespace
 
-ExportPump::ExportPump(const volatile std::sig_atomic_t &stop, std::optional<std::uint64_t> cancelAt)
-    : stop(stop)
-{
-    // The cancel point is a real dispatch, never among skipped calls.
-    if (cancelAt)
-        counter.At(*cancelAt, [this] { Cancel(); });
-}
+ExportPump::ExportPump(const volatile std::sig_atomic_t &stop) : stop(stop) {}
 
 void ExportPump::ProcessMessages()
 {
-    counter.Dispatch();
+    Count();
     if (stop)
         Cancel();
-    if (meter && counter.Dispatches() % ProgressStride == 0)
+    if (meter && Dispatches() % ProgressStride == 0)
         meter->Update();
 }
 
 bool ExportPump::SkipCalls(std::uint64_t calls)
 {
     // A stop signal is seen at the next real dispatch.
-    const std::uint64_t before = counter.Dispatches();
-    if (!counter.Skip(calls))
+    const std::uint64_t before = Dispatches();
+    if (!CountingPump::SkipCalls(calls))
         return false;
-    if (meter && counter.Dispatches() / ProgressStride != before / ProgressStride)
+    if (meter && Dispatches() / ProgressStride != before / ProgressStride)
         meter->Update();
     return true;
 }

@@ -2,26 +2,12 @@
 
 #include "session/RunSession.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace Tessarin {
 
 namespace {
 
 constexpr auto RedrawInterval = std::chrono::milliseconds(100);
-
-std::string TimeLeft(double seconds)
-{
-    char text[32];
-    if (seconds < 100)
-        std::snprintf(text, sizeof text, "%ld s", std::max(1L, std::lround(seconds)));
-    else if (seconds < 6000)
-        std::snprintf(text, sizeof text, "%ld min", std::lround(seconds / 60));
-    else
-        std::snprintf(text, sizeof text, "%ld h", std::lround(seconds / 3600));
-    return text;
-}
 
 } // namespace
 
@@ -32,13 +18,10 @@ ProgressMeter::ProgressMeter(std::FILE *terminal, RunSession &session)
 
 std::string ProgressMeter::Describe(unsigned level, const TimeLeftEstimate &estimate)
 {
-    // A cancelled run still counts the calls that only return: the share stays below the
-    // whole until the run ends.
-    const double share = std::min(0.99, estimate.Share());
-    char line[64];
-    std::snprintf(line, sizeof line, "level %u: %d %%", level, int(share * 100));
-    if (const std::optional<double> left = estimate.SecondsLeft())
-        return line + (", about " + TimeLeft(*left) + " left");
+    const ShownProgress shown = ShownProgressOf(estimate);
+    std::string line = "level " + std::to_string(level) + ": " + std::to_string(shown.percent) + " %";
+    if (shown.timeLeft)
+        line += ", about " + *shown.timeLeft + " left";
     return line;
 }
 

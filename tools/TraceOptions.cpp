@@ -1,5 +1,7 @@
 #include "tools/TraceOptions.h"
 
+#include "figures/FieldText.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 
@@ -58,8 +60,8 @@ bool ParseSize(std::string_view text, TraceOptions &options)
     const auto cross = text.find('x');
     if (cross == std::string_view::npos)
         return false;
-    const auto width = ParseNumber(text.substr(0, cross), 1, MaxSurfaceSide);
-    const auto height = ParseNumber(text.substr(cross + 1), 1, MaxSurfaceSide);
+    const auto width = ParseNumber(text.substr(0, cross), 1, View::MaxToolSide);
+    const auto height = ParseNumber(text.substr(cross + 1), 1, View::MaxToolSide);
     if (!width || !height)
         return false;
     options.Width = *width;
@@ -75,7 +77,7 @@ std::optional<std::uint32_t> ParseScale(std::string_view text)
     return scale;
 }
 
-/// X,Y,W,H: the corner from 0 on, the size from 1 to MaxSurfaceSide.
+/// X,Y,W,H: the corner from 0 on, the size from 1 to View::MaxToolSide.
 bool ParseView(std::string_view text, TraceOptions &options)
 {
     std::int32_t parts[4]{};
@@ -84,7 +86,7 @@ bool ParseView(std::string_view text, TraceOptions &options)
         if ((comma == std::string_view::npos) != (i == 3))
             return false;
         const auto part = i < 2 ? ParseNumber<std::int32_t>(text.substr(0, comma), 0, INT32_MAX)
-                                : ParseNumber<std::int32_t>(text.substr(0, comma), 1, MaxSurfaceSide);
+                                : ParseNumber<std::int32_t>(text.substr(0, comma), 1, View::MaxToolSide);
         if (!part)
             return false;
         parts[i] = *part;
@@ -114,8 +116,6 @@ bool Store(Field &field, const std::optional<Parsed> &value)
     return value.has_value();
 }
 
-constexpr std::array<std::string_view, 4> FigureNames{"tree", "sierpinski", "hilbert", "koch"};
-constexpr std::array<std::string_view, 3> ColorModeNames{"one", "level", "more"};
 constexpr std::array<std::string_view, 3> FormatNames{"trace", "svg", "png"};
 
 const ValueOption ValueOptions[] = {
@@ -149,6 +149,7 @@ const ValueOption ValueOptions[] = {
      [](TraceOptions &o, std::string_view v) {
          return Store(o.Seed, ParseNumber<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
      }},
+    // The texts here and in the usage name View's limits.
     {"--size", "WIDTHxHEIGHT, each from 1 to 16384", [](TraceOptions &o, std::string_view v) { return ParseSize(v, o); }},
     {"--scale", "a power of two from 1 to 1048576",
      [](TraceOptions &o, std::string_view v) { return Store(o.Shown.Scale, ParseScale(v)); }},
@@ -210,13 +211,13 @@ std::string Joined(std::initializer_list<std::string_view> parts)
 std::string ViewProblem(const TraceOptions &options)
 {
     const View &view = options.Shown;
-    const std::int64_t width = std::int64_t{options.Width} * view.Scale;
-    const std::int64_t height = std::int64_t{options.Height} * view.Scale;
+    const std::int64_t width = view.Magnified(options.Width);
+    const std::int64_t height = view.Magnified(options.Height);
     const std::string picture = std::to_string(width) + 'x' + std::to_string(height);
     if (view.Width == 0) {
-        if (options.Format != OutputFormat::Trace && std::max(width, height) > MaxSurfaceSide)
+        if (options.Format != OutputFormat::Trace && std::max(width, height) > View::MaxToolSide)
             return Joined({"--scale: the whole picture would be ", picture, " pixels, more than ",
-                           std::to_string(MaxSurfaceSide), " a side; draw a part of it with --view"});
+                           std::to_string(View::MaxToolSide), " a side; draw a part of it with --view"});
         return {};
     }
     if (std::int64_t{view.Left} + view.Width > width || std::int64_t{view.Top} + view.Height > height)
@@ -291,25 +292,42 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
     return options;
 }
 
+static_assert(View::MaxScale == 1048576 && View::MaxToolSide == 16384, "the option texts name View's limits");
+
 std::string TraceUsage()
 {
+    // The defaults are those of a freshly opened window.
+    const TraceOptions defaults;
+    const Settings &run = defaults.Run;
+    const auto shown = [](std::string_view value) { return " (" + std::string(value) + ")"; };
     return R"(Usage: tessarin-trace [options]
 Draws one figure without a window and writes it out.
 
-  --figure tree|sierpinski|hilbert|koch   figure to draw (tree)
-  --level TEXT              level field text; the run takes 1 to 20 from it (7)
-  --colors one|level|more   one colour, one colour per level, fully colourful (one)
-  --length TEXT             tree start length field text (150)
-  --angle TEXT              tree branch angle field text; below 1 is random (45)
-  --factor N                tree shortening slider, 1 to 100 (50)
+  --figure tree|sierpinski|hilbert|koch   figure to draw)"
+           + shown(run.SelectedFigure ? Name(*run.SelectedFigure) : "none") + R"(
+  --level TEXT              level field text; the run takes )"
+           + std::to_string(LevelBounds.Min) + " to " + std::to_string(LevelBounds.Max) + " from it"
+           + shown(run.LevelText) + R"(
+  --colors one|level|more   one colour, one colour per level, fully colourful)"
+           + shown(Name(run.Colors)) + R"(
+  --length TEXT             tree start length field text)"
+           + shown(run.LengthText) + R"(
+  --angle TEXT              tree branch angle field text; below 1 is random)"
+           + shown(run.AngleText) + R"(
+  --factor N                tree shortening slider, 1 to 100)"
+           + shown(std::to_string(run.ScalePosition)) + R"(
   --random-scaling          tree: random shortening
   --tree-look               tree: maroon trunk and green crown
-  --line-color #rrggbb      line colour (#000000)
+  --line-color #rrggbb      line colour)"
+           + shown(HexText(run.LineColor)) + R"(
   --seed N                  random generator state at the start (from the clock)
   --size WxH                paint box size in pixels, which the figures' formulas read
-                            at every scale (505x505)
+                            at every scale)"
+           + shown(std::to_string(defaults.Width) + "x" + std::to_string(defaults.Height)) + R"(
   --scale S                 draw the figure S times larger: a power of two from 1 to
-                            1048576; the picture is S times the size, up to 16384 a side (1)
+                            )"
+           + std::to_string(View::MaxScale) + "; the picture is S times the size, up to "
+           + std::to_string(View::MaxToolSide) + " a side" + shown(std::to_string(defaults.Shown.Scale)) + R"(
   --view X,Y,W,H            draw only the W x H part of the magnified picture whose top
                             left corner is X,Y (the whole picture)
   --cancel-at N             cancel the run during its N-th message dispatch

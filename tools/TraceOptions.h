@@ -3,13 +3,23 @@
 #include "figures/Settings.h"
 #include "figures/View.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace Tessarin {
+
+/// The tool's names of the figures and the colour modes, in the order of Figure and ColorMode.
+inline constexpr std::array<std::string_view, 4> FigureNames{"tree", "sierpinski", "hilbert", "koch"};
+inline constexpr std::array<std::string_view, 3> ColorModeNames{"one", "level", "more"};
+
+inline std::string_view Name(Figure figure) { return FigureNames[std::size_t(figure)]; }
+inline std::string_view Name(ColorMode colors) { return ColorModeNames[std::size_t(colors)]; }
 
 /// What tessarin-trace writes: the surface operations as text, a vector picture or an image.
 enum class OutputFormat { Trace, Svg, Png };
@@ -50,8 +60,5 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments);
 
 /// The text that --help prints.
 std::string TraceUsage();
-
-/// Largest paint box side accepted by --size, and largest picture side the tool draws.
-inline constexpr int MaxSurfaceSide = 16384;
 
 } // namespace Tessarin

@@ -36,7 +36,7 @@ EventPump::EventPump(const Tessarin::ImageSurface &surface, std::function<bool()
 
 void EventPump::ProcessMessages()
 {
-    counter.Dispatch();
+    Count();
     if (tempo != Tempo::Instant && surface.VisibleLines() != linesSeen && WaitForNextLine())
         return;
     // Counted apart from the calls, which skipped work makes jump.
@@ -49,11 +49,6 @@ void EventPump::ProcessMessages()
     // A handler may have held the thread for long (the colour dialog does); the next slice
     // is measured from here, not from before it.
     lastDispatch = Clock::now();
-}
-
-bool EventPump::SkipCalls(std::uint64_t skipped)
-{
-    return counter.Skip(skipped);
 }
 
 bool EventPump::WaitForNextLine()

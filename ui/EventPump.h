@@ -1,7 +1,6 @@
 #pragma once
 
-#include "figures/MessagePump.h"
-#include "session/DispatchCounter.h"
+#include "session/CountingPump.h"
 
 #include <QTimer>
 
@@ -24,24 +23,18 @@ int LinesPerSecond(Tempo tempo);
 /// every CheckInterval calls, and events are handled once SliceLength has passed since the
 /// last dispatch. At a tempo other than Instant, a call that follows a visible line waits
 /// for the next line's turn instead, handling events as they come and otherwise sleeping.
-class EventPump final : public MessagePump {
+class EventPump final : public CountingPump {
 public:
     /// The surface whose visible lines set the pace; not owned, it must outlive the pump.
     /// running tells whether the run still goes on: once it is over, nothing waits.
     EventPump(const ImageSurface &surface, std::function<bool()> running);
 
-    void ProcessMessages() override;
     /// Skipped calls only add to the count: the next real call dispatches if it is time.
-    bool SkipCalls(std::uint64_t skipped) override;
+    void ProcessMessages() override;
 
     /// Takes effect at the next line, also in the middle of a run.
     void SetTempo(Tempo tempo);
     Tempo CurrentTempo() const { return tempo; }
-
-    /// Counts the calls over every run: one dispatch per recursive figure call, skipped
-    /// ones included.
-    const DispatchCounter &Counter() const { return counter; }
-    DispatchCounter &Counter() { return counter; }
 
     /// Calls between two looks at the clock.
     static constexpr unsigned CheckInterval = 128;
@@ -55,7 +48,6 @@ private:
 
     const ImageSurface &surface;
     std::function<bool()> running;
-    DispatchCounter counter;
     unsigned sinceCheck = 0;
     Clock::time_point lastDispatch;
 

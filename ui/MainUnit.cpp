@@ -1,7 +1,6 @@
 #include "ui/MainUnit.h"
 
-#include "figures/Arithmetic.h"
-#include "session/DrawingEngine.h"
+#include "figures/FieldText.h"
 #include "session/RunSession.h"
 #include "ui/EventPump.h"
 #include "ui/PaintBoxWidget.h"
@@ -10,6 +9,7 @@
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 #include "ui/UnitInfoBox.h"
+#include "ui/WindowKeys.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
@@ -19,22 +19,21 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QContextMenuEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 
 namespace Tessarin {
 
@@ -43,46 +42,91 @@ namespace {
 const QString ProgramTitle = QStringLiteral("Tessarin");
 const QString ProgramVersion = QStringLiteral(TESSARIN_DISPLAY_VERSION);
 
+/// Where a control stands in its parent, in pixels.
+struct Spot {
+    const char *name;
+    int left, top, width, height;
+};
+
+/// The window's layout. A label is never narrower than its caption.
+constexpr Spot Layout[] = {
+    {"PaintBox", 184, 48, 505, 505},
+    {"CopyrightLabel", 32, 544, 117, 13},
+    {"ConfigPanel", 8, 48, 169, 449},
+    {"AlgRadioGroup", 16, 8, 593, 33},
+    {"CloseButton", 616, 12, 75, 25},
+    {"InfoButton", 56, 504, 75, 25},
+    // In ConfigPanel.
+    {"StartButton", 8, 8, 65, 25},
+    {"CancelButton", 96, 8, 65, 25},
+    {"Config", 8, 40, 153, 153},
+    {"BinaryTreeConfig", 8, 200, 153, 249},
+    // In Config.
+    {"Label1", 8, 24, 78, 13},
+    {"LevelSpinEdit", 8, 40, 137, 22},
+    {"ColorButton", 8, 64, 73, 25},
+    {"OneColorPanel", 104, 64, 25, 25},
+    {"OneColorRadioButton", 8, 96, 113, 17},
+    {"LevelColorRadioButton", 8, 112, 129, 17},
+    {"MoreColorRadioButton", 8, 128, 129, 17},
+    // In BinaryTreeConfig.
+    {"Label2", 8, 24, 65, 13},
+    {"LengthSpinEdit", 8, 40, 137, 22},
+    {"Label3", 8, 80, 80, 13},
+    {"AngleSpinEdit", 8, 96, 137, 22},
+    {"Label4", 8, 128, 86, 13},
+    {"TrackBar1", 8, 144, 137, 29},
+    {"Label5", 16, 176, 6, 13},
+    {"Label6", 128, 176, 6, 13},
+    {"TreeColorCheckBox", 8, 200, 97, 17},
+    {"RandomSkalingCheckBox", 8, 224, 129, 17},
+};
+
+/// Names `widget` and puts it where the layout has it.
 template <typename Widget>
-Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height)
+Widget *Place(Widget *widget, const char *name)
 {
+    const Spot *spot = std::find_if(std::begin(Layout), std::end(Layout),
+                                    [name](const Spot &s) { return std::strcmp(s.name, name) == 0; });
+    Q_ASSERT(spot != std::end(Layout));
+    int width = spot->width;
+    if constexpr (std::is_same_v<Widget, QLabel>)
+        width = std::max(width, widget->sizeHint().width());
     widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left, top, width, height);
+    widget->setGeometry(spot->left, spot->top, width, spot->height);
     return widget;
 }
 
-// Labels size themselves to their caption, never narrower than the layout has them.
-QLabel *MakeLabel(const char *name, const QString &caption, QWidget *parent, int left, int top,
-                  int width)
-{
-    auto *label = new QLabel(caption, parent);
-    return Place(label, name, left, top, std::max(width, label->sizeHint().width()), 13);
-}
-
-TSpinEdit *MakeSpinEdit(const char *name, std::int32_t value, QWidget *parent, int left, int top)
-{
-    auto *edit = Place(new TSpinEdit(parent), name, left, top, 137, 22);
-    edit->SetValue(value);
-    return edit;
-}
-
 /// The figure an item of the figure group stands for; -1, no item, stands for none.
+constexpr Tessarin::Figure FigureItems[] = {Tessarin::Figure::Tree, Tessarin::Figure::Sierpinski,
+                                            Tessarin::Figure::Hilbert, Tessarin::Figure::Koch};
+
 std::optional<Tessarin::Figure> FigureOfItem(int index)
 {
-    using Tessarin::Figure;
-    static constexpr Figure items[] = {Figure::Tree, Figure::Sierpinski, Figure::Hilbert, Figure::Koch};
-    if (index < 0 || index >= int(std::size(items)))
+    if (index < 0 || index >= int(std::size(FigureItems)))
         return std::nullopt;
-    return items[index];
+    return FigureItems[index];
 }
 
-bool InSpinEdit(const QWidget *widget)
+int ItemOfFigure(std::optional<Tessarin::Figure> figure)
 {
-    for (; widget; widget = widget->parentWidget()) {
-        if (qobject_cast<const TSpinEdit *>(widget))
-            return true;
-    }
-    return false;
+    const auto *item = std::find(std::begin(FigureItems), std::end(FigureItems), figure);
+    return figure && item != std::end(FigureItems) ? int(item - std::begin(FigureItems)) : -1;
+}
+
+/// The colour confirmed in `dialog`, opened on `current`; none if it was cancelled. Custom
+/// colours defined in the chooser are kept only when it is confirmed.
+std::optional<QColor> AskColor(QColorDialog &dialog, const QColor &current)
+{
+    std::array<QColor, 16> customColors;
+    for (int i = 0; i < int(customColors.size()); ++i)
+        customColors[i] = QColorDialog::customColor(i);
+    dialog.setCurrentColor(current);
+    if (dialog.exec() == QDialog::Accepted)
+        return dialog.currentColor();
+    for (int i = 0; i < int(customColors.size()); ++i)
+        QColorDialog::setCustomColor(i, customColors[i]);
+    return std::nullopt;
 }
 
 } // namespace
@@ -101,25 +145,19 @@ TMainForm::TMainForm(QWidget *parent)
     setAutoFillBackground(true);
 
     CreateControls();
+    CreateActions();
     SetTabOrder();
 
-    TakeSettings();
     pump = std::make_unique<EventPump>(PaintBox->Surface(), [this] { return session->IsRunning(); });
-    session = std::make_unique<RunSession>(settings, MakeEngine(settings, PaintBox->Surface(), *pump),
-                                           pump->Counter());
+    session = std::make_unique<RunSession>(PaintBox->Surface(), *pump);
+    ShowSettings(session->Choice());
+    TakeSettings();
     RunProgress = new ProgressStrip(*session, PaintBox);
     session->OnOutermostRun([this] { RunProgress->Begin(); }, [this] { RunProgress->End(); });
     saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), *session);
 
     ConnectHandlers();
-    // Enter and Esc act on the whole window, whichever control has the focus, so they are
-    // caught before that control sees them; the same look at every focus change keeps the
-    // default button current. Windows of their own (dialogs, menus) are left alone.
-    installEventFilter(this);
-    for (QWidget *control : findChildren<QWidget *>()) {
-        if (control->window() == this)
-            control->installEventFilter(this);
-    }
+    new WindowKeys(*this, *StartButton, *CancelButton, *PaintBox);
 
     CentreFrame(*this, QSize());
     StartButton->setFocus();
@@ -131,73 +169,71 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateControls()
 {
-    PaintBox = Place(new PaintBoxWidget(505, 505, this), "PaintBox", 184, 48, 505, 505);
-    CopyrightLabel = MakeLabel("CopyrightLabel", CreditLine, this, 32, 544, 117);
-    ConfigPanel = Place(new QFrame(this), "ConfigPanel", 8, 48, 169, 449);
+    PaintBox = Place(new PaintBoxWidget(505, 505, this), "PaintBox");
+    CopyrightLabel = Place(new QLabel(CreditLine, this), "CopyrightLabel");
+    ConfigPanel = Place(new QFrame(this), "ConfigPanel");
     ConfigPanel->setFrameShape(QFrame::NoFrame);
     AlgRadioGroup = Place(new RadioGroup({QStringLiteral("Binärer Baum"),
                                           QStringLiteral("Sierpinski-Dreiecke"),
                                           QStringLiteral("Hilbert-Kurve"),
                                           QStringLiteral("Kochsche Schneeflocke")},
                                          4, this),
-                          "AlgRadioGroup", 16, 8, 593, 33);
-    AlgRadioGroup->SetItemIndex(0);
-    CloseButton = Place(new QPushButton(QStringLiteral("Schließen"), this), "CloseButton",
-                        616, 12, 75, 25);
-    InfoButton = Place(new QPushButton(QStringLiteral("Info"), this), "InfoButton", 56, 504, 75, 25);
-    ColorDialog1 = new QColorDialog(Tessarin::ToQColor(Tessarin::clBlack), this);
+                          "AlgRadioGroup");
+    CloseButton = Place(new QPushButton(QStringLiteral("Schließen"), this), "CloseButton");
+    InfoButton = Place(new QPushButton(QStringLiteral("Info"), this), "InfoButton");
+    ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
     // Qt's own chooser everywhere: a desktop's chooser would ignore the custom colours.
     ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
 
-    StartButton = Place(new QPushButton(QStringLiteral("Zeichnen"), ConfigPanel), "StartButton",
-                        8, 8, 65, 25);
-    Config = Place(new QGroupBox(QStringLiteral("Grundkonfiguration"), ConfigPanel), "Config",
-                   8, 40, 153, 153);
+    StartButton = Place(new QPushButton(QStringLiteral("Zeichnen"), ConfigPanel), "StartButton");
+    Config = Place(new QGroupBox(QStringLiteral("Grundkonfiguration"), ConfigPanel), "Config");
     BinaryTreeConfig = Place(new QGroupBox(QStringLiteral("Baumkonfiguration"), ConfigPanel),
-                             "BinaryTreeConfig", 8, 200, 153, 249);
-    CancelButton = Place(new QPushButton(QStringLiteral("Abbrechen"), ConfigPanel),
-                         "CancelButton", 96, 8, 65, 25);
+                             "BinaryTreeConfig");
+    CancelButton = Place(new QPushButton(QStringLiteral("Abbrechen"), ConfigPanel), "CancelButton");
 
-    Label1 = MakeLabel("Label1", QStringLiteral("Maximales Level"), Config, 8, 24, 78);
-    LevelSpinEdit = MakeSpinEdit("LevelSpinEdit", 7, Config, 8, 40);
+    Label1 = Place(new QLabel(QStringLiteral("Maximales Level"), Config), "Label1");
+    LevelSpinEdit = Place(new TSpinEdit(Config), "LevelSpinEdit");
     LevelSpinEdit->SetBounds(Tessarin::LevelBounds);
     LevelSpinEdit->SetMaxLength(2);
-    ColorButton = Place(new QPushButton(QStringLiteral("Farbe ändern"), Config), "ColorButton",
-                        8, 64, 73, 25);
-    OneColorPanel = Place(new QFrame(Config), "OneColorPanel", 104, 64, 25, 25);
+    ColorButton = Place(new QPushButton(QStringLiteral("Farbe ändern"), Config), "ColorButton");
+    OneColorPanel = Place(new QFrame(Config), "OneColorPanel");
     OneColorPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     OneColorPanel->setLineWidth(1);
     OneColorPanel->setAutoFillBackground(true);
-    ShowColor(OneColorPanel, Tessarin::clBlack);
-    OneColorRadioButton = Place(new QRadioButton(QStringLiteral("Einfarbig"), Config),
-                                "OneColorRadioButton", 8, 96, 113, 17);
-    OneColorRadioButton->setChecked(true);
+    OneColorRadioButton = Place(new QRadioButton(QStringLiteral("Einfarbig"), Config), "OneColorRadioButton");
     LevelColorRadioButton = Place(new QRadioButton(QStringLiteral("Eine Farbe pro Level"), Config),
-                                  "LevelColorRadioButton", 8, 112, 129, 17);
+                                  "LevelColorRadioButton");
     MoreColorRadioButton = Place(new QRadioButton(QStringLiteral("Komplett bunt"), Config),
-                                 "MoreColorRadioButton", 8, 128, 129, 17);
+                                 "MoreColorRadioButton");
 
-    Label2 = MakeLabel("Label2", QStringLiteral("Anfangslänge"), BinaryTreeConfig, 8, 24, 65);
-    LengthSpinEdit = MakeSpinEdit("LengthSpinEdit", 150, BinaryTreeConfig, 8, 40);
-    Label3 = MakeLabel("Label3", QStringLiteral("Winkel (0=Zufall)"), BinaryTreeConfig, 8, 80, 80);
-    AngleSpinEdit = MakeSpinEdit("AngleSpinEdit", 45, BinaryTreeConfig, 8, 96);
-    Label4 = MakeLabel("Label4", QStringLiteral("Verkürzungsfaktor"), BinaryTreeConfig, 8, 128, 86);
-    TrackBar1 = Place(new QSlider(Qt::Horizontal, BinaryTreeConfig), "TrackBar1", 8, 144, 137, 29);
+    Label2 = Place(new QLabel(QStringLiteral("Anfangslänge"), BinaryTreeConfig), "Label2");
+    LengthSpinEdit = Place(new TSpinEdit(BinaryTreeConfig), "LengthSpinEdit");
+    Label3 = Place(new QLabel(QStringLiteral("Winkel (0=Zufall)"), BinaryTreeConfig), "Label3");
+    AngleSpinEdit = Place(new TSpinEdit(BinaryTreeConfig), "AngleSpinEdit");
+    Label4 = Place(new QLabel(QStringLiteral("Verkürzungsfaktor"), BinaryTreeConfig), "Label4");
+    TrackBar1 = Place(new QSlider(Qt::Horizontal, BinaryTreeConfig), "TrackBar1");
     TrackBar1->setRange(1, 100);
-    TrackBar1->setValue(50);
     TrackBar1->setTickPosition(QSlider::TicksAbove);
     TrackBar1->setTickInterval(1);
     TrackBar1->setSingleStep(1);
     TrackBar1->setPageStep(2);
-    Label5 = MakeLabel("Label5", QStringLiteral("0"), BinaryTreeConfig, 16, 176, 6);
-    Label6 = MakeLabel("Label6", QStringLiteral("1"), BinaryTreeConfig, 128, 176, 6);
+    Label5 = Place(new QLabel(QStringLiteral("0"), BinaryTreeConfig), "Label5");
+    Label6 = Place(new QLabel(QStringLiteral("1"), BinaryTreeConfig), "Label6");
     TreeColorCheckBox = Place(new QCheckBox(QStringLiteral("Baumaussehen"), BinaryTreeConfig),
-                              "TreeColorCheckBox", 8, 200, 97, 17);
-    RandomSkalingCheckBox =
-        Place(new QCheckBox(QStringLiteral("zufällige Verkürzung"), BinaryTreeConfig),
-              "RandomSkalingCheckBox", 8, 224, 129, 17);
+                              "TreeColorCheckBox");
+    RandomSkalingCheckBox = Place(new QCheckBox(QStringLiteral("zufällige Verkürzung"), BinaryTreeConfig),
+                                  "RandomSkalingCheckBox");
 
+    RadioGroup::TabStopOnCheckedOnly(
+        {OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
+    for (QWidget *container : std::array<QWidget *, 3>{ConfigPanel, Config, BinaryTreeConfig})
+        container->setFocusPolicy(Qt::NoFocus);
+    OneColorPanel->setFocusPolicy(Qt::NoFocus);
+}
+
+void TMainForm::CreateActions()
+{
     CopyPictureAction = new QAction(QStringLiteral("Bild kopieren"), this);
     CopyPictureAction->setObjectName(QStringLiteral("CopyPictureAction"));
     CopyPictureAction->setShortcut(QKeySequence::Copy);
@@ -228,13 +264,22 @@ void TMainForm::CreateControls()
     PaintBox->setContextMenuPolicy(Qt::ActionsContextMenu);
     PaintBox->setToolTip(
         QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe; Mausrad: Lupe"));
+}
 
-    RadioGroup::TabStopOnCheckedOnly(
-        {OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
-
-    for (QWidget *container : std::array<QWidget *, 3>{ConfigPanel, Config, BinaryTreeConfig})
-        container->setFocusPolicy(Qt::NoFocus);
-    OneColorPanel->setFocusPolicy(Qt::NoFocus);
+void TMainForm::ShowSettings(const Tessarin::Settings &settings)
+{
+    LevelSpinEdit->SetValue(Tessarin::LevelFromText(settings.LevelText));
+    AlgRadioGroup->SetItemIndex(ItemOfFigure(settings.SelectedFigure));
+    const std::array<QRadioButton *, 3> colorButtons{OneColorRadioButton, LevelColorRadioButton,
+                                                     MoreColorRadioButton};
+    colorButtons[std::size_t(settings.Colors)]->setChecked(true);
+    LengthSpinEdit->SetValue(Tessarin::FieldValueFromText(settings.LengthText));
+    AngleSpinEdit->SetValue(Tessarin::FieldValueFromText(settings.AngleText));
+    TrackBar1->setValue(settings.ScalePosition);
+    RandomSkalingCheckBox->setChecked(settings.RandomScaling);
+    TreeColorCheckBox->setChecked(settings.TreeLook);
+    ColorDialog1->setCurrentColor(Tessarin::ToQColor(settings.LineColor));
+    ShowColor(OneColorPanel, settings.LineColor);
 }
 
 void TMainForm::SetTabOrder()
@@ -267,14 +312,6 @@ void TMainForm::ConnectHandlers()
     connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
     connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
     connect(PaintBox, &PaintBoxWidget::ViewRequested, this, &TMainForm::PaintBoxViewRequested);
-    using LiveSetting = RunRecord::LiveSetting;
-    for (const auto &[control, setting] : std::array<std::pair<QAbstractButton *, LiveSetting>, 4>{{
-             {LevelColorRadioButton, LiveSetting::ColorMode},
-             {MoreColorRadioButton, LiveSetting::ColorMode},
-             {TreeColorCheckBox, LiveSetting::TreeLook},
-             {RandomSkalingCheckBox, LiveSetting::RandomScaling}}})
-        connect(control, &QAbstractButton::toggled, this, [this, which = setting] { LiveSettingChanged(which); });
-
     for (TSpinEdit *field : {LevelSpinEdit, LengthSpinEdit, AngleSpinEdit})
         connect(field, &TSpinEdit::TextChanged, this, &TMainForm::TakeSettings);
     connect(TrackBar1, &QSlider::valueChanged, this, &TMainForm::TakeSettings);
@@ -290,6 +327,7 @@ void TMainForm::ConnectHandlers()
 
 void TMainForm::TakeSettings()
 {
+    Tessarin::Settings settings = session->Choice();
     settings.LevelText = LevelSpinEdit->Text().toStdString();
     settings.SelectedFigure = FigureOfItem(AlgRadioGroup->ItemIndex());
     settings.Colors = MoreColorRadioButton->isChecked()    ? Tessarin::ColorMode::More
@@ -300,13 +338,12 @@ void TMainForm::TakeSettings()
     settings.ScalePosition = TrackBar1->value();
     settings.RandomScaling = RandomSkalingCheckBox->isChecked();
     settings.TreeLook = TreeColorCheckBox->isChecked();
+    session->Choose(settings);
 }
 
 void TMainForm::FormCreate()
 {
     session->Randomize();
-    lineColor = Tessarin::clBlack;
-    settings.LineColor = lineColor;
     setWindowTitle(ProgramTitle + QStringLiteral(" - ") + ProgramVersion);
 }
 
@@ -317,23 +354,13 @@ void TMainForm::AlgRadioGroupClick()
 
 void TMainForm::ColorButtonClick()
 {
-    // Custom colours defined in the chooser are kept only when it is confirmed.
-    std::array<QColor, 16> customColors;
-    for (int i = 0; i < int(customColors.size()); ++i)
-        customColors[i] = QColorDialog::customColor(i);
-
-    ColorDialog1->setCurrentColor(Tessarin::ToQColor(lineColor));
-    if (ColorDialog1->exec() == QDialog::Accepted) {
-        const Tessarin::Color chosen = Tessarin::FromQColor(ColorDialog1->currentColor());
-        if (chosen != settings.LineColor)
-            LiveSettingChanged(RunRecord::LiveSetting::LineColor);
-        lineColor = chosen;
-        settings.LineColor = chosen;
-        ShowColor(OneColorPanel, lineColor);
-    } else {
-        for (int i = 0; i < int(customColors.size()); ++i)
-            QColorDialog::setCustomColor(i, customColors[i]);
-    }
+    Tessarin::Settings settings = session->Choice();
+    const std::optional<QColor> chosen = AskColor(*ColorDialog1, Tessarin::ToQColor(settings.LineColor));
+    if (!chosen)
+        return;
+    settings.LineColor = Tessarin::FromQColor(*chosen);
+    session->Choose(settings);
+    ShowColor(OneColorPanel, settings.LineColor);
 }
 
 void TMainForm::CloseButtonClick()
@@ -344,46 +371,15 @@ void TMainForm::CloseButtonClick()
 
 void TMainForm::StartButtonClick()
 {
-    // Inside a run drawn again from settings of its own, the new run reads the controls.
-    RestoreSettings();
-    if (session->Start() == RunSession::AfterRun::Close) {
+    if (session->Start() == RunSession::AfterRun::Close)
         close();
-        return;
-    }
-    if (viewRedrawPending && session->NestingDepth() == 0)
-        DrawViewAgain();
 }
 
 void TMainForm::PaintBoxViewRequested(const Tessarin::View &view)
 {
     PaintBox->ShowView(view);
-    session->SetView(view);
-    if (session->NestingDepth() > 0) {
-        viewRedrawPending = true;
-        session->Interrupt();
-        return;
-    }
-    DrawViewAgain();
-}
-
-void TMainForm::DrawViewAgain()
-{
-    RunSession::AfterRun after = RunSession::AfterRun::Stay;
-    do {
-        viewRedrawPending = false;
-        if (const std::optional<Tessarin::Settings> recorded = session->SettingsToDrawAgain())
-            settings = *recorded;
-        after = session->StartAgain();
-        RestoreSettings();
-    } while (viewRedrawPending && after == RunSession::AfterRun::Stay);
-    if (after == RunSession::AfterRun::Close)
+    if (session->Redraw(view) == RunSession::AfterRun::Close)
         close();
-}
-
-void TMainForm::RestoreSettings()
-{
-    TakeSettings();
-    settings.LineColor = lineColor;
 }
 
 void TMainForm::CancelButtonClick()
@@ -416,82 +412,6 @@ bool TMainForm::SavePicture(const QString &chosen, PictureFormat filter)
 void TMainForm::TempoMenuTriggered(QAction *action)
 {
     pump->SetTempo(Tempo(action->data().toInt()));
-}
-
-void TMainForm::LiveSettingChanged(RunRecord::LiveSetting which)
-{
-    session->SettingChanged(which);
-}
-
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // Only this window's own controls are watched, all of them widgets.
-    auto *target = static_cast<QWidget *>(watched);
-    // The keys that open a menu open the paint box's, the window's only one, wherever the
-    // focus is. On X11 the Menu key also asks the focused control for its own menu, just
-    // before the key itself arrives: both requests open the one menu.
-    const bool menuAsked =
-        (event->type() == QEvent::KeyPress && IsMenuKey(*static_cast<QKeyEvent *>(event)))
-        || (event->type() == QEvent::ContextMenu && target != PaintBox
-            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard);
-    if (menuAsked) {
-        if (!paintBoxMenuAsked) {
-            paintBoxMenuAsked = true;
-            QTimer::singleShot(0, this, &TMainForm::OpenPaintBoxMenu);
-        }
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress && HandleDialogKey(target, *static_cast<QKeyEvent *>(event)))
-        return true;
-    if (event->type() == QEvent::FocusIn)
-        UpdateDefaultButton(target);
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TMainForm::IsMenuKey(const QKeyEvent &event)
-{
-    const Qt::KeyboardModifiers modifiers =
-        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
-           || (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-}
-
-void TMainForm::OpenPaintBoxMenu()
-{
-    paintBoxMenuAsked = false;
-    // In the middle of the paint box, as if it had been right-clicked there.
-    const QPoint middle = PaintBox->rect().center();
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, PaintBox->mapToGlobal(middle));
-    QApplication::sendEvent(PaintBox, &request);
-}
-
-bool TMainForm::HandleDialogKey(QWidget *target, const QKeyEvent &event)
-{
-    if (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    // A spin edit refuses Enter with a beep and ignores Esc on its own.
-    if (InSpinEdit(target))
-        return false;
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        auto *button = qobject_cast<QPushButton *>(target);
-        (button ? button : StartButton)->click();
-        return true;
-    }
-    case Qt::Key_Escape:
-        CancelButton->click();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TMainForm::UpdateDefaultButton(QWidget *focus)
-{
-    // Enter goes to the focused button, so Start looks like the default only when the
-    // focus is on a control that passes Enter on to it.
-    StartButton->setDefault(!qobject_cast<QPushButton *>(focus) && !InSpinEdit(focus));
 }
 
 void TMainForm::showEvent(QShowEvent *event)

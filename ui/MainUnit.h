@@ -96,8 +96,6 @@ public:
 
     /// The runs of the figures, which draw straight into the paint box's image surface.
     RunSession &Session() { return *session; }
-    /// What a run reads: the controls' values as they stand, and the line colour.
-    const Tessarin::Settings &RunSettings() const { return settings; }
     /// Hands the thread to the window system while a figure is drawn.
     const EventPump &Pump() const { return *pump; }
 
@@ -122,47 +120,27 @@ public:
     bool SavePicture(const QString &chosen, PictureFormat filter);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void CreateControls();
+    void CreateActions();
     void SetTabOrder();
     void ConnectHandlers();
-    bool HandleDialogKey(QWidget *target, const QKeyEvent &event);
-    /// The Menu key, or Shift+F10.
-    static bool IsMenuKey(const QKeyEvent &event);
-    /// The paint box's menu, opened from the keyboard once the keys asking for it are in.
-    void OpenPaintBoxMenu();
-    void UpdateDefaultButton(QWidget *focus);
+    /// The controls show `settings`.
+    void ShowSettings(const Tessarin::Settings &settings);
+    /// The session gets the controls' values as the settings chosen.
     void TakeSettings();
     void PlaceFrame();
-    void LiveSettingChanged(RunRecord::LiveSetting which);
-    /// Draws the latest run again for the view shown, as often as new views come meanwhile.
-    void DrawViewAgain();
-    /// The controls' values and the chosen line colour as the settings, after a run drawn
-    /// again from settings of its own.
-    void RestoreSettings();
     static void ShowColor(QWidget *panel, Tessarin::Color color);
 
-    /// Kept current from the controls' change signals, so a change made while a figure
-    /// draws is seen at the figure's next read. A run drawn again for another view reads
-    /// the settings of the run it draws instead, until it returns.
-    Tessarin::Settings settings;
-    /// The line colour chosen with "Farbe ändern".
-    Tessarin::Color lineColor = Tessarin::clBlack;
-    /// A view was asked for during a run: the outermost run draws the picture again once it
-    /// has returned.
-    bool viewRedrawPending = false;
     std::unique_ptr<EventPump> pump;
     std::unique_ptr<RunSession> session;
     std::unique_ptr<PictureSaver> saver;
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
-    /// The paint box's menu is about to open for a key.
-    bool paintBoxMenuAsked = false;
 };
 
 } // namespace Tessarin

@@ -88,7 +88,7 @@ View PaintBoxWidget::ZoomedView(int steps, QPointF about) const
     int exponent = 0;
     while ((std::uint32_t{1} << exponent) < shown.Scale)
         ++exponent;
-    const int target = std::clamp(exponent + steps, 0, 20);
+    const int target = std::clamp(exponent + steps, 0, View::MaxScaleExponent);
     if (target == 0)
         return View{};
     // The picture pixel under `about`, at the new scale, stays under it.
@@ -106,8 +106,8 @@ View PaintBoxWidget::MovedView(QPoint by) const
     View view = ShownView();
     if (view.Scale == 1)
         return view;
-    view.Left = std::int32_t(Within(std::int64_t{view.Left} - by.x(), view.Width, std::int64_t{surface.Width()} * view.Scale));
-    view.Top = std::int32_t(Within(std::int64_t{view.Top} - by.y(), view.Height, std::int64_t{surface.Height()} * view.Scale));
+    view.Left = std::int32_t(Within(std::int64_t{view.Left} - by.x(), view.Width, view.Magnified(surface.Width())));
+    view.Top = std::int32_t(Within(std::int64_t{view.Top} - by.y(), view.Height, view.Magnified(surface.Height())));
     return view;
 }
 

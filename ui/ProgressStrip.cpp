@@ -4,23 +4,11 @@
 
 #include <QPainter>
 
-#include <algorithm>
-#include <cmath>
-
 namespace Tessarin {
 
 namespace {
 
 constexpr int StripHeight = 18;
-
-QString TimeLeft(double seconds)
-{
-    if (seconds < 100)
-        return QStringLiteral("noch etwa %1 s").arg(std::max(1, int(std::lround(seconds))));
-    if (seconds < 6000)
-        return QStringLiteral("noch etwa %1 min").arg(std::lround(seconds / 60));
-    return QStringLiteral("noch etwa %1 h").arg(std::lround(seconds / 3600));
-}
 
 } // namespace
 
@@ -51,11 +39,10 @@ void ProgressStrip::End()
 
 QString ProgressStrip::Describe(int level, const TimeLeftEstimate &estimate)
 {
-    // Nested runs add their own calls: the share stays below the whole until the run ends.
-    const double share = std::min(0.99, estimate.Share());
-    QString line = QStringLiteral("Level %1: %2 %").arg(level).arg(int(share * 100));
-    if (const std::optional<double> left = estimate.SecondsLeft())
-        line += QStringLiteral(", ") + TimeLeft(*left);
+    const ShownProgress shown = ShownProgressOf(estimate);
+    QString line = QStringLiteral("Level %1: %2 %").arg(level).arg(shown.percent);
+    if (shown.timeLeft)
+        line += QStringLiteral(", noch etwa ") + QString::fromStdString(*shown.timeLeft);
     return line;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 
 #include <QAbstractSpinBox>
 #include <QString>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Tessarin {
+namespace Tessarin::engine {
 
 /// A fixed-size cache: one slot per hash of the key, the newest value taking the slot. Its
 /// size never changes, so work of any length leaves memory where it was.
@@ -32,4 +32,4 @@ private:
     std::array<Slot, std::size_t(1) << Bits> slots{};
 };
 
-} // namespace Tessarin
+} // namespace Tessarin::engine

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "figures/Real.h"
-#include "figures/engine/HilbertSequences.h"
+#include "figures/run/HilbertSequences.h"
 
 #include <array>
 #include <cstddef>

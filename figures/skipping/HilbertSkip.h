@@ -1,8 +1,8 @@
 #pragma once
 
 #include "figures/CallCounts.h"
-#include "figures/engine/HilbertSequences.h"
-#include "figures/engine/Run.h"
+#include "figures/run/HilbertSequences.h"
+#include "figures/run/Run.h"
 #include "figures/skipping/HilbertAnalysis.h"
 #include "figures/skipping/Skipping.h"
 #include "figures/skipping/ViewCulling.h"

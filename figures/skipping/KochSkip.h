@@ -1,7 +1,7 @@
 #pragma once
 
 #include "figures/CallCounts.h"
-#include "figures/engine/Run.h"
+#include "figures/run/Run.h"
 #include "figures/skipping/Skipping.h"
 #include "figures/skipping/ViewCulling.h"
 

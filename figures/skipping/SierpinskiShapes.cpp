@@ -1,9 +1,10 @@
 #include "figures/skipping/SierpinskiShapes.h"
 
 #include "figures/CallCounts.h"
+#include "figures/FieldText.h"
 #include "figures/skipping/DirectCache.h"
 
-namespace Tessarin {
+namespace Tessarin::engine {
 
 namespace {
 
@@ -18,6 +19,10 @@ class SierpinskiCache {
 public:
     SierpinskiEffect Effect(TriangleShape shape, unsigned depth)
     {
+        // The shape's four coordinates, each within SmallTriangleSide of 0, and the depth in
+        // the low five bits: depths reach at most the level field's largest value, 20, so
+        // they never run into the shape.
+        static_assert(LevelBounds.Max < 32, "the depth fits the key's five bits");
         const auto key = std::uint64_t(
             (((((shape.x2 + Bias) * Span + shape.y2 + Bias) * Span + shape.x3 + Bias) * Span + shape.y3 + Bias) << 5) |
             depth);
@@ -88,4 +93,4 @@ SierpinskiEffect SmallTriangleEffect(TriangleShape shape, unsigned depth)
     return SmallTriangles().Effect(shape, depth);
 }
 
-} // namespace Tessarin
+} // namespace Tessarin::engine

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Tessarin {
+namespace Tessarin::engine {
 
 // A small triangle's whole subtree stays within its box: every sub-triangle has its corners
 // among the points of its parent's box. Such subtrees repeat in a few shapes all over a deep
@@ -64,4 +64,4 @@ struct SierpinskiEffect {
 /// SmallTriangleSide of its apex; `fits` is false if the subtree draws too many distinct lines.
 SierpinskiEffect SmallTriangleEffect(TriangleShape shape, unsigned depth);
 
-} // namespace Tessarin
+} // namespace Tessarin::engine

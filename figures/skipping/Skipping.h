@@ -1,7 +1,7 @@
 #pragma once
 
 #include "figures/RandomGenerator.h"
-#include "figures/engine/Run.h"
+#include "figures/run/Run.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figures/engine/Run.h"
+#include "figures/run/Run.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,5 @@
 #include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "bench/Baseline.h"
-#include "bench/NullPlatform.h"
+#include "baseline/Baseline.h"
+#include "baseline/NullPlatform.h"
 #include "figures/Drawing.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +59,8 @@ TEST(BaselineTest, DrawsWhatTheEngineDraws)
         constexpr std::uint32_t seed = 20240501;
 
         Baseline::ChecksumSurface surface(c.width, c.height);
-        Bench::IdlePump pump;
-        BasicDrawing<Baseline::ChecksumSurface, Bench::IdlePump> drawing(settings, surface, pump);
+        Baseline::IdlePump pump;
+        BasicDrawing<Baseline::ChecksumSurface, Baseline::IdlePump> drawing(settings, surface, pump);
         drawing.SetRandomState(seed);
         drawing.Start();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/NullPlatform.h"
+#include "baseline/NullPlatform.h"
 #include "figures/Color.h"
 #include "figures/Drawing.h"
 #include "figures/MessagePump.h"
@@ -177,7 +177,7 @@ struct Rig {
     Settings settings;
     RecordingSurface surface;
     ScriptedPump pump;
-    Drawing drawing{settings, surface, pump};
+    BasicDrawing<Surface, MessagePump> drawing{settings, surface, pump};
 };
 
 /// A block of calls that a run accounts for in one step: the calls made before it and
@@ -203,9 +203,9 @@ inline std::vector<SkippedBlock> SkippedBlocks(const Settings &settings, std::ui
         std::uint64_t made = 0;
         std::vector<SkippedBlock> blocks;
     };
-    Bench::NullSurface blank;
+    Baseline::NullSurface blank;
     Probe probe;
-    Drawing drawing(settings, blank, probe);
+    BasicDrawing<Surface, MessagePump> drawing(settings, blank, probe);
     drawing.SetRandomState(seed);
     drawing.Start();
     return probe.blocks;
@@ -240,47 +240,6 @@ inline std::vector<int> Repeat(const std::vector<int> &values, std::size_t times
     for (const int value : values)
         repeated.insert(repeated.end(), times, value);
     return repeated;
-}
-
-/// A colour-mode case: which lines a run draws in which colour.
-struct ColorCase {
-    const char *name;
-    const char *level;
-    ColorMode colors;
-    /// Per line: 0 for the line colour, k for the k-th colour the run draws (level colours first).
-    std::vector<int> colorOfLine;
-    /// How many colours the whole run draws.
-    int colorsDrawn;
-};
-
-/// A change of colour mode made by the user during the given dispatch.
-struct ModeSwitch {
-    std::uint64_t dispatch;
-    ColorMode colors;
-};
-
-/// Runs `figure` in the case's colour mode from generator state `seed`, switching modes
-/// where asked, and checks the colour of every line and the number of colours drawn.
-inline void ExpectLineColors(Figure figure, const ColorCase &c, std::uint32_t seed,
-                             std::optional<ModeSwitch> modeSwitch = std::nullopt)
-{
-    SCOPED_TRACE(c.name);
-    Rig rig(figure, c.level);
-    rig.settings.Colors = c.colors;
-    if (modeSwitch) {
-        rig.pump.On(modeSwitch->dispatch,
-                    [&rig, modeSwitch] { rig.settings.Colors = modeSwitch->colors; });
-    }
-    rig.settings.LineColor = 0x00ABCDEF;
-    rig.drawing.SetRandomState(seed);
-    ReferenceRandom reference{seed};
-    const std::vector<Color> colors = reference.Colors(c.colorsDrawn, rig.settings.LineColor);
-    rig.drawing.Start();
-    const std::vector<Segment> &segments = rig.surface.Segments;
-    ASSERT_EQ(segments.size(), c.colorOfLine.size());
-    for (std::size_t i = 0; i < segments.size(); ++i)
-        EXPECT_EQ(HexText(segments[i].color), HexText(colors[c.colorOfLine[i]])) << "line " << i;
-    EXPECT_EQ(rig.drawing.RandomState(), reference.state) << "colours drawn";
 }
 
 /// The lines of a path through the given points.

@@ -97,20 +97,6 @@ TEST(HilbertTest, CancelledCurveStillDrawsItsConnectingLines)
     }
 }
 
-TEST(HilbertTest, ColourModes)
-{
-    const ColorCase cases[] = {
-        {"one colour", "2", ColorMode::One, std::vector<int>(18, 0), 2},
-        {"one random colour per order", "2", ColorMode::Level,
-         {3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 4},
-        // Order 2: colour 4 (its top call) is replaced by its first sub-curve's before any line.
-        {"a colour per routine call", "2", ColorMode::More,
-         {3, 3, 3, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8}, 8},
-    };
-    for (const ColorCase &c : cases)
-        ExpectLineColors(HilbertFigure, c, 99);
-}
-
 TEST(HilbertTest, CancelledCurveStillDrawsAColourForEveryOrder)
 {
     // The start routine goes through all its orders after a Cancel, and under "one colour

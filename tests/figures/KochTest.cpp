@@ -125,43 +125,6 @@ TEST(KochTest, LevelThreeIsOneClosedPathOfSegmentsAThirdAsLong)
     }
 }
 
-TEST(KochTest, ColourRules)
-{
-    // Per group of four segments from one subdivision (per side at level 1).
-    const ColorCase cases[] = {
-        {"level 1, one colour", "1", ColorMode::One, {0, 0, 0}, 1},
-        {"level 1, colour per level", "1", ColorMode::Level, {0, 0, 0}, 1},
-        {"level 1, fully colourful", "1", ColorMode::More, {0, 0, 0}, 1},
-        {"level 2, one colour", "2", ColorMode::One, Repeat({0, 0, 0}, 4), 2},
-        {"level 2, colour per level", "2", ColorMode::Level, Repeat({1, 1, 1}, 4), 2},
-        {"level 2, fully colourful", "2", ColorMode::More, Repeat({3, 4, 5}, 4), 5},
-        {"level 3, colour per level", "3", ColorMode::Level, std::vector<int>(48, 2), 3},
-        // Each side's own colour (4, 9, 14) is replaced before its first segment.
-        {"level 3, fully colourful", "3", ColorMode::More,
-         Repeat({5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17, 18}, 4), 18},
-    };
-    for (const ColorCase &c : cases)
-        ExpectLineColors(KochFigure, c, 2024);
-}
-
-TEST(KochTest, ColourModeIsReadAtEverySubdivision)
-{
-    // Level 2: dispatches 1, 6 and 11 are the three sides, each subdivided once.
-    const struct {
-        ColorCase c;
-        ModeSwitch modeSwitch;
-    } cases[] = {
-        {{"per level from the second side", "2", ColorMode::One, Repeat({0, 1, 1}, 4), 2},
-         {6, ColorMode::Level}},
-        {{"fully colourful for the third side", "2", ColorMode::Level, Repeat({1, 1, 3}, 4), 3},
-         {11, ColorMode::More}},
-        {{"one colour again keeps the last pen", "2", ColorMode::More, Repeat({3, 3, 3}, 4), 3},
-         {6, ColorMode::One}},
-    };
-    for (const auto &[c, modeSwitch] : cases)
-        ExpectLineColors(KochFigure, c, 2024, modeSwitch);
-}
-
 TEST(KochTest, CancelledSnowflakeStillCallsEachSide)
 {
     // The start routine makes its three side calls whatever happened in the one before;

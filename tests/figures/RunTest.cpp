@@ -150,7 +150,7 @@ TEST(RunTest, TraceSurfaceWritesTheSameLinesAsTheRecordingSurface)
 
         std::ostringstream text;
         TraceSurface traceSurface(text, 505, 505);
-        Drawing drawing(rig.settings, traceSurface, rig.pump);
+        BasicDrawing<Surface, MessagePump> drawing(rig.settings, traceSurface, rig.pump);
         drawing.Start();
 
         std::string expected;

@@ -69,36 +69,5 @@ TEST(SierpinskiTest, PaintBoxOfAnotherSize)
     EXPECT_EQ(rig.Run(), Triangles({first, top, left, right}));
 }
 
-TEST(SierpinskiTest, ColourModes)
-{
-    // Per triangle: 0 the line colour, k the k-th colour drawn; the level colours come first.
-    const ColorCase cases[] = {
-        {"one colour", "2", ColorMode::One, Repeat({0, 0, 0, 0}, 3), 2},
-        {"colour per level", "2", ColorMode::Level, Repeat({1, 2, 2, 2}, 3), 2},
-        {"fully colourful", "2", ColorMode::More, Repeat({3, 4, 5, 6}, 3), 6},
-    };
-    for (const ColorCase &c : cases)
-        ExpectLineColors(SierpinskiFigure, c, 1234);
-}
-
-TEST(SierpinskiTest, ColourModeIsReadAtEveryTriangle)
-{
-    // Dispatch n starts triangle n: the first, then the top, left and right one of level 2.
-    const struct {
-        ColorCase c;
-        ModeSwitch modeSwitch;
-    } cases[] = {
-        {{"per level from the second triangle", "2", ColorMode::One, Repeat({0, 2, 2, 2}, 3), 2},
-         {2, ColorMode::Level}},
-        {{"fully colourful from the third", "2", ColorMode::Level, Repeat({1, 2, 3, 4}, 3), 4},
-         {3, ColorMode::More}},
-        // Without a colour mode the pen is left as it was.
-        {{"back to one colour from the third", "2", ColorMode::Level, Repeat({1, 2, 2, 2}, 3), 2},
-         {3, ColorMode::One}},
-    };
-    for (const auto &[c, modeSwitch] : cases)
-        ExpectLineColors(SierpinskiFigure, c, 1234, modeSwitch);
-}
-
 } // namespace
 } // namespace Tessarin

@@ -39,7 +39,7 @@ Outcome RunCase(const Case &c, ColorMode colors, bool full)
     settings.LineColor = 0x123456;
     PixelSurface surface(c.width, c.height);
     ScriptedPump pump;
-    Drawing drawing(settings, surface, pump);
+    BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
     drawing.SetFullRecursion(full);
     drawing.SetRandomState(0xC0FFEEu + static_cast<std::uint32_t>(colors));
     Arrange(c.script, c.at, settings, drawing, pump);

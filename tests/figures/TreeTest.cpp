@@ -1,4 +1,5 @@
 #include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 #include "tests/figures/Fakes.h"
 
 #include <gtest/gtest.h>

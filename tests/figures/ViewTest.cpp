@@ -22,6 +22,27 @@ using namespace Testing;
 
 constexpr Figure Tree = Figure::Tree, Sierpinski = Figure::Sierpinski, Hilbert = Figure::Hilbert, Koch = Figure::Koch;
 
+TEST(ViewTest, ResolvesItsSizeAgainstThePicture)
+{
+    struct Case {
+        const char *name;
+        View view;
+        std::int64_t width, height;
+    };
+    // A 505 x 400 surface; the whole picture at scale 4 is 2020 x 1600.
+    const Case cases[] = {
+        {"its own size", View{4, 100, 200, 300, 50}, 300, 50},
+        {"to the end of the picture", View{4, 20, 600, 0, 0}, 2000, 1000},
+        {"the whole picture", View{View::MaxScale, 0, 0, 0, 0}, 505ll << 20, 400ll << 20},
+        {"a corner at or past the end keeps one pixel", View{4, 2020, 1700, 0, 0}, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.view.WidthIn(505), c.width);
+        EXPECT_EQ(c.view.HeightIn(400), c.height);
+    }
+}
+
 /// The lines of a one-level run at scale S, as the surface receives them.
 std::vector<Line> FirstLevel(Figure figure, std::uint32_t scale)
 {
@@ -30,7 +51,7 @@ std::vector<Line> FirstLevel(Figure figure, std::uint32_t scale)
     settings.LevelText = "1";
     RecordingSurface surface;
     ScriptedPump pump;
-    Drawing drawing(settings, surface, pump);
+    BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
     drawing.SetView({scale});
     drawing.Start();
     return surface.Lines();
@@ -77,7 +98,7 @@ Outcome RunCase(const Case &c, ColorMode colors, bool full)
     settings.LineColor = 0x123456;
     PixelSurface surface(c.width, c.height, c.left, c.top, 505, 505);
     ScriptedPump pump;
-    Drawing drawing(settings, surface, pump);
+    BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
     drawing.SetFullRecursion(full);
     drawing.SetRandomState(0xBADCAFEu + static_cast<std::uint32_t>(colors));
     drawing.SetView({c.scale, c.left, c.top, c.width, c.height});
@@ -149,7 +170,7 @@ TEST(ViewTest, TheWholePictureAtScaleOneMakesEveryCall)
     settings.LevelText = "4";
     RecordingSurface surface(false);
     ScriptedPump pump;
-    Drawing drawing(settings, surface, pump);
+    BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
     drawing.Start();
     EXPECT_EQ(surface.Segments.size(), 15u);
 }

@@ -139,7 +139,7 @@ public:
     std::vector<Step> script;
     int width;
     int height;
-    Drawing drawing;
+    BasicDrawing<Surface, MessagePump> drawing;
 
     // What happened.
     std::uint64_t dispatches = 0;
@@ -421,7 +421,7 @@ private:
 
     Settings settings;
     Testing::PixelSurface surface;
-    Drawing drawing;
+    BasicDrawing<Surface, MessagePump> drawing;
     DispatchCounter dispatches;
     std::vector<int> figures;
 };

@@ -1,7 +1,6 @@
 #include "session/RunSession.h"
 
 #include "figures/CallCounts.h"
-#include "session/DrawingEngine.h"
 #include "tests/figures/Fakes.h"
 #include "tests/figures/PixelSurface.h"
 
@@ -19,7 +18,14 @@ using Obstacle = RunRecord::Obstacle;
 using LiveSetting = RunRecord::LiveSetting;
 using AfterRun = RunSession::AfterRun;
 
-/// A session whose figures draw onto a recording surface through a scripted pump.
+/// A pump that only counts, on the session's counter.
+class CountedPump final : public CountingPump {
+public:
+    void ProcessMessages() override { Count(); }
+};
+
+/// A session whose figures draw onto a recording surface; what is scheduled on its counter
+/// runs in the dispatch it names (counted over the whole test, nested runs included).
 struct SessionRig {
     SessionRig(Figure figure, std::string level)
     {
@@ -27,18 +33,44 @@ struct SessionRig {
         settings.LevelText = std::move(level);
     }
 
+    /// Chooses the rig's settings, as a window does at every change, and starts a run.
+    AfterRun Start()
+    {
+        session.Choose(settings);
+        return session.Start();
+    }
+
     /// A first run, so that the one under test does not begin at dispatch 0.
     void RunBefore()
     {
-        session.Start();
+        Start();
         surface.Trace.clear();
     }
 
+    void On(std::uint64_t dispatch, std::function<void()> action) { session.Counter().At(dispatch, std::move(action)); }
+    std::uint64_t Dispatches() const { return session.Dispatches(); }
+
     Settings settings;
     RecordingSurface surface;
-    ScriptedPump pump;
-    RunSession session{settings, MakeEngine(settings, surface, pump), pump.Counter()};
+    CountedPump pump;
+    RunSession session{surface, pump};
 };
+
+/// Changes a setting the figures read while they draw, as a window's control does.
+void Change(SessionRig &rig, LiveSetting which)
+{
+    switch (which) {
+    case LiveSetting::ColorMode:
+        rig.settings.Colors = rig.settings.Colors == ColorMode::More ? ColorMode::One : ColorMode::More;
+        break;
+    case LiveSetting::TreeLook: rig.settings.TreeLook = !rig.settings.TreeLook; break;
+    case LiveSetting::RandomScaling: rig.settings.RandomScaling = !rig.settings.RandomScaling; break;
+    case LiveSetting::LineColor:
+        rig.settings.LineColor = rig.settings.LineColor == clGreen ? clMaroon : clGreen;
+        break;
+    }
+    rig.session.Choose(rig.settings);
+}
 
 /// What the session draws of its latest run when asked to draw it again.
 std::vector<std::string> DrawnAgain(const RunSession &session)
@@ -78,8 +110,8 @@ void RunCase(SessionRig &rig, const RecordedCase &c)
     rig.settings.Colors = c.colors;
     rig.settings.AngleText = c.angle;
     if (c.cancelAt)
-        rig.pump.On(rig.pump.Dispatches() + c.cancelAt, [&rig] { rig.session.Cancel(); });
-    rig.session.Start();
+        rig.On(rig.Dispatches() + c.cancelAt, [&rig] { rig.session.Cancel(); });
+    rig.Start();
 }
 
 TEST(RunSessionTest, DrawsTheLatestRunAgain)
@@ -124,14 +156,14 @@ TEST(RunSessionTest, DrawsARunCancelledAtTheEdgeOfSkippedWorkAgain)
                 SessionRig rig(c.figure, c.level);
                 rig.settings = settings;
                 rig.session.SetRandomState(77);
-                rig.pump.On(cancelAt, [&rig] { rig.session.Cancel(); });
-                rig.session.Start();
+                rig.On(cancelAt, [&rig] { rig.session.Cancel(); });
+                rig.Start();
                 PixelSurface again(505, 505);
                 rig.session.DrawAgain(again);
 
                 PixelSurface full(505, 505);
                 ScriptedPump pump;
-                Drawing drawing(settings, full, pump);
+                BasicDrawing<Surface, MessagePump> drawing(settings, full, pump);
                 drawing.SetFullRecursion(true);
                 drawing.SetRandomState(77);
                 pump.On(cancelAt, [&drawing] { drawing.Cancel(); });
@@ -164,31 +196,27 @@ TEST(RunSessionTest, DrawsARunUnderWayAsFarAsItHasCome)
         SessionRig rig(c.figure, "5");
         rig.settings.Colors = ColorMode::More;
         rig.RunBefore();
-        const std::uint64_t start = rig.pump.Dispatches();
+        const std::uint64_t start = rig.Dispatches();
         if (c.cancelAt)
-            rig.pump.On(start + c.cancelAt, [&rig] { rig.session.Cancel(); });
+            rig.On(start + c.cancelAt, [&rig] { rig.session.Cancel(); });
         bool taken = false;
         std::vector<std::string> soFar, drawnAgain;
-        rig.pump.On(start + c.takenAt, [&] {
+        rig.On(start + c.takenAt, [&] {
             taken = true;
             soFar = rig.surface.Trace;
             drawnAgain = DrawnAgain(rig.session);
         });
-        rig.session.Start();
+        rig.Start();
         ASSERT_TRUE(taken);
         EXPECT_EQ(drawnAgain, soFar);
     }
 }
 
-/// Draws the rig's latest run again as the window does for another view: with the run's own
-/// settings in place of the live ones while it draws.
+/// Chooses the rig's settings and draws its latest run again in the view it has.
 void StartAgain(SessionRig &rig)
 {
-    const Settings live = rig.settings;
-    if (const std::optional<Settings> recorded = rig.session.SettingsToDrawAgain())
-        rig.settings = *recorded;
-    rig.session.StartAgain();
-    rig.settings = live;
+    rig.session.Choose(rig.settings);
+    rig.session.Redraw(rig.session.CurrentView());
 }
 
 TEST(RunSessionTest, StartAgainDrawsTheLatestRunOnceMore)
@@ -215,20 +243,54 @@ TEST(RunSessionTest, StartAgainDrawsTheLatestRunOnceMore)
     }
 }
 
+TEST(RunSessionTest, AChangeWhileARunIsDrawnAgainReachesItAlone)
+{
+    SessionRig rig(Figure::Tree, "5");
+    rig.settings.Colors = ColorMode::Level;
+    rig.session.SetRandomState(31);
+    rig.Start();
+    const std::vector<std::string> first = rig.surface.Trace;
+
+    // Chosen since: other settings throughout. While the run is drawn again, a setting read
+    // only at its start changes, then one it reads while it draws.
+    rig.settings.LevelText = "3";
+    rig.settings.Colors = ColorMode::One;
+    rig.session.Choose(rig.settings);
+    const std::uint64_t start = rig.Dispatches();
+    rig.On(start + 10, [&rig] {
+        rig.settings.AngleText = "30";
+        rig.session.Choose(rig.settings);
+    });
+    rig.surface.Trace.clear();
+    rig.session.Redraw(View{});
+    EXPECT_EQ(rig.surface.Trace, first);
+    EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::None);
+
+    rig.On(rig.Dispatches() + 10, [&rig] { Change(rig, LiveSetting::TreeLook); });
+    rig.session.Redraw(View{});
+    EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::SettingChanged);
+    EXPECT_EQ(rig.session.LastRun().ChangedSetting(), LiveSetting::TreeLook);
+    // The next run reads what was chosen.
+    EXPECT_EQ(rig.session.LastRun().RunSettings().LevelText, "5");
+    rig.Start();
+    EXPECT_EQ(rig.session.LastRun().RunSettings().LevelText, "3");
+    EXPECT_TRUE(rig.session.LastRun().RunSettings().TreeLook);
+}
+
 TEST(RunSessionTest, AnInterruptedRunIsDrawnAgainToItsEndOrItsCancel)
 {
     // Level 6 of the tree: 127 calls.
     SessionRig reference(Figure::Tree, "6");
     reference.settings.AngleText = "0";
     reference.session.SetRandomState(99);
-    reference.session.Start();
+    reference.Start();
     const std::vector<std::string> whole = reference.surface.Trace;
 
     SessionRig rig(Figure::Tree, "6");
     rig.settings.AngleText = "0";
     rig.session.SetRandomState(99);
-    rig.pump.On(10, [&rig] { rig.session.Interrupt(); });
-    rig.session.Start();
+    rig.On(10, [&rig] { rig.session.Interrupt(); });
+    rig.Start();
     EXPECT_FALSE(rig.session.LastRun().CancelPoint());
     rig.surface.Trace.clear();
     StartAgain(rig);
@@ -236,24 +298,24 @@ TEST(RunSessionTest, AnInterruptedRunIsDrawnAgainToItsEndOrItsCancel)
 
     // Cancelled at its 60th call, then drawn again but interrupted at the 10th: the next
     // drawing still stops at the 60th.
-    rig.pump.On(rig.pump.Dispatches() + 60, [&rig] { rig.session.Cancel(); });
+    rig.On(rig.Dispatches() + 60, [&rig] { rig.session.Cancel(); });
     rig.session.SetRandomState(99);
     rig.surface.Trace.clear();
-    rig.session.Start();
+    rig.Start();
     const std::vector<std::string> cancelled = rig.surface.Trace;
     ASSERT_LT(cancelled.size(), whole.size());
-    rig.pump.On(rig.pump.Dispatches() + 10, [&rig] { rig.session.Interrupt(); });
+    rig.On(rig.Dispatches() + 10, [&rig] { rig.session.Interrupt(); });
     StartAgain(rig);
     rig.surface.Trace.clear();
     StartAgain(rig);
     EXPECT_EQ(rig.surface.Trace, cancelled);
 
     // The cancel planned for the interrupted drawing never reaches a later run.
-    rig.pump.On(rig.pump.Dispatches() + 10, [&rig] { rig.session.Interrupt(); });
+    rig.On(rig.Dispatches() + 10, [&rig] { rig.session.Interrupt(); });
     StartAgain(rig);
     rig.session.SetRandomState(99);
     rig.surface.Trace.clear();
-    rig.session.Start();
+    rig.Start();
     EXPECT_EQ(rig.surface.Trace, whole);
     EXPECT_FALSE(rig.session.LastRun().CancelPoint());
 }
@@ -264,15 +326,14 @@ TEST(RunSessionTest, ARunThatCannotBeDrawnAgainIsDrawnWholeFromItsRandomStart)
     rig.settings.AngleText = "0";
     rig.session.SetRandomState(4242);
     // Nothing before the first run.
-    rig.session.StartAgain();
+    StartAgain(rig);
     EXPECT_TRUE(rig.surface.Trace.empty());
     EXPECT_EQ(rig.session.RandomState(), 4242u);
 
-    rig.pump.On(5, [&rig] { rig.session.Start(); });
-    rig.pump.On(20, [&rig] { rig.session.Cancel(); });
-    rig.session.Start();
+    rig.On(5, [&rig] { rig.Start(); });
+    rig.On(20, [&rig] { rig.session.Cancel(); });
+    rig.Start();
     ASSERT_EQ(rig.session.LastRun().Reproducible(), Obstacle::NestedRun);
-    EXPECT_FALSE(rig.session.SettingsToDrawAgain());
 
     // The settings as they are now, from the random state the spoilt run started with.
     rig.settings.LevelText = "4";
@@ -281,7 +342,7 @@ TEST(RunSessionTest, ARunThatCannotBeDrawnAgainIsDrawnWholeFromItsRandomStart)
     expected.settings.AngleText = "0";
     expected.settings.Colors = ColorMode::More;
     expected.session.SetRandomState(4242);
-    expected.session.Start();
+    expected.Start();
     rig.surface.Trace.clear();
     StartAgain(rig);
     EXPECT_EQ(rig.surface.Trace, expected.surface.Trace);
@@ -295,54 +356,65 @@ TEST(RunSessionTest, RunsStartedInsideOrSettingsChangedSpoilTheRecord)
         Obstacle expected;
     };
     const auto at = [](SessionRig &rig, std::uint64_t dispatch, std::function<void()> action) {
-        rig.pump.On(dispatch, std::move(action));
+        rig.On(dispatch, std::move(action));
     };
     const Case cases[] = {
         {"no run yet", [](SessionRig &) {}, Obstacle::NoRun},
-        {"a plain run", [](SessionRig &rig) { rig.session.Start(); }, Obstacle::None},
+        {"a plain run", [](SessionRig &rig) { rig.Start(); }, Obstacle::None},
         {"a cancelled run",
          [&](SessionRig &rig) {
              at(rig, 5, [&rig] { rig.session.Cancel(); });
-             rig.session.Start();
+             rig.Start();
          },
          Obstacle::None},
         {"a setting changed while it draws",
          [&](SessionRig &rig) {
-             at(rig, 5, [&rig] { rig.session.SettingChanged(LiveSetting::TreeLook); });
-             rig.session.Start();
+             at(rig, 5, [&rig] { Change(rig, LiveSetting::TreeLook); });
+             rig.Start();
          },
          Obstacle::SettingChanged},
+        {"a setting chosen again as it was, or one read only at the start, while it draws",
+         [&](SessionRig &rig) {
+             at(rig, 5, [&rig] { rig.session.Choose(rig.settings); });
+             at(rig, 6, [&rig] {
+                 rig.settings.LevelText = "3";
+                 rig.settings.AngleText = "10";
+                 rig.session.Choose(rig.settings);
+             });
+             rig.Start();
+         },
+         Obstacle::None},
         {"a setting changed after it",
          [](SessionRig &rig) {
-             rig.session.Start();
-             rig.session.SettingChanged(LiveSetting::TreeLook);
+             rig.Start();
+             Change(rig, LiveSetting::TreeLook);
          },
          Obstacle::None},
         {"a run started inside it",
          [&](SessionRig &rig) {
-             at(rig, 5, [&rig] { rig.session.Start(); });
-             rig.session.Start();
+             at(rig, 5, [&rig] { rig.Start(); });
+             rig.Start();
          },
          Obstacle::NestedRun},
         {"a run started inside it after a cancel",
          [&](SessionRig &rig) {
              at(rig, 5, [&rig] { rig.session.Cancel(); });
-             at(rig, 6, [&rig] { rig.session.Start(); });
-             rig.session.Start();
+             at(rig, 6, [&rig] { rig.Start(); });
+             rig.Start();
          },
          Obstacle::NestedRun},
         {"the first of two reasons",
          [&](SessionRig &rig) {
-             at(rig, 5, [&rig] { rig.session.SettingChanged(LiveSetting::TreeLook); });
-             at(rig, 6, [&rig] { rig.session.Start(); });
-             rig.session.Start();
+             at(rig, 5, [&rig] { Change(rig, LiveSetting::TreeLook); });
+             at(rig, 6, [&rig] { rig.Start(); });
+             rig.Start();
          },
          Obstacle::SettingChanged},
         {"a new run after a spoilt one",
          [&](SessionRig &rig) {
-             at(rig, 5, [&rig] { rig.session.Start(); });
-             rig.session.Start();
-             rig.session.Start();
+             at(rig, 5, [&rig] { rig.Start(); });
+             rig.Start();
+             rig.Start();
          },
          Obstacle::None},
     };
@@ -359,10 +431,10 @@ TEST(RunSessionTest, RecordNamesTheFirstSettingChangedWhileItDraws)
     for (const LiveSetting first : {LiveSetting::ColorMode, LiveSetting::TreeLook, LiveSetting::RandomScaling,
                                     LiveSetting::LineColor}) {
         SessionRig rig(Figure::Tree, "5");
-        rig.pump.On(4, [&rig, first] { rig.session.SettingChanged(first); });
-        rig.pump.On(5, [&rig] { rig.session.SettingChanged(LiveSetting::ColorMode); });
-        rig.pump.On(6, [&rig] { rig.session.SettingChanged(LiveSetting::LineColor); });
-        rig.session.Start();
+        rig.On(4, [&rig, first] { Change(rig, first); });
+        rig.On(5, [&rig] { Change(rig, LiveSetting::ColorMode); });
+        rig.On(6, [&rig] { Change(rig, LiveSetting::LineColor); });
+        rig.Start();
         EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::SettingChanged);
         EXPECT_EQ(rig.session.LastRun().ChangedSetting(), first);
     }
@@ -386,9 +458,9 @@ TEST(RunSessionTest, CloseAskedForDuringARunWaitsForTheOutermostRun)
         {"closed from outside a nested run",
          [](SessionRig &rig) {
              bool mayClose = true;
-             rig.pump.On(rig.pump.Dispatches() + 5, [&] { mayClose = rig.session.MayClose(); });
+             rig.On(rig.Dispatches() + 5, [&] { mayClose = rig.session.MayClose(); });
              // The nested run ends first; the close waits for the one it is nested in.
-             EXPECT_EQ(rig.session.Start(), AfterRun::Stay);
+             EXPECT_EQ(rig.Start(), AfterRun::Stay);
              return mayClose;
          },
          false, AfterRun::Close, 2 * calls},
@@ -403,16 +475,16 @@ TEST(RunSessionTest, CloseAskedForDuringARunWaitsForTheOutermostRun)
         SCOPED_TRACE(c.name);
         SessionRig rig(Figure::Tree, "6");
         bool mayClose = !c.mayClose;
-        rig.pump.On(10, [&] { mayClose = c.inside(rig); });
-        EXPECT_EQ(rig.session.Start(), c.afterRun);
+        rig.On(10, [&] { mayClose = c.inside(rig); });
+        EXPECT_EQ(rig.Start(), c.afterRun);
         EXPECT_EQ(mayClose, c.mayClose);
         // A close that waits leaves the run alone: every call is made.
         if (c.dispatches) {
-            EXPECT_EQ(rig.pump.Dispatches(), c.dispatches);
+            EXPECT_EQ(rig.Dispatches(), c.dispatches);
         }
         // Closing between runs goes at once, and nothing waits for the next run.
         EXPECT_TRUE(rig.session.MayClose());
-        EXPECT_EQ(rig.session.Start(), AfterRun::Stay);
+        EXPECT_EQ(rig.Start(), AfterRun::Stay);
     }
 }
 
@@ -428,15 +500,15 @@ TEST(RunSessionTest, FollowsTheProgressOfTheOutermostRun)
         },
         [&] { ++ended; });
     // Orders 1 and 2 of the curves make 5 and 21 calls, the whole run 452.
-    const std::uint64_t start = rig.pump.Dispatches();
+    const std::uint64_t start = rig.Dispatches();
     double shareAfterTwoOrders = 0;
-    rig.pump.On(start + 26, [&] {
+    rig.On(start + 26, [&] {
         rig.session.NoteTime(1.0);
         shareAfterTwoOrders = rig.session.Estimate().Share();
     });
     // A nested run counts towards the outer one and neither begins nor ends anything.
-    rig.pump.On(start + 100, [&] { rig.session.Start(); });
-    rig.session.Start();
+    rig.On(start + 100, [&] { rig.Start(); });
+    rig.Start();
 
     EXPECT_EQ(begun, 1);
     EXPECT_EQ(ended, 1);
@@ -452,7 +524,7 @@ TEST(RunSessionTest, FollowsTheProgressOfTheOutermostRun)
     // With no figure chosen nothing is drawn, so there is no progress to show; the run
     // still ends.
     rig.settings.SelectedFigure.reset();
-    rig.session.Start();
+    rig.Start();
     EXPECT_EQ(begun, 1);
     EXPECT_EQ(ended, 2);
 }

@@ -250,7 +250,7 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(QApplication::focusWidget(), form->StartButton);
 
     auto &drawing = form->Session();
-    QCOMPARE(form->RunSettings().LineColor, Tessarin::clBlack);
+    QCOMPARE(form->Session().Choice().LineColor, Tessarin::clBlack);
     QCOMPARE(drawing.IsRunning(), false);
     QCOMPARE(drawing.NestingDepth(), 0);
     // Seeded with the milliseconds of the UTC day, so it lies close to the clock's reading now.
@@ -283,7 +283,7 @@ void TestMainUnit::runSettingsFollowTheControls()
 {
     using Tessarin::ColorMode;
     using Tessarin::Figure;
-    const Tessarin::Settings &settings = form->RunSettings();
+    const Tessarin::Settings &settings = form->Session().Choice();
     // What a freshly opened window shows.
     QVERIFY(settings.LevelText == "7");
     QVERIFY(settings.SelectedFigure == Figure::Tree);
@@ -724,12 +724,12 @@ void TestMainUnit::colorDialog()
     };
     pick(green, true, std::nullopt);
     const Tessarin::Color before = Tessarin::clGreen;
-    QCOMPARE(form->RunSettings().LineColor, before);
+    QCOMPARE(form->Session().Choice().LineColor, before);
     const QColor customBefore = QColorDialog::customColor(0);
 
     QCOMPARE(pick(red, confirm, blue), green);
     const Tessarin::Color after = confirm ? Tessarin::RGBColor(255, 0, 0) : before;
-    QCOMPARE(form->RunSettings().LineColor, after);
+    QCOMPARE(form->Session().Choice().LineColor, after);
     QCOMPARE(QColorDialog::customColor(0), confirm ? blue : customBefore);
     const QColor swatch = confirm ? red : green;
     QCOMPARE(form->OneColorPanel->palette().color(QPalette::Window), swatch);

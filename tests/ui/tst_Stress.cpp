@@ -1,6 +1,6 @@
 // The main window under sustained or hostile input while figures are being drawn.
 
-#include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 #include "figures/CallCounts.h"
 #include "figures/Drawing.h"
 #include "tests/ui/MainFormFixture.h"
@@ -407,7 +407,7 @@ void TestStress::randomInputIntoTheFields()
             form->StartButton->click();
             // A run too short to dispatch leaves its Esc behind.
             QCoreApplication::processEvents();
-            QCOMPARE(form->RunSettings().LevelText, levelText.toStdString());
+            QCOMPARE(form->Session().Choice().LevelText, levelText.toStdString());
             QCOMPARE(form->Session().NestingDepth(), 0);
             break;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "figures/Arithmetic.h"
-#include "figures/engine/HilbertSequences.h"
-#include "figures/engine/Run.h"
+#include "figures/run/HilbertSequences.h"
+#include "figures/run/Run.h"
 #include "figures/skipping/HilbertSkip.h"
 
 #include <cstdint>

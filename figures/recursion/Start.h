@@ -1,10 +1,11 @@
 #pragma once
 
-#include "figures/engine/Hilbert.h"
-#include "figures/engine/Koch.h"
-#include "figures/engine/Run.h"
-#include "figures/engine/Sierpinski.h"
-#include "figures/engine/Tree.h"
+#include "figures/FieldText.h"
+#include "figures/recursion/Hilbert.h"
+#include "figures/recursion/Koch.h"
+#include "figures/recursion/Sierpinski.h"
+#include "figures/recursion/Tree.h"
+#include "figures/run/Run.h"
 
 #include <cstddef>
 

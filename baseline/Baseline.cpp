@@ -1,6 +1,7 @@
-#include "bench/Baseline.h"
+#include "baseline/Baseline.h"
 
 #include "figures/Arithmetic.h"
+#include "figures/FieldText.h"
 
 #include <array>
 #include <cmath>

@@ -101,8 +101,8 @@ struct Frame {
         frame.cropped = !(view == View{});
         frame.left = view.Left;
         frame.top = view.Top;
-        frame.right = view.Width > 0 ? frame.left + view.Width : std::int64_t{view.Scale} * width;
-        frame.bottom = view.Height > 0 ? frame.top + view.Height : std::int64_t{view.Scale} * height;
+        frame.right = frame.left + view.WidthIn(width);
+        frame.bottom = frame.top + view.HeightIn(height);
         return frame;
     }
 

@@ -4,7 +4,7 @@
 #include "figures/Surface.h"
 
 // Stand-ins that cost nothing, so that a benchmark measures only what the figures compute.
-namespace Tessarin::Bench {
+namespace Tessarin::Baseline {
 
 /// A paint box of the window's size that draws nothing.
 class NullSurface final : public Surface {
@@ -24,4 +24,4 @@ public:
     void ProcessMessages() override {}
 };
 
-} // namespace Tessarin::Bench
+} // namespace Tessarin::Baseline

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "figures/Arithmetic.h"
-#include "figures/engine/Run.h"
+#include "figures/run/Run.h"
 #include "figures/skipping/SierpinskiSkip.h"
 
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "figures/Arithmetic.h"
-#include "figures/engine/Run.h"
+#include "figures/FieldText.h"
+#include "figures/run/Run.h"
 
 namespace Tessarin::engine {
 
@@ -30,6 +31,9 @@ void DrawTree(Run<SurfaceType, PumpType> &run, std::uint32_t x, std::uint32_t y,
 
     const Settings &settings = run.settings;
     Canvas<SurfaceType> &canvas = run.canvas;
+    // "Eine Farbe pro Level" gives the tree, unlike the other figures, a new random colour
+    // for every branch rather than its level's colour from the run state, and keeps the pen
+    // width; "Komplett bunt" draws the tree as a single colour does.
     if (settings.Colors == ColorMode::Level) {
         canvas.SetPenColor(run.RandomColor());
     } else if (settings.TreeLook) {
