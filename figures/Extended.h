@@ -242,6 +242,39 @@ constexpr Extended Extended::Add(Extended a, Extended b, bool subtract)
 {
     if (subtract)
         b = -b;
+    using U128 = UInt128;
+    // The common case first: two normal numbers near enough in size that the sum is exact in
+    // 128 bits, and moves the leading bit by at most one place either way.
+    if (unsigned(a.ExponentField() - 1) < unsigned(MaxField - 1) && unsigned(b.ExponentField() - 1) < unsigned(MaxField - 1)) {
+        const bool aLarger = a.ExponentField() > b.ExponentField() ||
+                             (a.ExponentField() == b.ExponentField() && a.mantissa >= b.mantissa);
+        const Extended &x = aLarger ? a : b, &y = aLarger ? b : a;
+        const int distance = x.ExponentField() - y.ExponentField();
+        const bool same = x.Negative() == y.Negative();
+        if (distance <= 63 && (same || distance >= 2)) {
+            const U128 large = U128(x.mantissa) << 63, small = (U128(y.mantissa) << 63) >> distance;
+            U128 sum = same ? large + small : large - small;
+            int field = x.ExponentField();
+            if (sum >> 127 != 0)
+                ++field;
+            else if (sum >> 126 != 0)
+                sum <<= 1;
+            else {
+                sum <<= 2;
+                --field;
+            }
+            std::uint64_t kept = static_cast<std::uint64_t>(sum >> 64);
+            const auto rest = static_cast<std::uint64_t>(sum);
+            if ((rest > Integer || (rest == Integer && (kept & 1) != 0)) && ++kept == 0) {
+                kept = Integer;
+                ++field;
+            }
+            if (field >= MaxField)
+                return Infinity(x.Negative());
+            if (field >= 1)
+                return FromFields(x.Negative(), field, kept);
+        }
+    }
     if (a.IsNaN() || b.IsNaN())
         return PropagatedNaN(a, subtract ? -b : b);
     if (a.IsInfinite() || b.IsInfinite()) {
@@ -264,7 +297,6 @@ constexpr Extended Extended::Add(Extended a, Extended b, bool subtract)
         return FromFields(false, 0, 0);
     // The larger at bits 126..63, room for a carry above; the smaller shifted down to it with
     // whatever falls off kept as a sticky bit.
-    using U128 = UInt128;
     const U128 large = U128(x.mantissa) << 63;
     const long distance = long(x.exponent) - y.exponent;
     U128 small = 1;
