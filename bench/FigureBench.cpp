@@ -6,9 +6,9 @@
 
 #include "baseline/Baseline.h"
 #include "baseline/NullPlatform.h"
-#include "figures/FieldText.h"
 #include "figures/CallCounts.h"
 #include "figures/Drawing.h"
+#include "figures/FieldText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,19 +1,29 @@
-// Records how a level-20 run of each figure and colour mode advances in the main window
-// (calls accounted for against time), then plays the record to the progress estimate as the
-// window's strip sees it, every 50 ms, and prints the shown and the real time left at a
-// tenth, half and nine tenths of the run, and the worst ratio between them after the first
-// tenth while more than half a second is left.
-//   progress-bench                  every figure and colour mode
-//   progress-bench hilbert more     one of them; also writes the record (seconds, calls) to
-//                                   standard output
+// Records how runs advance in the main window (calls accounted for against time), then plays
+// each record to the progress estimate as the window's strip sees it, every 50 ms, and prints
+// for each run: when the strip first shows a time left, and how much; the shown and the real
+// time left at a tenth, half and nine tenths of the run; the worst ratio between them after
+// the first tenth while more than half a second is left; and how far the shown share ever
+// fell (it never may).
+//
+// Two sets of runs: level 20 of every figure and colour mode at the tempo "Sofort", and runs
+// at the paced tempos "Schnell", "Mittel" and "Langsam", of levels that take seconds to
+// minutes there (a paced run draws every line that changes pixels in its own time slot, so
+// its stages grow differently).
+//   progress-bench                  every run
+//   progress-bench fast|paced       one of the two sets
+//   progress-bench hilbert more     the runs of one figure and colour mode; also writes each
+//                                   record (seconds, calls) to standard output
+//   progress-bench hilbert more Sofort    the same at one tempo
 
 #include "figures/CallCounts.h"
+#include "session/RunSession.h"
+#include "session/TimeLeftEstimate.h"
+#include "ui/EventPump.h"
 #include "ui/MainUnit.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
-#include "session/RunSession.h"
-#include "session/TimeLeftEstimate.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -35,16 +45,24 @@ struct Sample {
     double seconds;
 };
 
+struct Case {
+    Tempo tempo;
+    Figure figure;
+    ColorMode mode;
+    unsigned level;
+};
+
 /// A run in the main window, as the user starts it, with the calls the window's pump has
 /// accounted for noted every 10 ms from inside the run.
-std::vector<Sample> RecordWindowRun(Figure figure, ColorMode mode)
+std::vector<Sample> RecordWindowRun(const Case &run)
 {
     TMainForm form;
     form.show();
-    form.AlgRadioGroup->SetItemIndex(int(figure));
-    form.LevelSpinEdit->SetText(QStringLiteral("20"));
+    form.AlgRadioGroup->SetItemIndex(int(run.figure));
+    form.LevelSpinEdit->SetText(QString::number(run.level));
     QRadioButton *modes[] = {form.OneColorRadioButton, form.LevelColorRadioButton, form.MoreColorRadioButton};
-    modes[int(mode)]->setChecked(true);
+    modes[int(run.mode)]->setChecked(true);
+    form.TempoActions[std::size_t(run.tempo)]->trigger();
     QApplication::processEvents();
 
     std::vector<Sample> samples;
@@ -62,12 +80,13 @@ std::vector<Sample> RecordWindowRun(Figure figure, ColorMode mode)
     return samples;
 }
 
+const char *TempoNames[] = {"Sofort", "Schnell", "Mittel", "Langsam"};
 const char *FigureNames[] = {"tree", "sierpinski", "hilbert", "koch"};
 const char *ModeNames[] = {"one", "level", "more"};
 
-void Measure(Figure figure, ColorMode mode, bool dump)
+void Measure(const Case &run, bool dump)
 {
-    const std::vector<Sample> samples = RecordWindowRun(figure, mode);
+    const std::vector<Sample> samples = RecordWindowRun(run);
     const double total = samples.back().seconds;
     if (dump) {
         for (const Sample &sample : samples)
@@ -75,30 +94,79 @@ void Measure(Figure figure, ColorMode mode, bool dump)
     }
 
     // The strip: a look every 50 ms at the calls so far.
-    TimeLeftEstimate estimate(StageCalls(figure, 20));
+    TimeLeftEstimate estimate(StageCalls(run.figure, run.level));
     std::size_t next = 0;
     std::uint64_t calls = 0;
     double shownAt[3] = {-1, -1, -1};
+    bool taken[3] = {false, false, false};
     const double marks[3] = {0.1, 0.5, 0.9};
     double worst = 1;
+    double firstAt = -1, firstLeft = -1;
+    double share = 0, fall = 0;
     for (double t = 0.05; t < total; t += 0.05) {
         while (next < samples.size() && samples[next].seconds <= t)
             calls = samples[next++].calls;
         estimate.Note(calls, t);
         const auto left = estimate.SecondsLeft();
+        if (left && firstAt < 0) {
+            firstAt = t;
+            firstLeft = *left;
+        }
+        fall = std::max(fall, share - estimate.Share());
+        share = estimate.Share();
         for (int i = 0; i < 3; ++i) {
-            if (shownAt[i] < 0 && t >= marks[i] * total)
+            if (!taken[i] && t >= marks[i] * total) {
+                taken[i] = true;
                 shownAt[i] = left ? *left : -1;
+            }
         }
         if (t >= 0.1 * total && left && total - t > 0.5) {
             const double ratio = *left / (total - t);
             worst = std::max(worst, std::max(ratio, 1 / ratio));
         }
     }
-    std::fprintf(stderr, "| %s | %s | %.1f s |", FigureNames[int(figure)], ModeNames[int(mode)], total);
-    for (int i = 0; i < 3; ++i)
-        std::fprintf(stderr, " %.1f / %.1f |", shownAt[i], total * (1 - marks[i]));
-    std::fprintf(stderr, " %.2f |\n", worst);
+    std::fprintf(stderr, "| %s | %s %u | %s | %.1f s | ", TempoNames[int(run.tempo)], FigureNames[int(run.figure)],
+                 run.level, ModeNames[int(run.mode)], total);
+    if (firstAt < 0)
+        std::fprintf(stderr, "none |");
+    else
+        std::fprintf(stderr, "%.2f s: %.1f s |", firstAt, firstLeft);
+    // "-": no time shown at that moment.
+    for (int i = 0; i < 3; ++i) {
+        if (shownAt[i] < 0)
+            std::fprintf(stderr, " - / %.1f |", total * (1 - marks[i]));
+        else
+            std::fprintf(stderr, " %.1f / %.1f |", shownAt[i], total * (1 - marks[i]));
+    }
+    std::fprintf(stderr, " %.2f | %.1f %% |\n", worst, fall * 100);
+}
+
+std::vector<Case> Runs(bool fast, bool paced)
+{
+    std::vector<Case> runs;
+    for (int f = 0; fast && f < 4; ++f) {
+        for (int m = 0; m < 3; ++m)
+            runs.push_back({Tempo::Instant, Figure(f), ColorMode(m), 20});
+    }
+    if (!paced)
+        return runs;
+    // Levels whose paced runs take seconds to minutes; deep levels change few pixels late in
+    // a run, so their last stages go fast.
+    const Case pacedRuns[] = {
+        {Tempo::Fast, Figure::Hilbert, ColorMode::One, 20},
+        {Tempo::Fast, Figure::Hilbert, ColorMode::More, 9},
+        {Tempo::Fast, Figure::Sierpinski, ColorMode::Level, 9},
+        {Tempo::Fast, Figure::Koch, ColorMode::More, 8},
+        {Tempo::Fast, Figure::Tree, ColorMode::Level, 14},
+        {Tempo::Medium, Figure::Hilbert, ColorMode::Level, 7},
+        {Tempo::Medium, Figure::Sierpinski, ColorMode::More, 7},
+        {Tempo::Medium, Figure::Koch, ColorMode::One, 6},
+        {Tempo::Slow, Figure::Hilbert, ColorMode::More, 4},
+        {Tempo::Slow, Figure::Sierpinski, ColorMode::One, 4},
+        {Tempo::Slow, Figure::Tree, ColorMode::More, 8},
+    };
+    runs.insert(runs.end(), std::begin(pacedRuns), std::end(pacedRuns));
+    return runs;
 }
 
 } // namespace
@@ -106,14 +174,16 @@ void Measure(Figure figure, ColorMode mode, bool dump)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    std::fprintf(stderr, "| figure | colours | run | 10 %%: shown / real | 50 %% | 90 %% | worst ratio after 10 %% |\n");
-    for (int f = 0; f < 4; ++f) {
-        if (argc > 1 && std::strcmp(argv[1], FigureNames[f]) != 0)
+    const bool only = argc > 2;
+    const bool fast = argc < 2 || only || std::strcmp(argv[1], "fast") == 0;
+    const bool paced = argc < 2 || only || std::strcmp(argv[1], "paced") == 0;
+    std::fprintf(stderr, "| tempo | run | colours | length | first time left: at / shown | 10 %%: shown / real "
+                         "| 50 %% | 90 %% | worst ratio after 10 %% | share fell by |\n");
+    for (const Case &run : Runs(fast, paced)) {
+        if (only && (std::strcmp(argv[1], FigureNames[int(run.figure)]) != 0
+                     || std::strcmp(argv[2], ModeNames[int(run.mode)]) != 0
+                     || (argc > 3 && std::strcmp(argv[3], TempoNames[int(run.tempo)]) != 0)))
             continue;
-        for (int m = 0; m < 3; ++m) {
-            if (argc > 2 && std::strcmp(argv[2], ModeNames[m]) != 0)
-                continue;
-            Measure(Figure(f), ColorMode(m), argc > 2);
-        }
+        Measure(run, only);
     }
 }

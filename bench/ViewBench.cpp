@@ -6,9 +6,9 @@
 //   view-bench --benchmark_filter=hilbert/one/  one figure and colour mode
 
 #include "figures/Drawing.h"
+#include "raster/ImageSurface.h"
 #include "tools/ExportPump.h"
 #include "tools/TraceOptions.h"
-#include "raster/ImageSurface.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #include "session/RunSession.h"
 
-#include "figures/FieldText.h"
 #include "figures/CallCounts.h"
+#include "figures/FieldText.h"
 #include "figures/Surface.h"
 
 #include <optional>
@@ -160,6 +160,11 @@ bool RunSession::MayClose()
 {
     closePending = engine->NestingDepth() > 0 && engine->IsRunning();
     return !closePending;
+}
+
+bool RunSession::ClosePending() const
+{
+    return closePending && engine->NestingDepth() > 0;
 }
 
 void RunSession::DrawAgain(Surface &surface) const

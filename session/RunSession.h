@@ -71,6 +71,8 @@ public:
     /// The front end is asked to close. True if it may close now. While a run goes on it
     /// may not: the run is left alone, and the outermost Start returns Close once it ends.
     bool MayClose();
+    /// A close was asked for during the run under way and waits for its end.
+    bool ClosePending() const;
 
     bool IsRunning() const { return engine->IsRunning(); }
     /// How many runs are under way, nested ones included.

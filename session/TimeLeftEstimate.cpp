@@ -54,12 +54,21 @@ void TimeLeftEstimate::Note(std::uint64_t calls, double now)
         if (last || calls < before + stageCalls[index]) {
             stage = index;
             within = std::min(1.0, double(calls - std::min(calls, before)) / double(stageCalls[index]));
-            return;
+            break;
         }
     }
+    const std::vector<double> whole = WholeStages();
+    for (std::size_t index = 1; index < whole.size() && !levelsOff; ++index) {
+        const double callGrowth = double(stageCalls[index]) / double(stageCalls[index - 1]);
+        if (whole[index - 1] > 0 && whole[index] >= whole[index - 1]
+            && whole[index] < CallLikeGrowth * callGrowth * whole[index - 1])
+            levelsOff = index;
+    }
+    // A guess that goes up again takes the share back; the share shown waits instead.
+    share = std::max(share, ShareNow());
 }
 
-double TimeLeftEstimate::Share() const
+double TimeLeftEstimate::ShareNow() const
 {
     // Skipped work makes the calls race ahead late in a run, so they tell little of how
     // much of it is over; the time does, where the time left can be guessed.
@@ -78,6 +87,22 @@ std::vector<double> TimeLeftEstimate::WholeStages() const
 
 std::optional<double> TimeLeftEstimate::SecondsLeft() const
 {
+    // Stages still to come grow as the whole ones did: it takes two to tell how.
+    const std::vector<double> whole = WholeStages();
+    if (stage + 1 < stageCalls.size() && whole.size() < 2)
+        return std::nullopt;
+    // The guess stands on stages that levelled off, or else reaches no further than the run
+    // has shown; while a stage takes markedly less time than the one before it, the pace is
+    // changing and nothing is guessed.
+    const std::optional<double> left = Forecast();
+    const bool falling = whole.size() >= 2 && whole.back() < CallLikeGrowth * whole[whole.size() - 2];
+    if (left && !falling && (levelsOff || *left <= MaxReach * seconds))
+        return left;
+    return std::nullopt;
+}
+
+std::optional<double> TimeLeftEstimate::Forecast() const
+{
     if (done == 0 || total == 0)
         return std::nullopt;
     if (done >= total)
@@ -92,7 +117,9 @@ std::optional<double> TimeLeftEstimate::SecondsLeft() const
          index < whole.size(); ++index) {
         if (whole[index - 1] > 0)
             factors.push_back(whole[index] / whole[index - 1]);
-        steps.push_back(whole[index] - whole[index - 1]);
+        // The growth before the stages levelled off says nothing of the growth after.
+        if (!levelsOff || index >= *levelsOff)
+            steps.push_back(whole[index] - whole[index - 1]);
     }
     const double callGrowth =
         stage == 0 ? 1.0 : double(stageCalls[stage]) / double(stageCalls[stage - 1]);

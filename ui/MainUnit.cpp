@@ -377,7 +377,6 @@ void TMainForm::StartButtonClick()
 
 void TMainForm::PaintBoxViewRequested(const Tessarin::View &view)
 {
-    PaintBox->ShowView(view);
     if (session->Redraw(view) == RunSession::AfterRun::Close)
         close();
 }

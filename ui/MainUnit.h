@@ -3,7 +3,6 @@
 #include "figures/Color.h"
 #include "figures/Settings.h"
 #include "figures/View.h"
-#include "session/RunRecord.h"
 #include "ui/PictureFile.h"
 
 #include <QWidget>
@@ -109,8 +108,7 @@ public:
     void CopyPictureActionExecute();
     void SavePictureActionExecute();
     void TempoMenuTriggered(QAction *action);
-    /// The paint box asks for another view: it is shown at once, and the picture is drawn
-    /// again for it as a run, from the latest run's settings, line colour and random start
+    /// The paint box shows another view: the picture is drawn again for it as a run, from the latest run's settings, line colour and random start
     /// state. A run under way stops first, with every run it is nested in, and is drawn
     /// again to its end once it has returned.
     void PaintBoxViewRequested(const Tessarin::View &view);

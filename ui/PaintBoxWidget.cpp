@@ -120,8 +120,10 @@ void PaintBoxWidget::Request(const View &view)
         v.Height = size.height();
         return v;
     };
-    if (!(shown(view) == ShownView()))
-        emit ViewRequested(view);
+    if (shown(view) == ShownView())
+        return;
+    ShowView(view);
+    emit ViewRequested(view);
 }
 
 void PaintBoxWidget::UpdateZoomControls()

@@ -19,8 +19,9 @@ namespace Tessarin {
 ///
 /// The paint box is also the magnifier's control: the mouse wheel, a touchpad pinch and
 /// its zoom actions ask for a view magnified twice as much or half as much, a drag with the
-/// left button for a moved one. It only asks, by ViewRequested; its owner draws the new
-/// view and shows it with ShowView. While a drag goes on, the picture follows the pointer.
+/// left button for a moved one. It shows the new view and tells its owner by ViewRequested,
+/// which has the picture drawn for it: a view goes from here to the figures, never back.
+/// While a drag goes on, the picture follows the pointer.
 class PaintBoxWidget : public QWidget {
     Q_OBJECT
 
@@ -55,7 +56,8 @@ public:
     static constexpr std::chrono::milliseconds FrameInterval{16};
 
 signals:
-    /// The user asks for another view. Not emitted for the view already shown.
+    /// The user asked for another view, which is shown now; its picture is still to be drawn.
+    /// Not emitted for the view already shown.
     void ViewRequested(const View &view);
 
 protected:

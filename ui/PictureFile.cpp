@@ -29,6 +29,15 @@ std::optional<PictureTarget> FormatOf(const QString &path)
     return std::nullopt;
 }
 
+/// "JPEG-Bild (*.jpg *.jpeg)".
+QString Filter(const QString &name, const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    return QStringLiteral("%1 (%2)").arg(name, patterns.join(u' '));
+}
+
 /// The nearest of path and the folders above it that exists.
 QFileInfo NearestExisting(const QString &path)
 {
@@ -66,20 +75,67 @@ QString Reason(const QString &path, int code)
 
 } // namespace
 
-PictureTarget ResolvePictureTarget(const QString &chosen, PictureFormat filter)
+QList<PictureType> PictureTypes()
+{
+    struct Candidate {
+        const char *name;
+        QStringList extensions;
+    };
+    const Candidate candidates[] = {
+        {"PNG-Bild", {QStringLiteral("png")}},
+        {"JPEG-Bild", {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
+        {"BMP-Bild", {QStringLiteral("bmp")}},
+        {"TIFF-Bild", {QStringLiteral("tif"), QStringLiteral("tiff")}},
+        {"WebP-Bild", {QStringLiteral("webp")}},
+        {"SVG-Grafik", {SvgExtension}},
+    };
+    const QList<QByteArray> written = QImageWriter::supportedImageFormats();
+    QList<PictureType> types;
+    QStringList everyExtension;
+    for (const Candidate &candidate : candidates) {
+        const QString &extension = candidate.extensions.front();
+        if (extension != SvgExtension && !written.contains(extension.toLatin1()))
+            continue;
+        types.push_back({Filter(QLatin1String(candidate.name), candidate.extensions), candidate.extensions});
+        everyExtension << candidate.extensions;
+    }
+    types.push_front({Filter(QStringLiteral("Alle Bilder"), everyExtension), everyExtension});
+    return types;
+}
+
+PictureType PictureTypeOf(const QString &filter)
+{
+    const QList<PictureType> types = PictureTypes();
+    for (const PictureType &type : types) {
+        if (type.filter == filter)
+            return type;
+    }
+    return types.front();
+}
+
+PictureTarget ResolvePictureTarget(const QString &chosen, const QString &filterExtension)
 {
     if (const auto target = FormatOf(chosen))
         return *target;
-    return *FormatOf(WithExtension(chosen, filter));
+    return *FormatOf(WithExtension(chosen, filterExtension));
 }
 
-QString WithExtension(const QString &path, PictureFormat format)
+PictureTarget ResolvePictureTarget(const QString &chosen, PictureFormat filter)
 {
-    const QString extension = format == PictureFormat::Png ? QStringLiteral("png") : SvgExtension;
+    return ResolvePictureTarget(chosen, filter == PictureFormat::Png ? QStringLiteral("png") : SvgExtension);
+}
+
+QString WithExtension(const QString &path, const QString &extension)
+{
     QString stem = path;
     if (FormatOf(path))
         stem.chop(QFileInfo(path).suffix().size() + 1);
     return stem + u'.' + extension;
+}
+
+QString WithExtension(const QString &path, PictureFormat format)
+{
+    return WithExtension(path, format == PictureFormat::Png ? QStringLiteral("png") : SvgExtension);
 }
 
 QString PicturesFolder()

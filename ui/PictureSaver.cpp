@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -18,8 +17,33 @@ namespace Tessarin {
 
 namespace {
 
-const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
-const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
+/// The save dialog; the name it gives is the one that will be written, its extension
+/// added, and where a file of that name exists the user has agreed to replace it.
+class SaveDialog : public QFileDialog {
+public:
+    explicit SaveDialog(QWidget *parent) : QFileDialog(parent, QStringLiteral("Bild speichern")) {}
+
+    /// The file to write, once the dialog is accepted.
+    const QString &Target() const { return target; }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        // A folder's name opens the folder, as in any save dialog.
+        if (chosen.size() == 1 && !chosen.front().isEmpty() && !QFileInfo(chosen.front()).isDir()) {
+            const QString extension = PictureTypeOf(selectedNameFilter()).extensions.front();
+            const QString path = ResolvePictureTarget(chosen.front(), extension).path;
+            // "Nein" or Esc: back to the dialog for another name.
+            if (!PictureSaver::MayReplace(this, path))
+                return;
+            target = path;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString target;
+};
 
 /// A live setting as the window shows it, with its article.
 QString SettingName(RunRecord::LiveSetting setting)
@@ -43,10 +67,12 @@ PictureSaver::PictureSaver(QWidget *window, const ImageSurface &picture, const R
 
 void PictureSaver::ChooseAndSave()
 {
-    QFileDialog dialog(window, QStringLiteral("Bild speichern"));
+    SaveDialog dialog(window);
     dialog.setObjectName(QStringLiteral("SavePictureDialog"));
     // Qt's own dialog, in the program's language, on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Qt would ask about the name as typed; the question is asked for the name written.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
@@ -54,24 +80,34 @@ void PictureSaver::ChooseAndSave()
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-    const QStringList filters{PngFilter, SvgFilter};
+    QStringList filters;
+    for (const PictureType &type : PictureTypes())
+        filters << type.filter;
     dialog.setNameFilters(filters);
-    dialog.setDirectory(PicturesFolder());
+    dialog.setDirectory(lastFolder.isEmpty() ? PicturesFolder() : lastFolder);
     dialog.selectFile(QStringLiteral("tessarin.png"));
-    // Choosing the other type changes the extension that the name already has.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-        auto *nameEdit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!nameEdit || nameEdit->text().isEmpty())
-            return;
-        const PictureFormat format = filter == SvgFilter ? PictureFormat::Svg : PictureFormat::Png;
-        const PictureTarget target = ResolvePictureTarget(nameEdit->text(), format);
-        if (target.format != format)
-            nameEdit->setText(WithExtension(nameEdit->text(), format));
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // Choosing a type gives the name that type's first extension: Qt's dialog does so itself.
+    if (dialog.exec() != QDialog::Accepted || dialog.Target().isEmpty())
         return;
-    SavePicture(dialog.selectedFiles().constFirst(),
-                dialog.selectedNameFilter() == SvgFilter ? PictureFormat::Svg : PictureFormat::Png);
+    // The name has its extension by now, so the filter has no say.
+    SavePicture(dialog.Target(), PictureFormat::Png);
+}
+
+bool PictureSaver::MayReplace(QWidget *parent, const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bild speichern"),
+                    QStringLiteral("„%1“ gibt es schon.\n\nSoll die Datei ersetzt werden?")
+                        .arg(QDir::toNativeSeparators(file.absoluteFilePath())),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("ReplaceFileBox"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 bool PictureSaver::SavePicture(const QString &chosen, PictureFormat filter)
@@ -105,16 +141,13 @@ bool PictureSaver::SavePicture(const QString &chosen, PictureFormat filter)
         if (box.clickedButton() != asPng)
             return false;
         target = {WithExtension(target.path, PictureFormat::Png), PictureFormat::Png};
-        if (QFileInfo::exists(target.path)) {
-            const auto answer = QMessageBox::question(
-                window, QStringLiteral("Bild speichern"),
-                QStringLiteral("„%1“ gibt es schon. Ersetzen?")
-                    .arg(QDir::toNativeSeparators(target.path)));
-            if (answer != QMessageBox::Yes)
-                return false;
-        }
+        if (!MayReplace(window, target.path))
+            return false;
     }
-    return WritePicture(target);
+    if (!WritePicture(target))
+        return false;
+    lastFolder = QFileInfo(target.path).absolutePath();
+    return true;
 }
 
 bool PictureSaver::WritePicture(const PictureTarget &target)

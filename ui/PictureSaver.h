@@ -19,11 +19,16 @@ public:
     /// `window` owns the dialogs; the picture and the session must outlive the saver.
     PictureSaver(QWidget *window, const ImageSurface &picture, const RunSession &session);
 
-    /// Opens the save dialog and saves under the name chosen there, if any.
+    /// Opens the save dialog, in the folder saved to last or else the pictures folder, and
+    /// saves under the name chosen there, if any.
     void ChooseAndSave();
     /// Saves the picture as it stands under a name chosen in the save dialog with the
     /// given filter; reports a failure in a message box. True if a file was written.
     bool SavePicture(const QString &chosen, PictureFormat filter);
+
+    /// Asks, in a message box over `parent`, whether the file at `path` may be replaced; true
+    /// if there is no such file or the user agrees. "Nein" and Esc keep the file.
+    static bool MayReplace(QWidget *parent, const QString &path);
 
 private:
     bool WritePicture(const PictureTarget &target);
@@ -31,6 +36,8 @@ private:
     QWidget *window;
     const ImageSurface &picture;
     const RunSession &session;
+    /// Where the latest picture was saved in this run of the program, for the next dialog.
+    QString lastFolder;
 };
 
 } // namespace Tessarin

@@ -12,6 +12,9 @@ constexpr int StripHeight = 18;
 
 } // namespace
 
+const QString ProgressStrip::CloseNote =
+    QStringLiteral("Das Fenster schließt sich, sobald die Figur fertig ist. „Abbrechen“ beendet sie sofort.");
+
 ProgressStrip::ProgressStrip(RunSession &session, QWidget *paintBox)
     : QWidget(paintBox), session(session)
 {
@@ -34,6 +37,7 @@ void ProgressStrip::Begin()
 void ProgressStrip::End()
 {
     ticker.stop();
+    note.clear();
     hide();
 }
 
@@ -50,9 +54,15 @@ void ProgressStrip::Update()
 {
     const qint64 elapsed = clock.elapsed();
     session.NoteTime(elapsed / 1000.0);
-    if (elapsed < ShowAfterMs)
+    // A close from the title bar waits for the run; the user learns so at once.
+    const bool closing = session.ClosePending();
+    if (elapsed < ShowAfterMs && !closing)
         return;
     text = Describe(session.ProgressLevel(), session.Estimate());
+    note = closing ? CloseNote : QString();
+    const int height = StripHeight + NoteHeight();
+    auto *paintBox = parentWidget();
+    setGeometry(0, paintBox->height() - height, paintBox->width(), height);
     if (isHidden()) {
         raise();
         show();
@@ -60,12 +70,23 @@ void ProgressStrip::Update()
     update();
 }
 
+int ProgressStrip::NoteHeight() const
+{
+    if (note.isEmpty())
+        return 0;
+    const int textWidth = parentWidget()->width() - 12;
+    return fontMetrics().boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWordWrap, note).height() + 4;
+}
+
 void ProgressStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 150));
     painter.setPen(Qt::white);
-    painter.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    const QRect line(6, 0, width() - 12, StripHeight);
+    painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft, text);
+    if (!note.isEmpty())
+        painter.drawText(QRect(6, StripHeight, width() - 12, NoteHeight()), Qt::AlignLeft | Qt::TextWordWrap, note);
 }
 
 } // namespace Tessarin

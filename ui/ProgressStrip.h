@@ -13,7 +13,9 @@ class RunSession;
 /// A thin strip over the bottom edge of the paint box that tells how far a long run has got:
 /// its level, the share of its calls accounted for and the time likely left. It lies over the
 /// picture and is never drawn into it, so copying and saving never show it. It appears once
-/// a run has lasted a second and goes when the run ends, finished or cancelled.
+/// a run has lasted a second and goes when the run ends, finished or cancelled. When the
+/// window was asked to close during the run, it appears at once with a second line saying
+/// that the window waits for the figure.
 class ProgressStrip : public QWidget {
     Q_OBJECT
 
@@ -30,6 +32,9 @@ public:
     static QString Describe(int level, const TimeLeftEstimate &estimate);
     /// What the strip shows now.
     const QString &Text() const { return text; }
+    /// The line under it while a close waits for the run; empty otherwise.
+    const QString &Note() const { return note; }
+    static const QString CloseNote;
 
     /// How long a run goes before the strip appears, and how often it looks at the run
     /// (often enough to time the stages of a deep run).
@@ -41,11 +46,14 @@ protected:
 
 private:
     void Update();
+    /// Height of the note's lines under the progress line.
+    int NoteHeight() const;
 
     RunSession &session;
     QTimer ticker;
     QElapsedTimer clock;
     QString text;
+    QString note;
 };
 
 } // namespace Tessarin

@@ -45,12 +45,22 @@ bool SkipShortKoch(Run<SurfaceType, PumpType> &run, std::int32_t x1, std::int32_
     return true;
 }
 
-/// A segment's subtree stays near the segment: every inner point of a subdivision lies within
-/// two thirds of the length (and a pixel of rounding) of the segment's ends, and the pieces are
-/// a third as long, so the whole subtree lies within the length and a pixel a level of them.
-/// A subtree that lies so wholly outside the view draws nothing there: it leaves only the
-/// generator, the pen colour and the position (the segment's end) as its calls would. False if
-/// the subtree has to be drawn call by call.
+/// A segment's subtree lies within its length of its ends: within the box of its two ends,
+/// widened on every side by |length| (n below). A subtree that lies so wholly outside the view
+/// draws nothing there: it leaves only the generator, the pen colour and the position (the
+/// segment's end) as its calls would. False if the subtree has to be drawn call by call.
+///
+/// Why n is enough, rounding included. Write n = 3q + r with r in {0, 1, 2}. Every inner
+/// point is an end moved by rounded multiples of n / 3 along a sine or cosine, each of at most
+/// 1 in size, so every coordinate moves by at most a = round(n / 3), which is q, or q + 1 for
+/// r = 2 (n / 3 is never a tie). The first and third inner points lie within a of an end and
+/// the middle one within 2a of the first end; the four pieces have length q (the division
+/// truncates), and their ends lie within 2a of the box. A segment of length at most 1 has
+/// its inner points on its ends, so its subtree stays in the box: E(n) = 0 for n <= 1. For
+/// the largest distance E(n) of a subtree's point from the box: E(n) <= 2a + E(q), and by
+/// induction E(n) <= 2a + q = 3q + 2[r = 2] <= 3q + r = n. Lines join points of the subtree
+/// and a thin line sets only pixels on its way, so they stay in the widened box too; a wide
+/// pen's reach beyond its line is OutsideView's to add.
 template <typename SurfaceType, typename PumpType>
 bool SkipKochOutsideView(Run<SurfaceType, PumpType> &run, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                          std::int32_t y2, std::int32_t length, std::int32_t level)
@@ -58,7 +68,7 @@ bool SkipKochOutsideView(Run<SurfaceType, PumpType> &run, std::int32_t x1, std::
     if (!run.frame.cropped || run.fullRecursion)
         return false;
     const auto subdividing = static_cast<unsigned>(run.state.MaxLevel - level);
-    const std::int64_t margin = std::llabs(std::int64_t{length}) + subdividing + 1;
+    const std::int64_t margin = std::llabs(std::int64_t{length});
     const std::int64_t left = std::int64_t{std::min(x1, x2)} - margin, right = std::int64_t{std::max(x1, x2)} + margin;
     const std::int64_t top = std::int64_t{std::min(y1, y2)} - margin, bottom = std::int64_t{std::max(y1, y2)} + margin;
     if (!WithinCoordinates(left, top, right, bottom) || !OutsideView(run, left, top, right, bottom) ||

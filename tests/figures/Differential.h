@@ -16,7 +16,9 @@
 namespace Tessarin::Testing {
 
 /// What the pump does in the middle of a run.
-enum class Script { None, Cancel, SwitchToMore, SwitchToLevel, SwitchToOne, NestedTree, NestedSame, NestedHilbert };
+enum class Script {
+    None, Cancel, SwitchToMore, SwitchToLevel, SwitchToOne, NestedTree, NestedWideTree, NestedSame, NestedHilbert
+};
 
 /// Arranges for the script to act during the dispatch at `fraction` of a complete run's calls.
 inline void Arrange(Script script, double fraction, Settings &settings, Drawing &drawing, ScriptedPump &pump)
@@ -39,6 +41,13 @@ inline void Arrange(Script script, double fraction, Settings &settings, Drawing 
     case Script::SwitchToOne: pump.On(at, [&] { settings.Colors = ColorMode::One; }); break;
     // The tree look leaves a wide pen behind, on which an empty line draws a dot.
     case Script::NestedTree: nested(Figure::Tree, "6", true); break;
+    // The same tree, whose colours turn to one per level right after its trunk: from there
+    // on it sets no pen width, so the trunk's, 9 pixels, stays for the rest of the tree and
+    // for the run it was started in.
+    case Script::NestedWideTree:
+        nested(Figure::Tree, "6", true);
+        pump.On(at + 2, [&] { settings.Colors = ColorMode::Level; });
+        break;
     case Script::NestedSame: nested(figure, "3", false); break;
     case Script::NestedHilbert: nested(Figure::Hilbert, "4", false); break;
     }

@@ -65,16 +65,21 @@ TEST(ViewTest, StartValuesAreTheirValuesAtScaleOneTimesTheScale)
               (std::vector<Line>{{756, 756, 252, 756}, {252, 756, 252, 252}, {252, 252, 756, 252}}));
     EXPECT_EQ(FirstLevel(Koch, 2),
               (std::vector<Line>{{126, 810, 798, 810}, {798, 810, 462, 228}, {462, 228, 126, 810}}));
-    // The triangle's base row is rounded at scale 1 and then multiplied.
-    const std::vector<Line> triangle = FirstLevel(Sierpinski, 4);
-    ASSERT_EQ(triangle.size(), 3u);
-    const std::vector<Line> once = FirstLevel(Sierpinski, 1);
-    for (std::size_t i = 0; i < once.size(); ++i)
-        EXPECT_EQ(triangle[i], (Line{4 * once[i].x1, 4 * once[i].y1, 4 * once[i].x2, 4 * once[i].y2}));
-    // The largest scale keeps the default figures within 32 bits.
-    for (const Line &line : FirstLevel(Koch, View::MaxScale)) {
-        EXPECT_GT(line.x1, 0);
-        EXPECT_GT(line.y1, 0);
+    // Whatever is rounded at scale 1 is rounded there and then multiplied, at every scale:
+    // the Sierpinski base row, the snowflake's height (worked out from the magnified side,
+    // the apex would move by about 0.02 pixels times the scale), the tree's trunk.
+    for (const Figure figure : {Tree, Sierpinski, Hilbert, Koch}) {
+        const std::vector<Line> once = FirstLevel(figure, 1);
+        for (const std::uint32_t scale : {4u, 64u, 1024u, View::MaxScale}) {
+            SCOPED_TRACE("figure " + std::to_string(int(figure)) + " scale " + std::to_string(scale));
+            const std::vector<Line> magnified = FirstLevel(figure, scale);
+            ASSERT_EQ(magnified.size(), once.size());
+            const std::int64_t s = scale;
+            for (std::size_t i = 0; i < once.size(); ++i) {
+                EXPECT_EQ((std::vector<std::int64_t>{magnified[i].x1, magnified[i].y1, magnified[i].x2, magnified[i].y2}),
+                          (std::vector<std::int64_t>{s * once[i].x1, s * once[i].y1, s * once[i].x2, s * once[i].y2}));
+            }
+        }
     }
 }
 
@@ -130,6 +135,8 @@ TEST(ViewTest, SkippingOutsideTheViewLeavesWhatTheFullRecursionLeaves)
         {Sierpinski, "9", 4, 900, 1400, 200, 200, Script::SwitchToMore, 0.2},
         {Sierpinski, "9", 2, 300, 300, 505, 505, Script::NestedTree, 0.6},
         {Sierpinski, "9", 4, 900, 1400, 505, 505, Script::NestedSame, 0.5},
+        // A pen 9 pixels wide, left by a nested tree: lines just outside the view reach in.
+        {Sierpinski, "8", 2, 799, 581, 204, 369, Script::NestedWideTree, 0.04},
         // Hilbert: the middle, a corner, an edge, past the edge.
         {Hilbert, "7", 4, 760, 760, 505, 505},
         {Hilbert, "7", 64, 0, 0, 505, 505},
@@ -142,6 +149,7 @@ TEST(ViewTest, SkippingOutsideTheViewLeavesWhatTheFullRecursionLeaves)
         // After the tree, a pen 3 pixels wide reaches a row above the curves' top lines.
         {Hilbert, "5", 2, 0, 0, 1008, 126, Script::NestedTree, 0.004},
         {Hilbert, "7", 4, 500, 1000, 505, 505, Script::NestedSame, 0.6},
+        {Hilbert, "6", 4, 280, 429, 370, 370, Script::NestedWideTree, 0.28},
         // The tree is drawn in full; its geometry scales all the same.
         {Tree, "9", 4, 800, 1200, 505, 505},
         {Tree, "9", 1024, 252 * 1024 - 250, 400 * 1024, 505, 505, Script::NestedSame, 0.5},
@@ -154,6 +162,9 @@ TEST(ViewTest, SkippingOutsideTheViewLeavesWhatTheFullRecursionLeaves)
             const Outcome full = RunCase(c, colors, true);
             const Outcome skipping = RunCase(c, colors, false);
             ExpectSameOutcome(skipping, full);
+            if (c.script == Script::NestedWideTree && colors != ColorMode::Level) {
+                EXPECT_EQ(full.penWidth, 9);
+            }
             if (c.figure != Tree) {
                 EXPECT_LT(skipping.lines, full.lines);
             }

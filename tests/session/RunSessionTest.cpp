@@ -213,13 +213,13 @@ TEST(RunSessionTest, DrawsARunUnderWayAsFarAsItHasCome)
 }
 
 /// Chooses the rig's settings and draws its latest run again in the view it has.
-void StartAgain(SessionRig &rig)
+void Redraw(SessionRig &rig)
 {
     rig.session.Choose(rig.settings);
     rig.session.Redraw(rig.session.CurrentView());
 }
 
-TEST(RunSessionTest, StartAgainDrawsTheLatestRunOnceMore)
+TEST(RunSessionTest, RedrawDrawsTheLatestRunOnceMore)
 {
     for (const RecordedCase &c : RecordedCases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +235,7 @@ TEST(RunSessionTest, StartAgainDrawsTheLatestRunOnceMore)
         rig.settings.LineColor = clGreen;
         for (int again = 0; again < 2; ++again) {
             rig.surface.Trace.clear();
-            StartAgain(rig);
+            Redraw(rig);
             EXPECT_EQ(rig.surface.Trace, first);
             EXPECT_EQ(rig.session.LastRun().CancelPoint(), cancelPoint);
             EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::None);
@@ -293,7 +293,7 @@ TEST(RunSessionTest, AnInterruptedRunIsDrawnAgainToItsEndOrItsCancel)
     rig.Start();
     EXPECT_FALSE(rig.session.LastRun().CancelPoint());
     rig.surface.Trace.clear();
-    StartAgain(rig);
+    Redraw(rig);
     EXPECT_EQ(rig.surface.Trace, whole);
 
     // Cancelled at its 60th call, then drawn again but interrupted at the 10th: the next
@@ -305,14 +305,14 @@ TEST(RunSessionTest, AnInterruptedRunIsDrawnAgainToItsEndOrItsCancel)
     const std::vector<std::string> cancelled = rig.surface.Trace;
     ASSERT_LT(cancelled.size(), whole.size());
     rig.On(rig.Dispatches() + 10, [&rig] { rig.session.Interrupt(); });
-    StartAgain(rig);
+    Redraw(rig);
     rig.surface.Trace.clear();
-    StartAgain(rig);
+    Redraw(rig);
     EXPECT_EQ(rig.surface.Trace, cancelled);
 
     // The cancel planned for the interrupted drawing never reaches a later run.
     rig.On(rig.Dispatches() + 10, [&rig] { rig.session.Interrupt(); });
-    StartAgain(rig);
+    Redraw(rig);
     rig.session.SetRandomState(99);
     rig.surface.Trace.clear();
     rig.Start();
@@ -326,7 +326,7 @@ TEST(RunSessionTest, ARunThatCannotBeDrawnAgainIsDrawnWholeFromItsRandomStart)
     rig.settings.AngleText = "0";
     rig.session.SetRandomState(4242);
     // Nothing before the first run.
-    StartAgain(rig);
+    Redraw(rig);
     EXPECT_TRUE(rig.surface.Trace.empty());
     EXPECT_EQ(rig.session.RandomState(), 4242u);
 
@@ -344,7 +344,7 @@ TEST(RunSessionTest, ARunThatCannotBeDrawnAgainIsDrawnWholeFromItsRandomStart)
     expected.session.SetRandomState(4242);
     expected.Start();
     rig.surface.Trace.clear();
-    StartAgain(rig);
+    Redraw(rig);
     EXPECT_EQ(rig.surface.Trace, expected.surface.Trace);
 }
 

@@ -26,8 +26,10 @@ TEST_P(ProgressLineTest, ShowsShareAndTimeLeft)
 
 INSTANTIATE_TEST_SUITE_P(Runs, ProgressLineTest,
                          testing::Values(LineCase{"Seconds", 250, 4, "level 20: 25 %, about 12 s left"},
-                                         LineCase{"Minutes", 10, 3, "level 20: 1 %, about 5 min left"},
-                                         LineCase{"Hours", 1, 24, "level 20: 0 %, about 7 h left"},
+                                         LineCase{"Minutes", 100, 30, "level 20: 10 %, about 5 min left"},
+                                         LineCase{"Hours", 250, 2400, "level 20: 25 %, about 2 h left"},
+                                         // Too far ahead of what the run has shown.
+                                         LineCase{"NotYetJudged", 1, 24, "level 20: 0 %"},
                                          // A cancelled run counts calls past the whole.
                                          LineCase{"BeyondTheWhole", 1500, 2, "level 20: 99 %, about 1 s left"},
                                          LineCase{"NothingYet", 0, 2, "level 20: 0 %"}),

@@ -37,14 +37,19 @@ struct Box {
                                   value, QPointF());
         QApplication::sendEvent(&widget, &event);
     }
-    /// The last view asked for, which the box then shows; none if it asked for none.
+    /// The last view asked for, which the box shows by then; none if it asked for none.
     std::optional<View> Take()
     {
         if (requested.empty())
             return std::nullopt;
         const View view = requested.back();
         requested.clear();
-        widget.ShowView(view);
+        // A size of 0 shows as the rest of the picture.
+        View shown = view;
+        const QSize size = Tessarin::ImageSurface::ViewSize(widget.Surface().Width(), widget.Surface().Height(), view);
+        shown.Width = size.width();
+        shown.Height = size.height();
+        [&] { QCOMPARE(widget.ShownView(), shown); }();
         return view;
     }
 };

@@ -82,8 +82,15 @@ QStringList Entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
-const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
+/// The filter of the dialog's types that begins with `name`.
+QString FilterNamed(const QFileDialog &dialog, const QString &name)
+{
+    for (const QString &filter : dialog.nameFilters()) {
+        if (filter.startsWith(name + QStringLiteral(" (")))
+            return filter;
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -108,6 +115,8 @@ private slots:
     void failedWriteKeepsTheFormerFile();
     void saveDialog_data();
     void saveDialog();
+    void replacingAsksForTheNameWritten_data();
+    void replacingAsksForTheNameWritten();
 
 private:
     QString Path(const QString &name) const { return folder->filePath(name); }
@@ -452,10 +461,12 @@ void TestSavePicture::saveDialog()
     const QString expectedFolder = picturesFolder ? Path(QStringLiteral("Pictures")) : folder->path();
     if (picturesFolder)
         QDir(folder->path()).mkdir(QStringLiteral("Pictures"));
+    QDir(folder->path()).mkdir(QStringLiteral("anderswo"));
     Choose(0, QStringLiteral("4"));
     form->StartButton->click();
 
-    QString title, directory, selected, nameAfterSwitch;
+    // The first dialog saves elsewhere; the second opens there.
+    QString title, directory, selected, nameAfterSwitch, nameAfterAll, directoryAfterSave;
     QStringList filters;
     bool ownDialog = false;
     WhenModal([&](QWidget *modal) {
@@ -467,15 +478,26 @@ void TestSavePicture::saveDialog()
         directory = dialog->directory().absolutePath();
         filters = dialog->nameFilters();
         selected = dialog->selectedFiles().value(0);
-        // Choosing the SVG type turns the name's extension with it.
+        // Choosing a type turns the name's extension with it; "Alle Bilder" saves as PNG.
         auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         if (types && name) {
-            types->setCurrentIndex(1);
-            emit types->activated(1);
-            nameAfterSwitch = name->text();
+            for (const QString &type : {QStringLiteral("SVG-Grafik"), QStringLiteral("Alle Bilder")}) {
+                const int index = types->findText(FilterNamed(*dialog, type));
+                types->setCurrentIndex(index);
+                emit types->activated(index);
+                (type == QLatin1String("Alle Bilder") ? nameAfterAll : nameAfterSwitch) = name->text();
+            }
+            name->setText(QDir(folder->path()).filePath(QStringLiteral("anderswo/bild.svg")));
         }
         QMetaObject::invokeMethod(dialog, "accept");
+    });
+    form->SavePictureAction->trigger();
+    WhenModal([&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            directoryAfterSave = dialog->directory().absolutePath();
+            dialog->reject();
+        }
     });
     form->SavePictureAction->trigger();
     qputenv("HOME", home);
@@ -483,11 +505,103 @@ void TestSavePicture::saveDialog()
     QCOMPARE(title, QStringLiteral("Bild speichern"));
     QVERIFY(ownDialog);
     QCOMPARE(directory, expectedFolder);
-    QCOMPARE(filters, (QStringList{PngFilter, SvgFilter}));
+    // "Alle Bilder" first, then a type for each format written.
+    QCOMPARE(filters.value(0), QStringLiteral("Alle Bilder (*.png *.jpg *.jpeg *.bmp *.svg)"));
+    QCOMPARE(filters.mid(1), (QStringList{"PNG-Bild (*.png)", "JPEG-Bild (*.jpg *.jpeg)", "BMP-Bild (*.bmp)",
+                                          "SVG-Grafik (*.svg)"}));
     QCOMPARE(selected, QDir(expectedFolder).filePath(QStringLiteral("tessarin.png")));
     QCOMPARE(nameAfterSwitch, QStringLiteral("tessarin.svg"));
-    QVERIFY(ReadFile(QDir(expectedFolder).filePath(QStringLiteral("tessarin.svg"))).contains("<svg"));
+    QCOMPARE(nameAfterAll, QStringLiteral("tessarin.png"));
+    QVERIFY(ReadFile(Path(QStringLiteral("anderswo/bild.svg"))).contains("<svg"));
+    QCOMPARE(directoryAfterSave, Path(QStringLiteral("anderswo")));
     QCOMPARE(form->SavePictureAction->shortcut(), QKeySequence(QKeySequence::Save));
+}
+
+void TestSavePicture::replacingAsksForTheNameWritten_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("answer");
+
+    // However the extension comes, the question is about the file that would be written.
+    QTest::newRow("no extension, Nein") << "zoom8" << "Alle Bilder" << "zoom8.png" << "Nein";
+    QTest::newRow("no extension, over a text file, Esc") << "t" << "PNG-Bild" << "t.png" << "Esc";
+    QTest::newRow("no extension, Ja") << "zoom8" << "PNG-Bild" << "zoom8.png" << "Ja";
+    QTest::newRow("extension that names no format, Nein") << "u.bogus" << "Alle Bilder" << "u.bogus.png" << "Nein";
+    QTest::newRow("extension that names no format, Ja") << "u.bogus" << "SVG-Grafik" << "u.bogus.svg" << "Ja";
+    QTest::newRow("full extension, Esc") << "zoom8.png" << "PNG-Bild" << "zoom8.png" << "Esc";
+    QTest::newRow("full extension, Ja") << "bild.BMP" << "JPEG-Bild" << "bild.BMP" << "Ja";
+    QTest::newRow("the type's extension, Nein") << "bild" << "JPEG-Bild" << "bild.jpg" << "Nein";
+    QTest::newRow("the type's extension, Ja") << "bild" << "JPEG-Bild" << "bild.jpg" << "Ja";
+    // A file of the name as typed is not the one written, and is left alone unasked.
+    QTest::newRow("the typed name exists, not the written one") << "zoom8" << "PNG-Bild" << "zoom8" << "";
+}
+
+void TestSavePicture::replacingAsksForTheNameWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, type);
+    QFETCH(QString, existing);
+    QFETCH(QString, answer);
+    QFile former(Path(existing));
+    QVERIFY(former.open(QIODevice::WriteOnly));
+    former.write("former");
+    former.close();
+    Choose(0, QStringLiteral("4"));
+    form->StartButton->click();
+
+    QString question;
+    QStringList buttons;
+    bool dialogStaysOpen = false;
+    WhenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        dialog->selectNameFilter(FilterNamed(*dialog, type));
+        dialog->setDirectory(folder->path());
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+        WhenModal([&](QWidget *box) {
+            auto *message = qobject_cast<QMessageBox *>(box);
+            if (!message)
+                return;
+            question = message->text();
+            for (QAbstractButton *button : message->buttons())
+                buttons << button->text();
+            if (answer == QLatin1String("Esc"))
+                QTest::keyClick(message, Qt::Key_Escape);
+            else if (QAbstractButton *chosen = message->button(answer == QLatin1String("Ja") ? QMessageBox::Yes : QMessageBox::No))
+                chosen->click();
+        });
+        QMetaObject::invokeMethod(dialog, "accept");
+        // Declined, the dialog stays for another name.
+        dialogStaysOpen = dialog->isVisible();
+        if (dialogStaysOpen)
+            dialog->reject();
+    });
+    form->SavePictureAction->trigger();
+
+    const bool replaced = answer == QLatin1String("Ja");
+    const QString written = answer.isEmpty() ? typed + QStringLiteral(".png") : existing;
+    if (!answer.isEmpty()) {
+        QVERIFY2(question.contains(QStringLiteral("„%1“ gibt es schon").arg(QDir::toNativeSeparators(Path(existing)))),
+                 qPrintable(question));
+        QCOMPARE(buttons.size(), 2);
+        QVERIFY(buttons.contains(QStringLiteral("Ja")) && buttons.contains(QStringLiteral("Nein")));
+    } else {
+        QVERIFY2(question.isEmpty(), qPrintable(question));
+    }
+    QCOMPARE(dialogStaysOpen, !replaced && !answer.isEmpty());
+    QCOMPARE(ReadFile(Path(existing)) == "former", !replaced);
+    QStringList entries{existing, written};
+    entries.removeDuplicates();
+    entries.sort();
+    QCOMPARE(Entries(folder->path()), answer.isEmpty() || replaced ? entries : QStringList{existing});
+    if (replaced || answer.isEmpty()) {
+        const QByteArray content = ReadFile(Path(written));
+        QVERIFY(content.startsWith("\x89PNG") || content.startsWith("\xff\xd8") || content.startsWith("BM")
+                || content.contains("<svg"));
+    }
 }
 
 QTEST_MAIN(TestSavePicture)

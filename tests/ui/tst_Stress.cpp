@@ -1,8 +1,8 @@
 // The main window under sustained or hostile input while figures are being drawn.
 
-#include "figures/FieldText.h"
 #include "figures/CallCounts.h"
 #include "figures/Drawing.h"
+#include "figures/FieldText.h"
 #include "tests/ui/MainFormFixture.h"
 #include "ui/EventPump.h"
 #include "ui/PaintBoxWidget.h"
