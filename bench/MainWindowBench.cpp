@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -51,12 +52,13 @@ struct Case {
     TraceOptions options;
 };
 
-TraceOptions Options(Figure figure, const char *level, bool treeLook = false)
+TraceOptions Options(Figure figure, const char *level, bool treeLook = false, ColorMode colors = ColorMode::One)
 {
     TraceOptions options;
     options.Run.SelectedFigure = figure;
     options.Run.LevelText = level;
     options.Run.TreeLook = treeLook;
+    options.Run.Colors = colors;
     options.Seed = Seed;
     return options;
 }
@@ -67,6 +69,13 @@ const Case Cases[] = {
     {"sierpinski/12", Options(Figure::Sierpinski, "12")},
     {"hilbert/10", Options(Figure::Hilbert, "10")},
     {"koch/10", Options(Figure::Koch, "10")},
+};
+
+/// Runs whose deep Hilbert orders are painted pixel by pixel, which a surface that draws
+/// nothing cannot take: only drawn into the image, headless and in the window.
+const Case DenseCases[] = {
+    {"hilbert/20", Options(Figure::Hilbert, "20")},
+    {"hilbert-more/20", Options(Figure::Hilbert, "20", false, ColorMode::More)},
 };
 
 /// One surface operation as a run issued it; pens only where they change.
@@ -166,6 +175,8 @@ void Choose(TMainForm &form, const TraceOptions &options)
     form.AlgRadioGroup->SetItemIndex(int(*options.Run.SelectedFigure));
     form.LevelSpinEdit->SetText(QString::fromStdString(options.Run.LevelText));
     form.TreeColorCheckBox->setChecked(options.Run.TreeLook);
+    QRadioButton *const colors[] = {form.OneColorRadioButton, form.LevelColorRadioButton, form.MoreColorRadioButton};
+    colors[std::size_t(options.Run.Colors)]->setChecked(true);
 }
 
 void Window(benchmark::State &state, const Case &c)
@@ -263,11 +274,15 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c, Tempo tempo)
     state.counters["missed"] = missed;
 }
 
-// Sierpinski level 20 is over within a tenth of a second now; the Hilbert curves still
-// draw for seconds.
+// Every figure at level 20; some are over within tens of milliseconds, so the Esc comes
+// within the first four fifths of a run.
 const Case EscapeCases[] = {
-    {"hilbert/20", Options(Figure::Hilbert, "20")},
+    {"tree/20", Options(Figure::Tree, "20")},
     {"tree-look/20", Options(Figure::Tree, "20", true)},
+    {"sierpinski/20", Options(Figure::Sierpinski, "20")},
+    {"hilbert/20", Options(Figure::Hilbert, "20")},
+    {"hilbert-more/20", Options(Figure::Hilbert, "20", false, ColorMode::More)},
+    {"koch/20", Options(Figure::Koch, "20")},
 };
 
 } // namespace
@@ -284,6 +299,12 @@ int main(int argc, char **argv)
         {"engine", Engine}, {"raster", Raster}, {"headless", Headless}, {"window", Window}};
     for (const Case &c : Cases) {
         for (const auto &[stage, function] : stages) {
+            benchmark::RegisterBenchmark((std::string(c.name) + "/" + stage).c_str(), function, c)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (const Case &c : DenseCases) {
+        for (const auto &[stage, function] : {stages[2], stages[3]}) {
             benchmark::RegisterBenchmark((std::string(c.name) + "/" + stage).c_str(), function, c)
                 ->Unit(benchmark::kMillisecond);
         }

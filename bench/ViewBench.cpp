@@ -1,10 +1,14 @@
 // How long the export tool takes for a view of a magnified figure: every figure at level 20
 // in every colour mode, at scales 1, 4, 1024 and 2^20, each over 20 views of the window's
 // size spread over the picture, half of them where the figure's lines are. Each benchmark
-// draws its 20 views once and reports the worst and the median time of one view.
+// draws its 20 views once and reports the worst and the median time of one view, in the
+// thread's CPU time. The rows "hilbert/MODE/cancelled" draw views at scales 1, 4 and 1024,
+// each cancelled at a random call of an order whose step is below a pixel and then drawn
+// again up to there, as the window draws a cancelled run for a new view: the time is for both.
 //   view-bench                                  the whole table (takes a while)
 //   view-bench --benchmark_filter=hilbert/one/  one figure and colour mode
 
+#include "figures/CallCounts.h"
 #include "figures/Drawing.h"
 #include "raster/ImageSurface.h"
 #include "tools/ExportPump.h"
@@ -15,8 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
+#include <ctime>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,14 +44,26 @@ Settings RunSettings(Figure figure, int level, ColorMode colors)
     return settings;
 }
 
-/// One run of `settings` into `surface` as the export tool draws it.
-void Draw(const Settings &settings, ImageSurface &surface, const View &view)
+/// The thread's CPU time in seconds.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+/// One run of `settings` into `surface` as the export tool draws it, cancelled during the
+/// dispatch `cancelAt` if given.
+void Draw(const Settings &settings, ImageSurface &surface, const View &view,
+          std::optional<std::uint64_t> cancelAt = std::nullopt)
 {
     DispatchCounter counter;
     ExportPump pump(NeverStop);
     pump.CountOn(counter);
     BasicDrawing<ImageSurface, ExportPump> drawing(settings, surface, pump);
     pump.OnCancel([&drawing] { drawing.Cancel(); });
+    if (cancelAt)
+        counter.At(*cancelAt, [&drawing] { drawing.Cancel(); });
     drawing.SetView(view);
     drawing.SetRandomState(Seed);
     drawing.Start();
@@ -88,6 +106,14 @@ std::vector<View> Views(Figure figure, std::uint32_t scale)
     return views;
 }
 
+void Report(benchmark::State &state, std::vector<double> &seconds)
+{
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["views"] = double(seconds.size());
+    state.counters["worst_s"] = seconds.back();
+    state.counters["median_s"] = (seconds[(seconds.size() - 1) / 2] + seconds[seconds.size() / 2]) / 2;
+}
+
 void DrawViews(benchmark::State &state, Figure figure, ColorMode colors, std::uint32_t scale)
 {
     const Settings settings = RunSettings(figure, 20, colors);
@@ -97,16 +123,48 @@ void DrawViews(benchmark::State &state, Figure figure, ColorMode colors, std::ui
         seconds.clear();
         for (const View &view : views) {
             ImageSurface surface(Side, Side, view);
-            const auto start = std::chrono::steady_clock::now();
+            const double start = CpuSeconds();
             Draw(settings, surface, view);
-            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            seconds.push_back(CpuSeconds() - start);
             benchmark::DoNotOptimize(surface.Image().constBits());
         }
     }
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["views"] = double(seconds.size());
-    state.counters["worst_s"] = seconds.back();
-    state.counters["median_s"] = (seconds[(seconds.size() - 1) / 2] + seconds[seconds.size() / 2]) / 2;
+    Report(state, seconds);
+}
+
+void DrawCancelledViews(benchmark::State &state, ColorMode colors)
+{
+    constexpr unsigned Level = 20;
+    const Settings settings = RunSettings(Figure::Hilbert, int(Level), colors);
+    // Views of the three scales in turn, each cancelled somewhere in the orders whose step is
+    // below a pixel.
+    std::vector<std::pair<View, std::uint64_t>> runs;
+    std::mt19937_64 random(Seed + unsigned(colors));
+    const std::uint32_t scales[] = {1, 4, 1024};
+    for (int i = 0; i < ViewsPerCase; ++i) {
+        const std::uint32_t scale = scales[i % 3];
+        const std::vector<View> views = Views(Figure::Hilbert, scale);
+        std::uint64_t before = 0;
+        unsigned order = 1;
+        for (; (long double)(Side - 1) * scale / (1u << order) >= 1; ++order)
+            before += SubtreeCalls(4, order + 1);
+        const std::uint64_t calls = CallCount(Figure::Hilbert, Level);
+        runs.emplace_back(views[std::size_t(i) % views.size()],
+                          std::uniform_int_distribution<std::uint64_t>(before + 1, calls)(random));
+    }
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        seconds.clear();
+        for (const auto &[view, cancelAt] : runs) {
+            ImageSurface surface(Side, Side, view);
+            const double start = CpuSeconds();
+            Draw(settings, surface, view, cancelAt);
+            Draw(settings, surface, view, cancelAt);
+            seconds.push_back(CpuSeconds() - start);
+            benchmark::DoNotOptimize(surface.Image().constBits());
+        }
+    }
+    Report(state, seconds);
 }
 
 } // namespace
@@ -119,6 +177,15 @@ int main(int argc, char **argv)
             for (const std::uint32_t scale : {1u, 4u, 1024u, View::MaxScale}) {
                 const std::string name = std::string(Name(figure)) + "/" + std::string(Name(colors)) + "/" + std::to_string(scale);
                 benchmark::RegisterBenchmark(name.c_str(), DrawViews, figure, colors, scale)
+                    ->Iterations(1)
+                    ->Unit(benchmark::kSecond)
+                    ->UseRealTime();
+            }
+        }
+        if (figure == Figure::Hilbert) {
+            for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
+                const std::string name = "hilbert/" + std::string(Name(colors)) + "/cancelled";
+                benchmark::RegisterBenchmark(name.c_str(), DrawCancelledViews, colors)
                     ->Iterations(1)
                     ->Unit(benchmark::kSecond)
                     ->UseRealTime();

@@ -22,6 +22,16 @@ public:
         (void)calls;
         return false;
     }
+
+    /// How many of the next `calls` recursive calls, from the first on, SkipCalls would
+    /// count as made right now: those before the first one that must dispatch. A figure that
+    /// can draw part of its work at once draws that much, and makes the call where the pump
+    /// must act for real. The default lets none go.
+    virtual std::uint64_t SkippableCalls(std::uint64_t calls)
+    {
+        (void)calls;
+        return 0;
+    }
 };
 
 } // namespace Tessarin

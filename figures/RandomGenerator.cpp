@@ -24,20 +24,57 @@ void RandomGenerator::Randomize()
     state = std::uint32_t(duration_cast<milliseconds>(sinceMidnight).count());
 }
 
-std::uint32_t RandomGenerator::Advance(std::uint32_t from, std::uint64_t draws)
+namespace {
+
+/// The step x -> a*x + c composed with itself `draws` times, by repeated squaring.
+struct Affine {
+    std::uint32_t mul = 1u, add = 0u;
+};
+
+Affine Steps(std::uint64_t draws)
 {
-    // Compose the affine step x -> a*x + c with itself by repeated squaring.
     std::uint32_t mul = 134775813u, add = 1u;
-    std::uint32_t accMul = 1u, accAdd = 0u;
+    Affine result;
     for (; draws != 0; draws >>= 1) {
         if (draws & 1u) {
-            accMul = accMul * mul;
-            accAdd = accAdd * mul + add;
+            result.mul = result.mul * mul;
+            result.add = result.add * mul + add;
         }
         add = add * mul + add;
         mul = mul * mul;
     }
-    return from * accMul + accAdd;
+    return result;
+}
+
+/// The steps for v * 256^b draws, so that any jump takes one composition a byte of `draws`.
+class Jumps {
+public:
+    Jumps()
+    {
+        for (int b = 0; b < 8; ++b)
+            for (int v = 0; v < 256; ++v)
+                table[b][v] = Steps(std::uint64_t(v) << (8 * b));
+    }
+
+    std::uint32_t Advance(std::uint32_t state, std::uint64_t draws) const
+    {
+        for (int b = 0; draws != 0; ++b, draws >>= 8) {
+            const Affine &step = table[b][draws & 0xFF];
+            state = step.mul * state + step.add;
+        }
+        return state;
+    }
+
+private:
+    Affine table[8][256];
+};
+
+} // namespace
+
+std::uint32_t RandomGenerator::Advance(std::uint32_t from, std::uint64_t draws)
+{
+    static const Jumps jumps;
+    return jumps.Advance(from, draws);
 }
 
 } // namespace Tessarin

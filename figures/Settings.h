@@ -35,6 +35,8 @@ struct Settings {
     bool TreeLook = false;
     /// The single line colour: the pen at Start, and the tree's plain branches.
     Color LineColor = clBlack;
+
+    friend bool operator==(const Settings &, const Settings &) = default;
 };
 
 } // namespace Tessarin

@@ -26,6 +26,27 @@ public:
     /// Size of the area in pixels.
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+
+    /// Whether the surface takes single pixels through PaintPixel. Where it does, work whose
+    /// every line is at most one pixel long may be drawn pixel by pixel instead.
+    virtual bool PaintsPixels() const { return false; }
+    /// Gives the pixel (x, y) the colour `color`, as a thin line of that colour over it would;
+    /// in the magnified picture's pixels, and only ever one that the surface shows.
+    virtual void PaintPixel(std::int64_t x, std::int64_t y, Color color)
+    {
+        (void)x;
+        (void)y;
+        (void)color;
+    }
+    /// Ends a series of PaintPixel calls: every pixel they painted lies in the box from (left,
+    /// top) to (right, bottom), both included.
+    virtual void PixelsPainted(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+    {
+        (void)left;
+        (void)top;
+        (void)right;
+        (void)bottom;
+    }
 };
 
 } // namespace Tessarin

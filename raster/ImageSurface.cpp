@@ -173,9 +173,13 @@ void ImageSurface::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x
     // Exact start, then the usual incremental error term: offset = floor(n / (2 major)),
     // n growing by 2 d_minor per step, with the remainder kept in [0, 2 major).
     const std::int64_t twiceMajor = 2 * major;
-    const Int128 startNumerator = Int128(2) * first * minorDelta + major;
-    std::int64_t offset = FloorDiv(startNumerator, Int128(twiceMajor));
-    std::int64_t remainder = static_cast<std::int64_t>(startNumerator - Int128(offset) * twiceMajor);
+    std::int64_t offset = 0, remainder = major;
+    if (first > 0) {
+        // A line from outside the image: its first step inside, in 128 bits.
+        const Int128 startNumerator = Int128(2) * first * minorDelta + major;
+        offset = FloorDiv(startNumerator, Int128(twiceMajor));
+        remainder = static_cast<std::int64_t>(startNumerator - Int128(offset) * twiceMajor);
+    }
     int left = view.Width, top = view.Height, right = -1, bottom = -1;
     bool changed = false;
     for (std::int64_t i = first; i <= last; ++i) {
@@ -218,6 +222,18 @@ bool ImageSurface::SetPixel(int x, int y)
         std::fill_n(line + qsizetype(x) * devicePixelRatio, devicePixelRatio, penRgb);
     }
     return changed;
+}
+
+void ImageSurface::PixelsPainted(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    const std::int64_t first = std::max<std::int64_t>(left - view.Left, 0);
+    const std::int64_t last = std::min<std::int64_t>(right - view.Left, view.Width - 1);
+    const std::int64_t upper = std::max<std::int64_t>(top - view.Top, 0);
+    const std::int64_t lower = std::min<std::int64_t>(bottom - view.Top, view.Height - 1);
+    if (first <= last && upper <= lower)
+        MarkDirty(QRect(QPoint(int(first), int(upper)), QPoint(int(last), int(lower))));
+    visibleLines += pixelsChanged;
+    pixelsChanged = false;
 }
 
 void ImageSurface::DrawWideLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -278,6 +294,8 @@ bool ImageSurface::DrawWidePiece(const QLineF &line, const QRect &tile)
                 std::min(area.right, limit.right), std::min(area.bottom, limit.bottom)};
         painter.setClipRect(tile);
     }
+    if (!painterPenKnown)
+        ApplyPen();
     painter.drawLine(line);
     if (!tile.isEmpty())
         painter.setClipping(false);
@@ -306,7 +324,9 @@ void ImageSurface::SetPenColor(Color color)
     if (color == penColor)
         return;
     penColor = color;
-    ApplyPen();
+    penRgb = qRgb(RedOf(penColor), GreenOf(penColor), BlueOf(penColor));
+    // Thin lines set their pixels themselves: the painter's pen waits for a wide line.
+    painterPenKnown = false;
 }
 
 void ImageSurface::SetPenWidth(int newWidth)
@@ -314,7 +334,7 @@ void ImageSurface::SetPenWidth(int newWidth)
     if (newWidth == penWidth)
         return;
     penWidth = newWidth;
-    ApplyPen();
+    painterPenKnown = false;
 }
 
 void ImageSurface::Refresh()
@@ -341,6 +361,7 @@ void ImageSurface::ApplyPen()
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
+    painterPenKnown = true;
 }
 
 } // namespace Tessarin

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -38,6 +39,22 @@ public:
     void Refresh() override;
     int Width() const override { return width; }
     int Height() const override { return height; }
+    bool PaintsPixels() const override { return true; }
+    void PaintPixel(std::int64_t x, std::int64_t y, Color color) override
+    {
+        const std::int64_t column = x - view.Left, row = y - view.Top;
+        if (column < 0 || row < 0 || column >= view.Width || row >= view.Height)
+            return;
+        const QRgb rgb = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+        for (int copy = 0; copy < devicePixelRatio; ++copy) {
+            auto *line = reinterpret_cast<QRgb *>(pixels + (qsizetype(row) * devicePixelRatio + copy) * bytesPerLine);
+            QRgb *first = line + qsizetype(column) * devicePixelRatio;
+            pixelsChanged |= *first != rgb;
+            std::fill_n(first, devicePixelRatio, rgb);
+        }
+    }
+    /// The pixels painted count as one line, if any of them changed.
+    void PixelsPainted(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) override;
 
     /// Shows another view from now on. The image takes the view's size and is cleared to the
     /// background if that size changes; otherwise it keeps its pixels until the next Refresh.
@@ -90,8 +107,11 @@ private:
     Color penColor = clBlack;
     QRgb penRgb = 0;
     int penWidth = 1;
+    /// Whether the painter holds the current pen; only wide lines need it.
+    bool painterPenKnown = false;
     QRect dirty;
     std::uint64_t visibleLines = 0;
+    bool pixelsChanged = false;
 };
 
 } // namespace Tessarin

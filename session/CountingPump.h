@@ -15,6 +15,7 @@ public:
     void CountOn(DispatchCounter &dispatches) { counter = &dispatches; }
 
     bool SkipCalls(std::uint64_t calls) override { return counter->Skip(calls); }
+    std::uint64_t SkippableCalls(std::uint64_t calls) override { return counter->Skippable(calls); }
 
 protected:
     /// Counts one dispatch and runs what is scheduled for it; the first step of every

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +40,13 @@ public:
             return false;
         dispatches += calls;
         return true;
+    }
+
+    /// How many of the next `calls` dispatches Skip would count: those before the first one
+    /// with something scheduled.
+    std::uint64_t Skippable(std::uint64_t calls) const
+    {
+        return next == 0 ? calls : std::min(calls, next - dispatches - 1);
     }
 
     /// Dispatches so far, skipped calls included.

@@ -88,7 +88,7 @@ RunSession::AfterRun RunSession::Run()
             const std::uint64_t run = outermostRuns;
             counter.At(counter.Dispatches() + *nextCancelPoint, [this, run] {
                 if (outermostRuns == run && engine->NestingDepth() > 0)
-                    Cancel();
+                    CancelRuns();
             });
             nextCancelPoint.reset();
         }
@@ -111,6 +111,12 @@ RunSession::AfterRun RunSession::Run()
 
 void RunSession::Cancel()
 {
+    followed.reset();
+    CancelRuns();
+}
+
+void RunSession::CancelRuns()
+{
     if (engine->NestingDepth() > 0 && engine->IsRunning())
         lastRun.Cancelled(counter.Dispatches());
     engine->Cancel();
@@ -123,6 +129,8 @@ void RunSession::Interrupt()
 
 RunSession::AfterRun RunSession::Redraw(const View &view)
 {
+    // Comes after any view a drag reached before.
+    followed.reset();
     engine->SetView(view);
     redrawPending = true;
     if (engine->NestingDepth() > 0) {
@@ -132,10 +140,30 @@ RunSession::AfterRun RunSession::Redraw(const View &view)
     return RedrawViews();
 }
 
+RunSession::AfterRun RunSession::Follow(const View &view)
+{
+    followed = view;
+    if (redrawing && engine->NestingDepth() > 0)
+        return AfterRun::Stay;
+    return Redraw(TakeFollowed());
+}
+
+View RunSession::TakeFollowed()
+{
+    const View view = *followed;
+    followed.reset();
+    if (followedShows)
+        followedShows(view);
+    return view;
+}
+
 RunSession::AfterRun RunSession::RedrawViews()
 {
     AfterRun after = AfterRun::Stay;
-    while (redrawPending && after == AfterRun::Stay) {
+    redrawing = true;
+    while ((redrawPending || followed) && after == AfterRun::Stay) {
+        if (followed)
+            engine->SetView(TakeFollowed());
         redrawPending = false;
         if (lastRun.Reproducible() == RunRecord::Obstacle::NoRun)
             break;
@@ -147,6 +175,7 @@ RunSession::AfterRun RunSession::RedrawViews()
         after = Run();
         settings = chosen;
     }
+    redrawing = false;
     return after;
 }
 
@@ -167,7 +196,7 @@ bool RunSession::ClosePending() const
     return closePending && engine->NestingDepth() > 0;
 }
 
-void RunSession::DrawAgain(Surface &surface) const
+void RunSession::DrawAgain(Surface &surface, const std::optional<View> &in) const
 {
     GateSurface gate(surface);
     const Settings &runSettings = lastRun.RunSettings();
@@ -188,7 +217,7 @@ void RunSession::DrawAgain(Surface &surface) const
         });
     }
     replay.SetRandomState(lastRun.RandomState());
-    replay.SetView(lastRun.RunView());
+    replay.SetView(in ? *in : lastRun.RunView());
     replay.Start();
 }
 

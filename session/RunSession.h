@@ -56,8 +56,9 @@ public:
     /// spoils its record. Once the outermost run has returned, views asked for meanwhile are
     /// drawn (see Redraw). Close: a close was asked for while the run went on, and is due now.
     AfterRun Start();
-    /// Stops the run under way, and every run it is nested in, at their next call. The
-    /// record keeps the dispatch during which the first cancel of a run came.
+    /// Stops the run under way, and every run it is nested in, at their next call, and
+    /// drops a view followed that waits. The record keeps the dispatch during which the
+    /// first cancel of a run came.
     void Cancel();
     /// Stops the runs under way as Cancel does, but marks no cancel in the record: the run
     /// is to be drawn again to its end (for another view, say) once it has returned.
@@ -68,6 +69,17 @@ public:
     /// way is interrupted instead, and drawn again to its end in the latest view once the
     /// outermost run has returned. Before the first run it draws nothing.
     AfterRun Redraw(const View &view);
+    /// A drag that follows the hand has reached `view`: drawn as Redraw draws it, except
+    /// that a drawing of the latest run again that is under way goes on to its end first,
+    /// and then only the latest view followed meanwhile is drawn; Cancel drops it. The
+    /// session calls the OnFollowedView handler with the view just before it draws it.
+    AfterRun Follow(const View &view);
+    /// `shows` is called with each followed view as the session puts it in place, so that
+    /// the front end shows it from then on.
+    void OnFollowedView(std::function<void(const View &)> shows) { followedShows = std::move(shows); }
+    /// The outermost run that has just returned was stopped for another view, which is
+    /// drawn next: its picture is not the one of its view.
+    bool StoppedForView() const { return redrawPending; }
     /// The front end is asked to close. True if it may close now. While a run goes on it
     /// may not: the run is left alone, and the outermost Start returns Close once it ends.
     bool MayClose();
@@ -96,8 +108,9 @@ public:
     /// What is kept of the latest outermost run.
     const RunRecord &LastRun() const { return lastRun; }
     /// Draws the latest run again onto `surface`: all of it once it is over, or as far as it
-    /// has come in the dispatch going on now. Only for a reproducible record.
-    void DrawAgain(Surface &surface) const;
+    /// has come in the dispatch going on now; in its own view, or in `in` (the whole picture
+    /// for a map, say). Only for a reproducible record.
+    void DrawAgain(Surface &surface, const std::optional<View> &in = std::nullopt) const;
 
     /// `begins` is called as an outermost run that draws a figure begins, `ends` as every
     /// outermost run has returned: a front end shows the progress in between.
@@ -114,6 +127,10 @@ private:
     /// Draws the latest run again, as often as new views are asked for meanwhile.
     AfterRun RedrawViews();
     void SettingChanged(RunRecord::LiveSetting which);
+    /// Cancel, as the user's and as the one planned for a run drawn again.
+    void CancelRuns();
+    /// The view followed, now put in place.
+    View TakeFollowed();
 
     /// What the figures read: the settings chosen, or while the latest run is drawn again
     /// exactly, that run's own, with the changes chosen since it began.
@@ -127,6 +144,11 @@ private:
     /// A view was asked for during a run: the latest run is drawn again once the outermost
     /// run has returned.
     bool redrawPending = false;
+    /// The latest run is being drawn again for a view.
+    bool redrawing = false;
+    /// The latest view a drag reached while the latest run was drawn again.
+    std::optional<View> followed;
+    std::function<void(const View &)> followedShows;
     /// Outermost runs so far, so that a cancel planned for one never reaches a later one.
     std::uint64_t outermostRuns = 0;
     /// Where the next outermost run is to be cancelled, as the run it draws again was.

@@ -51,6 +51,11 @@ void EventPump::ProcessMessages()
     lastDispatch = Clock::now();
 }
 
+std::uint64_t EventPump::SkippableCalls(std::uint64_t calls)
+{
+    return tempo == Tempo::Instant ? CountingPump::SkippableCalls(calls) : 0;
+}
+
 bool EventPump::WaitForNextLine()
 {
     const std::uint64_t drawn = surface.VisibleLines() - linesSeen;

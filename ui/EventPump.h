@@ -31,6 +31,8 @@ public:
 
     /// Skipped calls only add to the count: the next real call dispatches if it is time.
     void ProcessMessages() override;
+    /// At a tempo other than Instant none: there the lines come one by one, at their pace.
+    std::uint64_t SkippableCalls(std::uint64_t calls) override;
 
     /// Takes effect at the next line, also in the middle of a run.
     void SetTempo(Tempo tempo);

@@ -153,7 +153,19 @@ TMainForm::TMainForm(QWidget *parent)
     ShowSettings(session->Choice());
     TakeSettings();
     RunProgress = new ProgressStrip(*session, PaintBox);
-    session->OnOutermostRun([this] { RunProgress->Begin(); }, [this] { RunProgress->End(); });
+    session->OnOutermostRun(
+        [this] {
+            cancelled = false;
+            PaintBox->EmptyViewHint()->hide();
+            RunProgress->Begin();
+        },
+        [this] {
+            RunProgress->End();
+            if (!session->StoppedForView())
+                PaintBox->ViewDrawn(*session, !cancelled);
+        });
+    session->OnFollowedView([this](const Tessarin::View &view) { PaintBox->ShowView(view); });
+    PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
     saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), *session);
 
     ConnectHandlers();
@@ -263,7 +275,8 @@ void TMainForm::CreateActions()
                             {CopyPictureAction, SavePictureAction, TempoMenu->menuAction(), zoomSeparator});
     PaintBox->setContextMenuPolicy(Qt::ActionsContextMenu);
     PaintBox->setToolTip(
-        QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe; Mausrad: Lupe"));
+        QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe, Übersicht; Mausrad: Lupe; "
+                       "Ziehen mit der linken Maustaste oder Strg+Pfeiltasten: vergrößertes Bild verschieben"));
 }
 
 void TMainForm::ShowSettings(const Tessarin::Settings &settings)
@@ -312,6 +325,7 @@ void TMainForm::ConnectHandlers()
     connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
     connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
     connect(PaintBox, &PaintBoxWidget::ViewRequested, this, &TMainForm::PaintBoxViewRequested);
+    connect(PaintBox, &PaintBoxWidget::ViewFollowed, this, &TMainForm::PaintBoxViewFollowed);
     for (TSpinEdit *field : {LevelSpinEdit, LengthSpinEdit, AngleSpinEdit})
         connect(field, &TSpinEdit::TextChanged, this, &TMainForm::TakeSettings);
     connect(TrackBar1, &QSlider::valueChanged, this, &TMainForm::TakeSettings);
@@ -381,8 +395,16 @@ void TMainForm::PaintBoxViewRequested(const Tessarin::View &view)
         close();
 }
 
+void TMainForm::PaintBoxViewFollowed(const Tessarin::View &view)
+{
+    // Shown as the session begins to draw it: at once, or after the view being drawn.
+    if (session->Follow(view) == RunSession::AfterRun::Close)
+        close();
+}
+
 void TMainForm::CancelButtonClick()
 {
+    cancelled = cancelled || session->IsRunning();
     session->Cancel();
 }
 
@@ -411,6 +433,8 @@ bool TMainForm::SavePicture(const QString &chosen, PictureFormat filter)
 void TMainForm::TempoMenuTriggered(QAction *action)
 {
     pump->SetTempo(Tempo(action->data().toInt()));
+    // Drawn again while the hand moves only where a view is drawn at once.
+    PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
 }
 
 void TMainForm::showEvent(QShowEvent *event)

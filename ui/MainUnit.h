@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -112,6 +113,9 @@ public:
     /// state. A run under way stops first, with every run it is nested in, and is drawn
     /// again to its end once it has returned.
     void PaintBoxViewRequested(const Tessarin::View &view);
+    /// A drag has reached another view: it is drawn at once, or, while another view is
+    /// being drawn, once that drawing is over, unless a later view has come meanwhile.
+    void PaintBoxViewFollowed(const Tessarin::View &view);
 
     /// Saves the picture as it stands under a name chosen in the save dialog with the
     /// given filter; reports a failure in a message box. True if a file was written.
@@ -139,6 +143,8 @@ private:
     std::unique_ptr<PictureSaver> saver;
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
+    /// "Abbrechen" has stopped the outermost run under way, or the latest one.
+    bool cancelled = false;
 };
 
 } // namespace Tessarin

@@ -1,6 +1,9 @@
 #include "ui/PaintBoxWidget.h"
 
+#include "ui/OverviewMap.h"
+
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -36,6 +39,18 @@ QAction *MakeAction(QWidget *owner, const QString &text, const char *name, const
     return action;
 }
 
+/// Whether `image` holds a pixel other than the background.
+bool HoldsLine(const QImage &image)
+{
+    const QRgb face = ToQColor(clBtnFace).rgb();
+    for (int row = 0; row < image.height(); ++row) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+        if (std::any_of(pixels, pixels + image.width(), [face](QRgb pixel) { return ((pixel ^ face) & 0xffffff) != 0; }))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PaintBoxWidget::PaintBoxWidget(int width, int height, QWidget *parent)
@@ -65,21 +80,60 @@ PaintBoxWidget::PaintBoxWidget(int width, int height, QWidget *parent)
     connect(ZoomInAction, &QAction::triggered, this, [this, middle] { Request(ZoomedView(1, middle)); });
     connect(ZoomOutAction, &QAction::triggered, this, [this, middle] { Request(ZoomedView(-1, middle)); });
     connect(WholePictureAction, &QAction::triggered, this, [this] { Request(View{}); });
+    OverviewAction = MakeAction(this, QStringLiteral("Übersicht"), "OverviewAction", {QKeySequence(Qt::CTRL | Qt::Key_M)});
+    OverviewAction->setCheckable(true);
+    OverviewAction->setChecked(true);
+    connect(OverviewAction, &QAction::toggled, this, &PaintBoxWidget::UpdateMap);
 
-    // Over the picture like the progress strip, never in it.
+    // Over the picture like the progress strip, never in it; opaque, so that no line runs
+    // through their text.
+    const QString overlayStyle = QStringLiteral("background: rgb(64, 64, 64); color: white; padding: %1;");
     scaleMark = new QLabel(this);
     scaleMark->setObjectName(QStringLiteral("ScaleMark"));
     scaleMark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    scaleMark->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 110); color: white; padding: 1px 5px;"));
+    scaleMark->setStyleSheet(overlayStyle.arg(QStringLiteral("1px 5px")));
+    map = new OverviewMap(QSize(width, height), this);
+    connect(map, &OverviewMap::ViewRequested, this, &PaintBoxWidget::Request);
+    connect(map, &OverviewMap::ViewFollowed, this, [this](const View &view) {
+        if (IsNew(view))
+            emit ViewFollowed(view);
+    });
+    hint = new QLabel(QStringLiteral("Dieser Ausschnitt enthält keine Linie der Figur.\n"
+                                     "Strg+0: ganzes Bild. Die Übersicht (Strg+M) zeigt, wo die Figur liegt."),
+                      this);
+    hint->setObjectName(QStringLiteral("EmptyViewHint"));
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(overlayStyle.arg(QStringLiteral("6px 10px")));
+    hint->setFixedWidth(width * 3 / 4);
+    hint->adjustSize();
+    hint->move((width - hint->width()) / 2, (height - hint->height()) / 2);
+    hint->hide();
     UpdateZoomControls();
 }
 
 void PaintBoxWidget::ShowView(const View &view)
 {
     surface.SetView(view);
-    dragShift = QPoint();
+    // A drag that follows the hand goes on showing the picture it holds.
+    if (!(dragging && dragFollows))
+        dragShift = QPoint();
+    hint->hide();
     UpdateZoomControls();
     update();
+}
+
+void PaintBoxWidget::ViewDrawn(const RunSession &session, bool whole)
+{
+    if (dragging && dragFollows) {
+        held = surface.Image().copy();
+        heldView = ShownView();
+        dragShift = QPoint(heldView.Left - dragTarget.Left, heldView.Top - dragTarget.Top);
+        update();
+    }
+    map->Follow(session, surface);
+    hint->setVisible(whole && ShownView().Scale > 1 && !HoldsLine(surface.Image()));
 }
 
 View PaintBoxWidget::ZoomedView(int steps, QPointF about) const
@@ -103,7 +157,11 @@ View PaintBoxWidget::ZoomedView(int steps, QPointF about) const
 
 View PaintBoxWidget::MovedView(QPoint by) const
 {
-    View view = ShownView();
+    return MovedFrom(ShownView(), by);
+}
+
+View PaintBoxWidget::MovedFrom(View view, QPoint by) const
+{
     if (view.Scale == 1)
         return view;
     view.Left = std::int32_t(Within(std::int64_t{view.Left} - by.x(), view.Width, view.Magnified(surface.Width())));
@@ -111,19 +169,48 @@ View PaintBoxWidget::MovedView(QPoint by) const
     return view;
 }
 
-void PaintBoxWidget::Request(const View &view)
+bool PaintBoxWidget::MoveByKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (modifiers != Qt::ControlModifier)
+        return false;
+    const View &view = ShownView();
+    // The picture moves the other way: Ctrl+Left shows what lies to the left.
+    QPoint by;
+    switch (event.key()) {
+    case Qt::Key_Left: by = QPoint(view.Width / 4, 0); break;
+    case Qt::Key_Right: by = QPoint(-view.Width / 4, 0); break;
+    case Qt::Key_Up: by = QPoint(0, view.Height / 4); break;
+    case Qt::Key_Down: by = QPoint(0, -view.Height / 4); break;
+    default: return false;
+    }
+    if (!dragging)
+        Request(MovedView(by));
+    return true;
+}
+
+bool PaintBoxWidget::IsNew(View view) const
 {
     // The whole picture may be asked for with any size; compare views as they would show.
-    const auto shown = [this](View v) {
-        const QSize size = ImageSurface::ViewSize(surface.Width(), surface.Height(), v);
-        v.Width = size.width();
-        v.Height = size.height();
-        return v;
-    };
-    if (shown(view) == ShownView())
+    const QSize size = ImageSurface::ViewSize(surface.Width(), surface.Height(), view);
+    view.Width = size.width();
+    view.Height = size.height();
+    return !(view == ShownView());
+}
+
+void PaintBoxWidget::Request(const View &view)
+{
+    if (!IsNew(view))
         return;
     ShowView(view);
     emit ViewRequested(view);
+}
+
+void PaintBoxWidget::UpdateMap()
+{
+    map->setVisible(OverviewAction->isChecked() && ShownView().Scale > 1);
+    map->ShowFrame(ShownView());
 }
 
 void PaintBoxWidget::UpdateZoomControls()
@@ -134,10 +221,12 @@ void PaintBoxWidget::UpdateZoomControls()
     WholePictureAction->setEnabled(scale > 1);
     scaleMark->setVisible(scale > 1);
     if (scale > 1) {
-        scaleMark->setText(QStringLiteral("Lupe %1x").arg(scale));
+        scaleMark->setText(QStringLiteral("Lupe %1×").arg(scale));
         scaleMark->adjustSize();
         scaleMark->move(surface.Width() - scaleMark->width(), 0);
     }
+    map->move(surface.Width() - map->width(), scaleMark->height());
+    UpdateMap();
     setCursor(scale > 1 ? Qt::OpenHandCursor : Qt::ArrowCursor);
 }
 
@@ -153,6 +242,11 @@ void PaintBoxWidget::paintEvent(QPaintEvent *event)
     const QImage &image = surface.Image();
     const qreal ratio = image.devicePixelRatio();
     QPainter painter(this);
+    if (dragging && dragFollows) {
+        painter.fillRect(rect(), ToQColor(clBtnFace));
+        painter.drawImage(QPointF(dragShift), held);
+        return;
+    }
     if (!dragShift.isNull()) {
         // The picture follows the pointer; what it uncovers waits for the new view.
         painter.fillRect(rect(), ToQColor(clBtnFace));
@@ -204,25 +298,35 @@ void PaintBoxWidget::mousePressEvent(QMouseEvent *event)
     }
     dragging = true;
     dragStart = event->position().toPoint();
+    dragOrigin = ShownView();
+    dragTarget = dragOrigin;
+    dragShift = QPoint();
+    dragFollows = followsHand;
+    if (dragFollows) {
+        held = surface.Image().copy();
+        heldView = dragOrigin;
+    }
     setCursor(Qt::ClosedHandCursor);
 }
 
-QPoint PaintBoxWidget::DragShift(QPoint pointer) const
+View PaintBoxWidget::DraggedView(QPoint pointer) const
 {
-    const View &shown = ShownView();
-    const View moved = MovedView(pointer - dragStart);
-    return QPoint(shown.Left - moved.Left, shown.Top - moved.Top);
+    return MovedFrom(dragOrigin, pointer - dragStart);
 }
 
 void PaintBoxWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!dragging)
         return;
-    const QPoint shift = DragShift(event->position().toPoint());
-    if (shift != dragShift) {
-        dragShift = shift;
-        update();
-    }
+    const View target = DraggedView(event->position().toPoint());
+    if (target == dragTarget)
+        return;
+    dragTarget = target;
+    const View &from = dragFollows ? heldView : ShownView();
+    dragShift = QPoint(from.Left - target.Left, from.Top - target.Top);
+    update();
+    if (dragFollows && IsNew(target))
+        emit ViewFollowed(target);
 }
 
 void PaintBoxWidget::mouseReleaseEvent(QMouseEvent *event)
@@ -230,15 +334,12 @@ void PaintBoxWidget::mouseReleaseEvent(QMouseEvent *event)
     if (!dragging || event->button() != Qt::LeftButton)
         return;
     dragging = false;
+    held = QImage();
     setCursor(Qt::OpenHandCursor);
-    const View moved = MovedView(event->position().toPoint() - dragStart);
-    if (moved == ShownView()) {
-        dragShift = QPoint();
-        update();
-        return;
-    }
+    const View moved = DraggedView(event->position().toPoint());
     // The shifted picture stays until the new view is shown.
     dragShift = QPoint(ShownView().Left - moved.Left, ShownView().Top - moved.Top);
+    update();
     Request(moved);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/WindowKeys.h"
 
+#include "ui/PaintBoxWidget.h"
 #include "ui/SpinEdit.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ bool InSpinEdit(const QWidget *widget)
 
 } // namespace
 
-WindowKeys::WindowKeys(QWidget &window, QPushButton &start, QPushButton &cancel, QWidget &paintBox)
+WindowKeys::WindowKeys(QWidget &window, QPushButton &start, QPushButton &cancel, PaintBoxWidget &paintBox)
     : QObject(&window), start(start), cancel(cancel), paintBox(paintBox)
 {
     // Caught before the focused control sees them; the same look at every focus change keeps
@@ -53,6 +54,8 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
+    if (event->type() == QEvent::KeyPress && paintBox.MoveByKey(*static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress && HandleDialogKey(target, *static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::FocusIn)

@@ -3,6 +3,7 @@
 #include "figures/Arithmetic.h"
 #include "figures/run/HilbertSequences.h"
 #include "figures/run/Run.h"
+#include "figures/skipping/DenseHilbert.h"
 #include "figures/skipping/HilbertSkip.h"
 
 #include <cstdint>
@@ -34,9 +35,14 @@ void HilbertStep(Canvas<SurfaceType> &canvas, Real &x, Real &y, Real h)
 /// Skipping is a parameter so that the full recursion spends nothing on looking for curves to
 /// skip: the check alone costs it about a third of its time.
 template <HilbertRoutine Routine, bool Skipping, typename SurfaceType, typename PumpType>
-void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y, Real &h)
+void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y, Real &h);
+
+/// What a routine does once its preamble let it go on.
+template <HilbertRoutine Routine, bool Skipping, typename SurfaceType, typename PumpType>
+[[gnu::always_inline]] inline void HilbertBody(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x,
+                                                Real &y, Real &h)
 {
-    if (!run.Preamble() || i == 0)
+    if (i == 0)
         return;
     if constexpr (Skipping) {
         if (SkipHilbertCurve(run, Routine, i, x, y, h))
@@ -54,6 +60,55 @@ void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y, 
     Hilbert<sequence.third, Skipping>(run, sub, x, y, h);
     HilbertStep<sequence.afterThird, Skipping>(run.canvas, x, y, h);
     Hilbert<sequence.fourth, Skipping>(run, sub, x, y, h);
+}
+
+template <HilbertRoutine Routine, bool Skipping, typename SurfaceType, typename PumpType>
+void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y, Real &h)
+{
+    if (run.Preamble())
+        HilbertBody<Routine, Skipping>(run, i, x, y, h);
+}
+
+/// How far the call HilbertFrom goes on from has come: not yet made, its preamble made and the
+/// run going on, or its preamble made and the run cancelled, so that it returns at once.
+enum class CallMade { Not, Going, Stopped };
+
+/// The routine's curve from a call inside it on: its first `calls` calls, in call order, are
+/// already accounted for (this one's own included, if any), and the shared position is where
+/// the next one begins. Each routine on the way down goes on as it would after that call.
+template <typename SurfaceType, typename PumpType>
+void HilbertFrom(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i, std::uint64_t calls,
+                 Real &x, Real &y, Real &h, CallMade made = CallMade::Not)
+{
+    if (calls == 0) {
+        const auto go = [&]<HilbertRoutine Routine>() {
+            if (made == CallMade::Not)
+                Hilbert<Routine, true>(run, i, x, y, h);
+            else if (made == CallMade::Going)
+                HilbertBody<Routine, true>(run, i, x, y, h);
+        };
+        switch (routine) {
+        case HilbertA: go.template operator()<HilbertA>(); break;
+        case HilbertB: go.template operator()<HilbertB>(); break;
+        case HilbertC: go.template operator()<HilbertC>(); break;
+        case HilbertD: go.template operator()<HilbertD>(); break;
+        }
+        return;
+    }
+    const HilbertSequence &sequence = HilbertSequences[routine];
+    const auto sub = static_cast<std::uint8_t>(i - 1);
+    const std::uint64_t subCalls = SubtreeCalls(4, i);
+    const auto under = static_cast<int>((calls - 1) / subCalls);
+    HilbertFrom(run, sequence.Sub(under), sub, (calls - 1) % subCalls, x, y, h, made);
+    for (int k = under; k < 3; ++k) {
+        switch (sequence.MoveAfter(k)) {
+        case Left: HilbertStep<Left, true>(run.canvas, x, y, h); break;
+        case Up: HilbertStep<Up, true>(run.canvas, x, y, h); break;
+        case Right: HilbertStep<Right, true>(run.canvas, x, y, h); break;
+        case Down: HilbertStep<Down, true>(run.canvas, x, y, h); break;
+        }
+        HilbertFrom(run, sequence.Sub(k + 1), sub, 0, x, y, h);
+    }
 }
 
 template <typename SurfaceType, typename PumpType>
@@ -79,6 +134,29 @@ void StartHilbert(Run<SurfaceType, PumpType> &run)
         if (run.fullRecursion) {
             run.canvas.ForgetPosition();
             Hilbert<HilbertA, false>(run, static_cast<std::uint8_t>(i), x, y, h);
+        }
+        else if (std::optional<DenseHilbertEnd> dense = DrawDenseHilbertOrders(run, i, orders, x0, y0, h)) {
+            // Drawn up to a call that must be made: it is made here, and the pixels go on after
+            // it where they can, the routines where not.
+            while (!dense->finished) {
+                i = dense->order;
+                x0 = dense->x0;
+                y0 = dense->y0;
+                h = dense->step;
+                x = dense->x;
+                y = dense->y;
+                const std::uint64_t made = dense->calls;
+                const bool going = run.Preamble();
+                if (going)
+                    dense = DrawDenseHilbertOrders(run, i, orders, x0, y0, h, DenseResume{made, x, y});
+                if (!going || !dense) {
+                    HilbertFrom(run, HilbertA, static_cast<std::uint8_t>(i), made, x, y, h,
+                                going ? CallMade::Going : CallMade::Stopped);
+                    break;
+                }
+            }
+            if (dense && dense->finished)
+                return;
         }
         else
             Hilbert<HilbertA, true>(run, static_cast<std::uint8_t>(i), x, y, h);

@@ -3,6 +3,8 @@
 #include "figures/Arithmetic.h"
 #include "figures/FieldText.h"
 #include "figures/run/Run.h"
+#include "figures/run/TreeBranch.h"
+#include "figures/skipping/TreeSkip.h"
 
 namespace Tessarin::engine {
 
@@ -15,53 +17,20 @@ void DrawTree(Run<SurfaceType, PumpType> &run, std::uint32_t x, std::uint32_t y,
     RunState &state = run.state;
     if (level > state.MaxLevel)
         return;
+    if (SkipTreeBranch(run, x, y, length, angle, level))
+        return;
 
-    // Coordinates travel as unsigned values; only the low 32 bits of the rounded end point
-    // are kept, so a point that went negative comes out as signed arithmetic would give it.
-    // A branch of no length ends exactly where it starts (x - cos * 0 is x), which spares
-    // the trigonometry for the many zero-length twigs of a deep tree.
-    std::int32_t x2 = static_cast<std::int32_t>(x);
-    std::int32_t y2 = static_cast<std::int32_t>(y);
-    if (length != 0) {
-        const SinCos direction = DegreeSinCos(angle);
-        const Real realLength = length;
-        x2 = Round32(Real(x) - direction.cos * realLength);
-        y2 = Round32(Real(y) - direction.sin * realLength);
-    }
+    const auto [x2, y2] = BranchEnd(x, y, length, angle);
 
-    const Settings &settings = run.settings;
-    Canvas<SurfaceType> &canvas = run.canvas;
-    // "Eine Farbe pro Level" gives the tree, unlike the other figures, a new random colour
-    // for every branch rather than its level's colour from the run state, and keeps the pen
-    // width; "Komplett bunt" draws the tree as a single colour does.
-    if (settings.Colors == ColorMode::Level) {
-        canvas.SetPenColor(run.RandomColor());
-    } else if (settings.TreeLook) {
-        // The top fifth of the levels is the crown; a level exactly at four fifths belongs to it.
-        if (level >= state.MaxLevel - state.MaxLevel * OneFifth) {
-            canvas.SetPenWidth(3);
-            canvas.SetPenColor(clGreen);
-        } else {
-            canvas.SetPenWidth(level < 8 ? 10 - level : 3);
-            canvas.SetPenColor(clMaroon);
-        }
-    } else {
-        canvas.SetPenWidth(1);
-        canvas.SetPenColor(settings.LineColor);
-    }
-
-    canvas.DrawLine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), x2, y2);
+    SetBranchPen(run, level);
+    run.canvas.DrawLine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), x2, y2);
 
     // Each branch works out its length before it draws its turn. The branch angle and the
     // scale factor are read again at every use: a nested run may have replaced them.
     const auto ux2 = static_cast<std::uint32_t>(x2);
     const auto uy2 = static_cast<std::uint32_t>(y2);
     const auto next = static_cast<std::uint16_t>(level + 1);
-    const auto branchLength = [&] {
-        if (settings.RandomScaling)
-            state.ScaleFactor = run.generator.Random();
-        return length == 0 ? 0u : static_cast<std::uint32_t>(Round(length * state.ScaleFactor));
-    };
+    const auto branchLength = [&] { return NextBranchLength(run, length); };
     if (state.BranchAngle < 1) {
         const std::uint32_t leftLength = branchLength();
         const auto leftTurn = static_cast<std::int32_t>(run.generator.Random(90) + 1);

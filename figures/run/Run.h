@@ -55,7 +55,11 @@ public:
         MoveTo(x1, y1);
         LineTo(x2, y2);
     }
-    void SetPenColor(Color color) { surface.SetPenColor(color); }
+    void SetPenColor(Color color)
+    {
+        penColor = color;
+        surface.SetPenColor(color);
+    }
     void SetPenWidth(int width)
     {
         penWidth = width;
@@ -68,6 +72,10 @@ public:
     /// Only a pen one pixel wide leaves no mark with a line of no length: wider ones draw a dot.
     bool ThinPen() const { return penWidth <= 1; }
     int PenWidth() const { return penWidth; }
+    /// The colour last given to the pen; a Start gives it one before any figure draws.
+    Color PenColor() const { return penColor; }
+    /// The surface itself, for work that paints it pixel by pixel.
+    SurfaceType &Pixels() { return surface; }
     bool PositionIs(std::int32_t x, std::int32_t y) const { return positionKnown && position == Packed(x, y); }
 
 private:
@@ -79,6 +87,7 @@ private:
     SurfaceType &surface;
     // The width is unknown (taken as wide) until a run sets it.
     int penWidth = 2;
+    Color penColor = clBlack;
     bool positionKnown = false;
     std::uint64_t position = 0;
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Running one case twice, with skipping and with the full recursion, and comparing everything
@@ -17,7 +18,7 @@ namespace Tessarin::Testing {
 
 /// What the pump does in the middle of a run.
 enum class Script {
-    None, Cancel, SwitchToMore, SwitchToLevel, SwitchToOne, NestedTree, NestedWideTree, NestedSame, NestedHilbert
+    None, Cancel, SwitchToMore, SwitchToLevel, SwitchToOne, NestedTree, NestedWideTree, NestedSame, NestedHilbert, Pause
 };
 
 /// Arranges for the script to act during the dispatch at `fraction` of a complete run's calls.
@@ -50,6 +51,8 @@ inline void Arrange(Script script, double fraction, Settings &settings, Drawing 
         break;
     case Script::NestedSame: nested(figure, "3", false); break;
     case Script::NestedHilbert: nested(Figure::Hilbert, "4", false); break;
+    // The pump acts and changes nothing, as when it waits for a tempo's next line.
+    case Script::Pause: pump.On(at, [] {}); break;
     }
 }
 
@@ -68,6 +71,28 @@ inline Outcome OutcomeOf(const PixelSurface &surface, const Drawing &drawing, co
 {
     return {surface.Pixels(), surface.PenColor(), surface.PenWidth(), {surface.X(), surface.Y()},
             drawing.RandomState(), pump.Dispatches(), surface.Lines};
+}
+
+/// A run of `settings` from generator state `seed`, on a surface `width` x `height` (the size
+/// the formulas read) or, if the view has a width, on that view of it; the script acts at `at`,
+/// and a second one, if any, at `thenAt`. Also how many pixels were painted one by one.
+inline std::pair<Outcome, std::uint64_t> RunScripted(Settings settings, int width, int height, const View &view,
+                                                     bool full, std::uint32_t seed, Script script, double at,
+                                                     Script then = Script::None, double thenAt = 0)
+{
+    const bool whole = view.Width == 0;
+    PixelSurface surface = whole ? PixelSurface(width, height)
+                                 : PixelSurface(view.Width, view.Height, view.Left, view.Top, width, height);
+    ScriptedPump pump;
+    BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
+    drawing.SetFullRecursion(full);
+    drawing.SetRandomState(seed);
+    if (!whole)
+        drawing.SetView(view);
+    Arrange(script, at, settings, drawing, pump);
+    Arrange(then, thenAt, settings, drawing, pump);
+    drawing.Start();
+    return {OutcomeOf(surface, drawing, pump), surface.Painted};
 }
 
 inline void ExpectSameOutcome(const Outcome &skipping, const Outcome &full)

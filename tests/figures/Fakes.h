@@ -130,6 +130,7 @@ public:
 
     /// Skipped calls are counted as dispatches; none may hide a scripted one.
     bool SkipCalls(std::uint64_t calls) override { return !EveryDispatch && counter.Skip(calls); }
+    std::uint64_t SkippableCalls(std::uint64_t calls) override { return EveryDispatch ? 0 : counter.Skippable(calls); }
 
     void On(std::uint64_t dispatch, std::function<void()> action) { counter.At(dispatch, std::move(action)); }
 

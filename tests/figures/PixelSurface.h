@@ -45,6 +45,20 @@ public:
     void Refresh() override { std::fill(pixels.begin(), pixels.end(), Background); }
     int Width() const override { return formulaWidth ? formulaWidth : width; }
     int Height() const override { return formulaHeight ? formulaHeight : height; }
+    /// Single pixels too, unless told otherwise, so that runs on it take the pixel-by-pixel ways.
+    bool PaintsPixels() const override { return TakesPixels; }
+    void PaintPixel(std::int64_t x, std::int64_t y, Color color) override
+    {
+        ++Painted;
+        const Color pen = penColor;
+        penColor = color;
+        Set(x - originX, y - originY);
+        penColor = pen;
+    }
+
+    bool TakesPixels = true;
+    /// PaintPixel calls so far.
+    std::uint64_t Painted = 0;
 
     const std::vector<Color> &Pixels() const { return pixels; }
     Color PenColor() const { return penColor; }

@@ -27,8 +27,9 @@ struct Case {
     double at;
 };
 
-/// Runs the case in one colour mode, with or without skipping.
-Outcome RunCase(const Case &c, ColorMode colors, bool full)
+/// Runs the case in one colour mode, with or without skipping, on a raster that takes single
+/// pixels or, like the SVG surface, only lines.
+Outcome RunCase(const Case &c, ColorMode colors, bool full, bool pixels = true)
 {
     Settings settings;
     settings.SelectedFigure = c.figure;
@@ -38,6 +39,7 @@ Outcome RunCase(const Case &c, ColorMode colors, bool full)
     settings.RandomScaling = c.height % 2 == 0;
     settings.LineColor = 0x123456;
     PixelSurface surface(c.width, c.height);
+    surface.TakesPixels = pixels;
     ScriptedPump pump;
     BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
     drawing.SetFullRecursion(full);
@@ -94,6 +96,12 @@ TEST(SkippingTest, SameMarksPenPositionAndDrawsAsTheFullRecursion)
             // The comparison means something only where work was skipped.
             if (c.figure != Tree) {
                 EXPECT_LT(skipping.lines, full.lines);
+            }
+            // Hilbert's curves less than a pixel wide, line by line.
+            if (c.figure == Hilbert) {
+                const Outcome lines = RunCase(c, colors, false, false);
+                ExpectSameOutcome(lines, full);
+                EXPECT_LT(lines.lines, full.lines);
             }
         }
     }

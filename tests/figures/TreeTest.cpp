@@ -75,6 +75,8 @@ TEST(TreeTest, BranchEndPoints)
         rig.settings.LengthText = c.length;
         rig.settings.AngleText = c.angle;
         rig.settings.ScalePosition = c.scale;
+        // Every branch as the surface gets it, those of no length too, as in a trace.
+        rig.drawing.SetFullRecursion(true);
         const std::vector<Line> lines = rig.Run();
         const std::size_t branches = (std::size_t{1} << LevelFromText(c.level)) - 1;
         ASSERT_EQ(lines.size(), branches);

@@ -42,7 +42,8 @@ std::optional<Figure> FigureOf(int index)
 }
 
 // Deep enough to exercise the figures, shallow enough that one input runs in milliseconds.
-constexpr unsigned LevelLimits[] = {12, 7, 5, 6, 20};
+// Hilbert's orders drop below a pixel by level 8 on surfaces up to 256 pixels high.
+constexpr unsigned LevelLimits[] = {12, 7, 8, 6, 20};
 constexpr std::size_t MaxScriptedNesting = 3;
 constexpr int MaxScriptSteps = 6;
 
@@ -388,6 +389,7 @@ public:
 
     void ProcessMessages() override { dispatches.Dispatch(); }
     bool SkipCalls(std::uint64_t calls) override { return dispatches.Skip(calls); }
+    std::uint64_t SkippableCalls(std::uint64_t calls) override { return dispatches.Skippable(calls); }
 
     void RequireSameAs(const Replay &full) const
     {

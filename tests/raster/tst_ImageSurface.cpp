@@ -1,9 +1,16 @@
 #include "raster/ImageSurface.h"
 
+#include "figures/CallCounts.h"
+#include "figures/Drawing.h"
+#include "session/DispatchCounter.h"
+
 #include <QTest>
 
 #include <random>
+#include <string>
 #include <vector>
+
+Q_DECLARE_METATYPE(Tessarin::View)
 
 using Tessarin::ImageSurface;
 using Tessarin::View;
@@ -107,6 +114,8 @@ private slots:
     void hugePictureLooksAsNearTheOrigin();
     void viewSizeAndFormulaSize();
     void farLinesCrossEveryView();
+    void hilbertPixelByPixelAsInTheFullRecursion_data();
+    void hilbertPixelByPixelAsInTheFullRecursion();
 };
 
 void TestImageSurface::thinLineLeavesOutEndPixel_data()
@@ -425,6 +434,78 @@ void TestImageSurface::farLinesCrossEveryView()
             QCOMPARE(InkCount(image), band * (image.width() + image.height()) - band * band);
         }
     }
+}
+
+void TestImageSurface::hilbertPixelByPixelAsInTheFullRecursion_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<View>("view");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("colors");
+    QTest::addColumn<double>("cancelAt");
+    QTest::newRow("whole, one colour") << 10 << 505 << View{} << 1.0 << 0 << 0.0;
+    QTest::newRow("whole, level colours, cancelled") << 10 << 300 << View{} << 1.0 << 1 << 0.6;
+    QTest::newRow("whole, every call's colour") << 10 << 505 << View{} << 1.0 << 2 << 0.0;
+    QTest::newRow("dense screen, cancelled") << 9 << 200 << View{} << 2.0 << 2 << 0.8;
+    QTest::newRow("view at 4x, cancelled") << 10 << 200 << View{4, 120, 300, 400, 300} << 1.0 << 2 << 0.45;
+    QTest::newRow("view at 64x past the edge") << 10 << 9 << View{64, 300, -20, 505, 505} << 2.0 << 1 << 0.0;
+}
+
+void TestImageSurface::hilbertPixelByPixelAsInTheFullRecursion()
+{
+    // The dense orders painted straight into the image, against every line drawn.
+    QFETCH(int, level);
+    QFETCH(int, size);
+    QFETCH(View, view);
+    QFETCH(qreal, ratio);
+    QFETCH(int, colors);
+    QFETCH(double, cancelAt);
+    Tessarin::Settings settings;
+    settings.SelectedFigure = Tessarin::Figure::Hilbert;
+    settings.LevelText = std::to_string(level);
+    settings.Colors = Tessarin::ColorMode(colors);
+    struct Outcome {
+        QImage image;
+        std::uint32_t generator;
+        std::uint64_t dispatches;
+        std::uint64_t largestSkip;
+    };
+    // Counts as the window's pump does, and keeps the largest block of calls let go at once.
+    class Pump final : public Tessarin::MessagePump {
+    public:
+        void ProcessMessages() override { counter.Dispatch(); }
+        bool SkipCalls(std::uint64_t calls) override
+        {
+            largestSkip = std::max(largestSkip, calls);
+            return counter.Skip(calls);
+        }
+        std::uint64_t SkippableCalls(std::uint64_t calls) override { return counter.Skippable(calls); }
+        Tessarin::DispatchCounter &Counter() { return counter; }
+        std::uint64_t largestSkip = 0;
+
+    private:
+        Tessarin::DispatchCounter counter;
+    };
+    const auto run = [&](bool full) {
+        ImageSurface surface(size, size, view, ratio);
+        Pump pump;
+        Tessarin::BasicDrawing<ImageSurface, Pump> drawing(settings, surface, pump);
+        drawing.SetFullRecursion(full);
+        drawing.SetView(view);
+        drawing.SetRandomState(4711);
+        if (cancelAt > 0)
+            pump.Counter().At(std::uint64_t(cancelAt * double(Tessarin::CallCount(Tessarin::Figure::Hilbert, level))),
+                              [&drawing] { drawing.Cancel(); });
+        drawing.Start();
+        return Outcome{surface.Image().copy(), drawing.RandomState(), pump.Counter().Dispatches(), pump.largestSkip};
+    };
+    const Outcome full = run(true), dense = run(false);
+    QCOMPARE(FirstDifference(full.image, 0, 0, dense.image), QString());
+    QCOMPARE(dense.generator, full.generator);
+    QCOMPARE(dense.dispatches, full.dispatches);
+    // The pixels were painted one by one: calls of more than a whole order went at once.
+    QVERIFY(dense.largestSkip > Tessarin::SubtreeCalls(4, level));
 }
 
 QTEST_GUILESS_MAIN(TestImageSurface)

@@ -320,6 +320,56 @@ TEST(RunSessionTest, AnInterruptedRunIsDrawnAgainToItsEndOrItsCancel)
     EXPECT_FALSE(rig.session.LastRun().CancelPoint());
 }
 
+TEST(RunSessionTest, AViewFollowedWaitsForTheDrawingUnderWayAndOnlyTheLatestIsDrawn)
+{
+    // Level 6 of the tree: 127 calls.
+    SessionRig rig(Figure::Tree, "6");
+    rig.settings.AngleText = "0";
+    rig.Start();
+    std::vector<View> drawn, shown;
+    rig.session.OnOutermostRun([&] { drawn.push_back(rig.session.CurrentView()); }, [] {});
+    rig.session.OnFollowedView([&](const View &view) { shown.push_back(view); });
+    const auto at = [](std::int32_t left) { return View{4, left, 100, 505, 505}; };
+
+    // Idle: drawn at once. While it is drawn, two more: the drawing goes on in its own view
+    // and is not cut short, then the latest is drawn.
+    std::vector<std::string> first;
+    rig.On(rig.Dispatches() + 10, [&] {
+        rig.session.Follow(at(2));
+        rig.session.Follow(at(3));
+        EXPECT_EQ(rig.session.CurrentView(), at(1));
+    });
+    rig.session.Follow(at(1));
+    EXPECT_EQ(drawn, (std::vector<View>{at(1), at(3)}));
+    EXPECT_EQ(shown, drawn);
+    EXPECT_EQ(rig.session.CurrentView(), at(3));
+    EXPECT_FALSE(rig.session.LastRun().CancelPoint());
+
+    // Cancelled: the view waiting is dropped. A run drawn again up to its own cancel keeps it.
+    drawn.clear();
+    rig.On(rig.Dispatches() + 10, [&] {
+        rig.session.Follow(at(4));
+        rig.session.Cancel();
+    });
+    rig.session.Follow(at(5));
+    EXPECT_EQ(drawn, (std::vector<View>{at(5)}));
+    ASSERT_TRUE(rig.session.LastRun().CancelPoint());
+    drawn.clear();
+    rig.On(rig.Dispatches() + 5, [&] { rig.session.Follow(at(6)); });
+    rig.session.Follow(at(7));
+    EXPECT_EQ(drawn, (std::vector<View>{at(7), at(6)}));
+
+    // A view asked for at once replaces one waiting: the drawing under way stops for it.
+    drawn.clear();
+    rig.On(rig.Dispatches() + 5, [&] {
+        rig.session.Follow(at(8));
+        rig.session.Redraw(at(9));
+        EXPECT_FALSE(rig.session.IsRunning());
+    });
+    rig.session.Follow(at(10));
+    EXPECT_EQ(drawn, (std::vector<View>{at(10), at(9)}));
+}
+
 TEST(RunSessionTest, ARunThatCannotBeDrawnAgainIsDrawnWholeFromItsRandomStart)
 {
     SessionRig rig(Figure::Tree, "5");

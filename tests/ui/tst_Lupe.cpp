@@ -1,4 +1,5 @@
 #include "tests/ui/MainFormFixture.h"
+#include "ui/OverviewMap.h"
 #include "ui/PaintBoxWidget.h"
 #include "ui/PictureFile.h"
 #include "ui/ProgressStrip.h"
@@ -7,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -32,6 +34,16 @@ private slots:
     void startDrawsANewRunInTheView();
     void savingAndCopyingTakeTheView();
     void drawingAgainIsARunLikeAnyOther();
+    void dragDrawsTheViewUnderThePointer();
+    void dragDrawsOneViewAtATimeAndOnlyTheLatest();
+    void escDuringADragStopsItsDrawing();
+    void pacedDragDrawsOnceLetGo();
+    void ctrlArrowsMoveByAQuarter_data();
+    void ctrlArrowsMoveByAQuarter();
+    void mapClickMovesTheViewAndTheFrameFollows();
+    void mapShowsTheWholeRunAlsoAfterAStartInAMagnifiedView();
+    void hintOverAnEmptyViewUntilCtrl0();
+    void mapAndHintAreNeverInThePicture();
 
 private:
     void Wheel(QPointF at, int notches)
@@ -40,6 +52,16 @@ private:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(form->PaintBox, &event);
     }
+    /// A mouse event with the left button as a drag has it, sent at once.
+    void Mouse(QWidget *target, QEvent::Type type, QPoint at)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    QLabel *Hint() const { return form->PaintBox->EmptyViewHint(); }
+    OverviewMap *Map() const { return form->PaintBox->Map(); }
     void Drag(QPoint from, QPoint to)
     {
         QTest::mousePress(form->PaintBox, Qt::LeftButton, {}, from);
@@ -234,6 +256,295 @@ void TestLupe::drawingAgainIsARunLikeAnyOther()
     QVERIFY(!form->Session().IsRunning());
     QVERIFY(form->Session().LastRun().CancelPoint());
     QVERIFY(!form->RunProgress->isVisible());
+}
+
+void TestLupe::dragDrawsTheViewUnderThePointer()
+{
+    const TraceOptions run = SetControls({.figure = 2, .level = QStringLiteral("8"), .colorMode = 2});
+    form->StartButton->click();
+    Wheel(QPointF(300, 200), 4);
+    const View zoomed = form->PaintBox->ShownView();
+
+    Mouse(form->PaintBox, QEvent::MouseButtonPress, QPoint(250, 250));
+    for (const QPoint by : {QPoint(30, -20), QPoint(-75, 40)}) {
+        Mouse(form->PaintBox, QEvent::MouseMove, QPoint(250, 250) + by);
+        // Drawn for the pointer's place while the button is still down.
+        const View moved = form->PaintBox->ShownView();
+        QCOMPARE(moved, (View{zoomed.Scale, zoomed.Left - by.x(), zoomed.Top - by.y(), 505, 505}));
+        QCOMPARE(form->Session().CurrentView(), moved);
+        QCOMPARE(Shown(), ToolPicture(run, moved));
+        // The paint box shows that picture where it is, not shifted.
+        QCOMPARE(form->PaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 200, 300, 305),
+                 Shown().copy(0, 200, 300, 305));
+    }
+    const View last = form->PaintBox->ShownView();
+    Mouse(form->PaintBox, QEvent::MouseButtonRelease, QPoint(175, 290));
+    QCOMPARE(form->PaintBox->ShownView(), last);
+}
+
+void TestLupe::dragDrawsOneViewAtATimeAndOnlyTheLatest()
+{
+    // Every call made, so that each view takes long enough to look in on it.
+    const TraceOptions run = SetControls({.figure = 1, .level = QStringLiteral("12"), .colorMode = 2});
+    form->Session().SetFullRecursion(true);
+    form->StartButton->click();
+    Wheel(QPointF(252, 480), 3);
+    const View zoomed = form->PaintBox->ShownView();
+    const auto movedBy = [&](int x) { return View{zoomed.Scale, zoomed.Left - x, zoomed.Top, 505, 505}; };
+
+    // Every look from inside a drawing notes its view; the drag moves three times during the
+    // first drawing.
+    std::vector<View> drawn;
+    int deepest = 0;
+    bool letGo = true;
+    QTimer look;
+    look.setInterval(0);
+    connect(&look, &QTimer::timeout, form.get(), [&] {
+        deepest = std::max(deepest, form->Session().NestingDepth());
+        if (form->Session().IsRunning() && (drawn.empty() || !(drawn.back() == form->Session().CurrentView())))
+            drawn.push_back(form->Session().CurrentView());
+        if (drawn.size() == 1 && form->PaintBox->ShownView() == movedBy(10)) {
+            for (const int x : {20, 30, 40})
+                Mouse(form->PaintBox, QEvent::MouseMove, QPoint(250 + x, 250));
+            // The drawing under way goes on in its own view.
+            QCOMPARE(form->Session().CurrentView(), movedBy(10));
+            QVERIFY(form->Session().IsRunning());
+        }
+        if (letGo && drawn.size() == 2 && form->Session().IsRunning()) {
+            // Let go while that view is drawn, after one more move: the place let go at
+            // is drawn, at once.
+            letGo = false;
+            Mouse(form->PaintBox, QEvent::MouseMove, QPoint(300, 250));
+            Mouse(form->PaintBox, QEvent::MouseButtonRelease, QPoint(310, 250));
+        }
+    });
+    look.start();
+    Mouse(form->PaintBox, QEvent::MouseButtonPress, QPoint(250, 250));
+    Mouse(form->PaintBox, QEvent::MouseMove, QPoint(260, 250));
+    look.stop();
+
+    QCOMPARE(deepest, 1);
+    QVERIFY(!letGo);
+    QCOMPARE(drawn, (std::vector<View>{movedBy(10), movedBy(40), movedBy(60)}));
+    QCOMPARE(form->PaintBox->ShownView(), movedBy(60));
+    QCOMPARE(Shown(), ToolPicture(run, movedBy(60)));
+}
+
+void TestLupe::escDuringADragStopsItsDrawing()
+{
+    const TraceOptions run = SetControls({.figure = 1, .level = QStringLiteral("12"), .colorMode = 1});
+    form->Session().SetFullRecursion(true);
+    form->StartButton->click();
+    Wheel(QPointF(252, 480), 3);
+    const View zoomed = form->PaintBox->ShownView();
+    const auto movedBy = [&](int x) { return View{zoomed.Scale, zoomed.Left - x, zoomed.Top, 505, 505}; };
+
+    // Esc while the first view is drawn and a later one waits: neither is drawn on.
+    bool pressed = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        Mouse(form->PaintBox, QEvent::MouseMove, QPoint(270, 250));
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        pressed = true;
+    });
+    Mouse(form->PaintBox, QEvent::MouseButtonPress, QPoint(250, 250));
+    Mouse(form->PaintBox, QEvent::MouseMove, QPoint(260, 250));
+    QVERIFY(pressed);
+    QVERIFY(!form->Session().IsRunning());
+    QCOMPARE(form->Session().CurrentView(), movedBy(10));
+    QVERIFY(form->Session().LastRun().CancelPoint());
+
+    // The drag goes on: the next move draws again, up to where Esc stopped the drawing.
+    TraceOptions cancelled = run;
+    cancelled.CancelAt = form->Session().LastRun().CancelPoint();
+    Mouse(form->PaintBox, QEvent::MouseMove, QPoint(280, 250));
+    Mouse(form->PaintBox, QEvent::MouseButtonRelease, QPoint(280, 250));
+    QCOMPARE(form->PaintBox->ShownView(), movedBy(30));
+    QCOMPARE(Shown(), ToolPicture(cancelled, movedBy(30)));
+}
+
+void TestLupe::pacedDragDrawsOnceLetGo()
+{
+    const TraceOptions run = SetControls({.figure = 3, .level = QStringLiteral("5")});
+    form->StartButton->click();
+    Wheel(QPointF(252, 252), 2);
+    const View zoomed = form->PaintBox->ShownView();
+    form->TempoActions[1]->trigger();
+    Mouse(form->PaintBox, QEvent::MouseButtonPress, QPoint(250, 250));
+    Mouse(form->PaintBox, QEvent::MouseMove, QPoint(290, 250));
+    QCOMPARE(form->PaintBox->ShownView(), zoomed);
+    form->TempoActions[0]->trigger();
+    Mouse(form->PaintBox, QEvent::MouseButtonRelease, QPoint(290, 250));
+    const View moved{zoomed.Scale, zoomed.Left - 40, zoomed.Top, 505, 505};
+    QCOMPARE(form->PaintBox->ShownView(), moved);
+    QCOMPARE(Shown(), ToolPicture(run, moved));
+}
+
+void TestLupe::ctrlArrowsMoveByAQuarter_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QPoint>("move");
+    QTest::newRow("left, on Start") << "StartButton" << int(Qt::Key_Left) << QPoint(-126, 0);
+    QTest::newRow("right, in the level field") << "LevelSpinEdit" << int(Qt::Key_Right) << QPoint(126, 0);
+    QTest::newRow("up, on the slider") << "TrackBar1" << int(Qt::Key_Up) << QPoint(0, -126);
+    QTest::newRow("down, on a colour mode") << "OneColorRadioButton" << int(Qt::Key_Down) << QPoint(0, 126);
+    QTest::newRow("right, on a figure") << "AlgRadioGroup" << int(Qt::Key_Right) << QPoint(126, 0);
+}
+
+void TestLupe::ctrlArrowsMoveByAQuarter()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QPoint, move);
+    const TraceOptions run = SetControls({.figure = 2, .level = QStringLiteral("6")});
+    form->StartButton->click();
+    QWidget *control = focus == QStringLiteral("AlgRadioGroup") ? form->AlgRadioGroup->Item(2)
+                                                                 : form->findChild<QWidget *>(focus);
+    QVERIFY(control);
+    control->setFocus();
+    QWidget *focused = QApplication::focusWidget();
+    const QString levelText = form->LevelSpinEdit->Text();
+    const int slider = form->TrackBar1->value();
+
+    // The whole picture has nowhere to go.
+    QTest::keyClick(focused, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(form->PaintBox->ShownView(), (View{1, 0, 0, 505, 505}));
+
+    Wheel(QPointF(252, 252), 3);
+    const View zoomed = form->PaintBox->ShownView();
+    QTest::keyClick(focused, Qt::Key(key), Qt::ControlModifier);
+    const View moved{zoomed.Scale, zoomed.Left + move.x(), zoomed.Top + move.y(), 505, 505};
+    QCOMPARE(form->PaintBox->ShownView(), moved);
+    QCOMPARE(Shown(), ToolPicture(run, moved));
+    // The control keeps its focus and its value, and the figure stays chosen.
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(form->LevelSpinEdit->Text(), levelText);
+    QCOMPARE(form->TrackBar1->value(), slider);
+    QVERIFY(form->OneColorRadioButton->isChecked());
+    QCOMPARE(form->AlgRadioGroup->ItemIndex(), 2);
+}
+
+void TestLupe::mapClickMovesTheViewAndTheFrameFollows()
+{
+    const TraceOptions run = SetControls({.figure = 3, .level = QStringLiteral("6"), .colorMode = 1});
+    form->StartButton->click();
+    QVERIFY(Map()->isHidden());
+    Wheel(QPointF(100, 100), 3);
+    QVERIFY(Map()->isVisible());
+    const View zoomed = form->PaintBox->ShownView();
+    // The frame covers the view, an eighth of the map across, and hardly more.
+    const auto exactFrame = [](const View &view) {
+        const qreal k = qreal(OverviewMap::Side) / (505 * view.Scale);
+        return QRectF(1 + view.Left * k, 1 + view.Top * k, 505 * k, 505 * k);
+    };
+    const auto framesView = [&](const View &view) {
+        const QRect frame = Map()->FrameRect();
+        return QRectF(frame).contains(exactFrame(view)) && frame.width() <= exactFrame(view).width() + 2
+               && frame.height() <= exactFrame(view).height() + 2;
+    };
+    QVERIFY(framesView(zoomed));
+
+    // A click: the view of the same scale centred on the picture point under it.
+    Mouse(Map(), QEvent::MouseButtonPress, QPoint(1 + 90, 1 + 30));
+    Mouse(Map(), QEvent::MouseButtonRelease, QPoint(1 + 90, 1 + 30));
+    const View clicked{8, 90 * 505 * 8 / OverviewMap::Side - 252, 30 * 505 * 8 / OverviewMap::Side - 252, 505, 505};
+    QCOMPARE(form->PaintBox->ShownView(), clicked);
+    QCOMPARE(Shown(), ToolPicture(run, clicked));
+    QVERIFY(framesView(clicked));
+
+    // A drag to the bottom right corner: the view stops at the picture's edge.
+    Mouse(Map(), QEvent::MouseButtonPress, QPoint(60, 60));
+    Mouse(Map(), QEvent::MouseMove, QPoint(200, 200));
+    const View corner{8, 505 * 8 - 505, 505 * 8 - 505, 505, 505};
+    QCOMPARE(form->PaintBox->ShownView(), corner);
+    Mouse(Map(), QEvent::MouseButtonRelease, QPoint(200, 200));
+    QCOMPARE(Shown(), ToolPicture(run, corner));
+    QVERIFY(framesView(corner));
+    QCOMPARE(Map()->FrameRect().bottomRight(), QPoint(OverviewMap::Side, OverviewMap::Side));
+
+    // Ctrl+M and the menu entry hide and show it.
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(Map()->isHidden());
+    form->PaintBox->OverviewAction->trigger();
+    QVERIFY(Map()->isVisible());
+    QTest::keyClick(form.get(), Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(Map()->isHidden());
+}
+
+void TestLupe::mapShowsTheWholeRunAlsoAfterAStartInAMagnifiedView()
+{
+    SetControls({.figure = 0, .level = QStringLiteral("9"), .colorMode = 2, .angle = QStringLiteral("0")});
+    const std::uint32_t seed = form->Session().RandomState();
+    form->StartButton->click();
+    Wheel(QPointF(252, 300), 2);
+    const QImage fromTheWholePicture = Map()->Picture();
+    QVERIFY(!fromTheWholePicture.isNull());
+
+    // Another run first, so that the map's picture is of another figure.
+    form->StartButton->click();
+    QVERIFY(Map()->Picture() != fromTheWholePicture);
+    // The same run again, started in the magnified view: drawn again at 1x for the map.
+    form->Session().SetRandomState(seed);
+    form->StartButton->click();
+    QCOMPARE(Map()->Picture(), fromTheWholePicture);
+}
+
+void TestLupe::hintOverAnEmptyViewUntilCtrl0()
+{
+    SetControls({.figure = 3, .level = QStringLiteral("4")});
+    form->StartButton->click();
+    const QImage whole = Shown();
+    QVERIFY(Hint()->isHidden());
+    Wheel(QPointF(252, 252), 2);
+    // Lines in the view: no hint.
+    QVERIFY(Hint()->isHidden());
+    // The corner of the snowflake's paper.
+    Wheel(QPointF(3, 3), 6);
+    QVERIFY(Hint()->isVisible());
+    QVERIFY(Hint()->text().contains(QStringLiteral("Strg+0: ganzes Bild")));
+    // Still empty after a move, a start of a new run shows the same.
+    QTest::keyClick(form.get(), Qt::Key_Right, Qt::ControlModifier);
+    QVERIFY(Hint()->isVisible());
+    form->StartButton->click();
+    QVERIFY(Hint()->isVisible());
+
+    QTest::keyClick(form.get(), Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(Hint()->isHidden());
+    QCOMPARE(Shown(), whole);
+
+    // Cut short by Esc, a view may only not have got its lines yet: no hint.
+    Wheel(QPointF(3, 3), 8);
+    QVERIFY(Hint()->isVisible());
+    form->Session().SetFullRecursion(true);
+    SetControls({.figure = 1, .level = QStringLiteral("20")});
+    QTimer::singleShot(50, form.get(), [&] { QTest::keyClick(form.get(), Qt::Key_Escape); });
+    form->StartButton->click();
+    QVERIFY(form->Session().LastRun().CancelPoint());
+    QImage blank(Shown().size(), QImage::Format_RGB32);
+    blank.fill(ToQColor(clBtnFace));
+    QCOMPARE(Shown(), blank);
+    QVERIFY(Hint()->isHidden());
+}
+
+void TestLupe::mapAndHintAreNeverInThePicture()
+{
+    TraceOptions run = SetControls({.figure = 0, .level = QStringLiteral("8")});
+    form->StartButton->click();
+    Wheel(QPointF(20, 20), 5);
+    QVERIFY(Hint()->isVisible());
+    QVERIFY(Map()->isVisible());
+    const View view = form->PaintBox->ShownView();
+    const QImage expected = ToolPicture(run, view);
+    QCOMPARE(Shown(), expected);
+    // What the paint box shows has both over the picture.
+    const QImage onScreen = form->PaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(onScreen != expected);
+
+    form->CopyPictureAction->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), expected);
+    QTemporaryDir folder;
+    QVERIFY(form->SavePicture(folder.filePath(QStringLiteral("leer.png")), PictureFormat::Png));
+    QCOMPARE(QImage(folder.filePath(QStringLiteral("leer.png"))).convertToFormat(QImage::Format_RGB32), expected);
 }
 
 QTEST_MAIN(TestLupe)

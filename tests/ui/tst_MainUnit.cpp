@@ -917,7 +917,8 @@ void TestMainUnit::copyDuringRunKeepsThePictureOfThatMoment()
 void TestMainUnit::paintBoxMenu()
 {
     QCOMPARE(form->PaintBox->toolTip(),
-             QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe; Mausrad: Lupe"));
+             QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe, Übersicht; Mausrad: Lupe; "
+                            "Ziehen mit der linken Maustaste oder Strg+Pfeiltasten: vergrößertes Bild verschieben"));
     QStringList entries, tempos;
     QList<bool> checked;
     QTimer::singleShot(0, form.get(), [&] {
@@ -939,7 +940,7 @@ void TestMainUnit::paintBoxMenu()
                             form->PaintBox->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(form->PaintBox, &event);
     QCOMPARE(entries, (QStringList{"Bild kopieren", "Bild speichern…", "Tempo", "", "Vergrößern",
-                                   "Verkleinern", "Ganzes Bild"}));
+                                   "Verkleinern", "Ganzes Bild", "Übersicht"}));
     QCOMPARE(tempos, (QStringList{"Sofort", "Schnell", "Mittel", "Langsam"}));
     QCOMPARE(checked, (QList<bool>{true, false, false, false}));
 
@@ -1008,7 +1009,8 @@ void TestMainUnit::paintBoxMenuFromTheKeyboard()
     }
     // One menu, the paint box's, at the paint box, wherever the focus was.
     QCOMPARE(menus, (QList<QStringList>{
-                        {"Bild kopieren", "Bild speichern…", "Tempo", "", "Vergrößern", "Verkleinern", "Ganzes Bild"}}));
+                        {"Bild kopieren", "Bild speichern…", "Tempo", "", "Vergrößern", "Verkleinern", "Ganzes Bild",
+                         "Übersicht"}}));
     const QRect paintBox(form->PaintBox->mapToGlobal(QPoint(0, 0)), form->PaintBox->size());
     QVERIFY(paintBox.contains(places.front()));
 }

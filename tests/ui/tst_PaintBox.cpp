@@ -1,3 +1,4 @@
+#include "session/RunSession.h"
 #include "ui/PaintBoxWidget.h"
 
 #include <QAction>
@@ -65,6 +66,7 @@ private slots:
     void zoomStopsAtItsLimits();
     void keysZoomAboutTheMiddle();
     void dragMovesThePictureWithThePointer();
+    void dragThatFollowsTheHandShowsOnlyFinishedViews();
     void pinchZooms();
     void scaleMarkShowsOnlyWhenMagnified();
 };
@@ -192,6 +194,46 @@ void TestPaintBox::dragMovesThePictureWithThePointer()
     }
 }
 
+void TestPaintBox::dragThatFollowsTheHandShowsOnlyFinishedViews()
+{
+    Box box;
+    std::vector<View> followed;
+    QObject::connect(&box.widget, &PaintBoxWidget::ViewFollowed, [&](const View &view) { followed.push_back(view); });
+    struct : Tessarin::CountingPump {
+        void ProcessMessages() override { Count(); }
+    } pump;
+    Tessarin::RunSession session(box.widget.Surface(), pump);
+    box.widget.SetFollowsHand(true);
+    box.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box.widget));
+    box.widget.ShowView(View{4, 300, 600, 505, 505});
+    Tessarin::ImageSurface &surface = box.widget.Surface();
+    surface.Refresh();
+    surface.MoveTo(400, 700); // the view's pixel (100, 100)
+    surface.LineTo(410, 700);
+
+    QTest::mousePress(&box.widget, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(&box.widget, QPoint(250, 320));
+    QCOMPARE(followed, (std::vector<View>{View{4, 350, 580, 505, 505}}));
+    // The new view's drawing begins: until it is done, the finished picture follows the hand.
+    box.widget.ShowView(followed.back());
+    surface.Refresh();
+    surface.MoveTo(350 + 200, 580 + 200);
+    surface.LineTo(350 + 210, 580 + 200);
+    QImage shown = box.widget.grab().toImage();
+    QCOMPARE(shown.pixelColor(50, 120), QColor(Qt::black));
+    QCOMPARE(shown.pixelColor(200, 200), Tessarin::ToQColor(Tessarin::clBtnFace));
+    // Done: the new picture, where it belongs; the pointer has moved on by then.
+    QTest::mouseMove(&box.widget, QPoint(240, 320));
+    box.widget.ViewDrawn(session);
+    shown = box.widget.grab().toImage();
+    QCOMPARE(shown.pixelColor(190, 200), QColor(Qt::black));
+    QCOMPARE(shown.pixelColor(40, 120), Tessarin::ToQColor(Tessarin::clBtnFace));
+    QCOMPARE(followed.back(), (View{4, 360, 580, 505, 505}));
+    QTest::mouseRelease(&box.widget, Qt::LeftButton, {}, QPoint(240, 320));
+    QCOMPARE(box.requested, (std::vector<View>{View{4, 360, 580, 505, 505}}));
+}
+
 void TestPaintBox::pinchZooms()
 {
     Box box;
@@ -216,14 +258,23 @@ void TestPaintBox::scaleMarkShowsOnlyWhenMagnified()
     box.widget.ShowView(View{64, 1000, 2000, 505, 505});
     box.widget.Surface().Refresh();
     QVERIFY(mark->isVisible());
-    QCOMPARE(mark->text(), QStringLiteral("Lupe 64x"));
+    QCOMPARE(mark->text(), QStringLiteral("Lupe 64×"));
     // In the top right corner, over the picture and not in it.
     QCOMPARE(mark->geometry().topRight(), QPoint(504, 0));
     QVERIFY(mark->width() < 100 && mark->height() < 30);
     const QImage shown = box.widget.grab().toImage();
-    const QPoint inMark = mark->geometry().center();
+    const QRect markArea = mark->geometry();
+    const QPoint inMark = markArea.center();
     QVERIFY(shown.pixelColor(inMark) != Tessarin::ToQColor(Tessarin::clBtnFace));
     QCOMPARE(box.widget.Surface().Image().pixelColor(inMark), Tessarin::ToQColor(Tessarin::clBtnFace));
+    // Opaque: lines under the mark do not show through its text.
+    box.widget.Surface().SetPenWidth(5);
+    for (int y = markArea.top(); y <= markArea.bottom(); y += 3) {
+        box.widget.Surface().MoveTo(1000 + markArea.left() - 10, 2000 + y);
+        box.widget.Surface().LineTo(1000 + 504, 2000 + y);
+    }
+    QVERIFY(box.widget.Surface().Image().pixelColor(inMark) != Tessarin::ToQColor(Tessarin::clBtnFace));
+    QCOMPARE(box.widget.grab().toImage().copy(markArea), shown.copy(markArea));
     box.widget.ShowView(View{});
     QVERIFY(!mark->isVisible());
 }
