@@ -20,7 +20,7 @@ struct Context {
     unsigned level = LevelFromText(settings.LevelText);
     std::int32_t angle = FieldValueFromText(settings.AngleText);
     std::vector<Color> levelColors = std::vector<Color>(level + 1);
-    long double scaleFactor = 0;
+    Real scaleFactor = 0;
 };
 
 Color RandomColor(RandomGenerator &generator)
@@ -48,15 +48,15 @@ void DrawTree(Context &c, std::uint32_t x, std::uint32_t y, std::uint32_t length
     std::int32_t y2 = static_cast<std::int32_t>(y);
     if (length != 0) {
         const SinCos direction = DegreeSinCos(angle);
-        const long double realLength = length;
-        x2 = Round32(static_cast<long double>(x) - direction.cos * realLength);
-        y2 = Round32(static_cast<long double>(y) - direction.sin * realLength);
+        const Real realLength = length;
+        x2 = Round32(Real(x) - direction.cos * realLength);
+        y2 = Round32(Real(y) - direction.sin * realLength);
     }
 
     if (c.settings.Colors == ColorMode::Level) {
         c.sum.PenColor(RandomColor(c.generator));
     } else if (c.settings.TreeLook) {
-        if (level >= maxLevel - maxLevel * 0.2L) {
+        if (level >= maxLevel - maxLevel * OneFifth) {
             c.sum.PenWidth(3);
             c.sum.PenColor(clGreen);
         } else {
@@ -88,7 +88,7 @@ void DrawTree(Context &c, std::uint32_t x, std::uint32_t y, std::uint32_t length
 
 void StartTree(Context &c)
 {
-    c.scaleFactor = static_cast<long double>(c.settings.ScalePosition) / 100;
+    c.scaleFactor = Real(c.settings.ScalePosition) / 100;
     DrawTree(c, static_cast<std::uint32_t>(c.width / 2), static_cast<std::uint32_t>(c.height - 10),
              static_cast<std::uint32_t>(FieldValueFromText(c.settings.LengthText)), 90, 1);
 }
@@ -121,7 +121,7 @@ void StartSierpinski(Context &c)
     const std::int32_t width = c.width;
     const std::int32_t x1 = (width - 10) / 2;
     const std::int32_t y1 = 10;
-    const std::int32_t yb = Round32(std::sqrt(3.0L) / 2 * width + y1 - 10);
+    const std::int32_t yb = Round32(Sqrt(Real(3)) / 2 * width + y1 - 10);
     DrawSierpinski(c, static_cast<std::uint32_t>(x1), y1, 10, static_cast<std::uint32_t>(yb),
                    static_cast<std::uint32_t>(width - 10), static_cast<std::uint32_t>(yb), 1);
 }
@@ -150,7 +150,7 @@ constexpr std::array<Sequence, 4> HilbertSequences{{
 }};
 
 template <Move M>
-void Step(Checksum &sum, long double &x, long double &y, long double h)
+void Step(Checksum &sum, Real &x, Real &y, Real h)
 {
     if constexpr (M.alongX)
         x = M.forward ? x + h : x - h;
@@ -160,7 +160,7 @@ void Step(Checksum &sum, long double &x, long double &y, long double h)
 }
 
 template <Orientation O>
-void Hilbert(Context &c, std::uint8_t i, long double &x, long double &y, long double &h)
+void Hilbert(Context &c, std::uint8_t i, Real &x, Real &y, Real &h)
 {
     if (i == 0)
         return;
@@ -179,15 +179,15 @@ void Hilbert(Context &c, std::uint8_t i, long double &x, long double &y, long do
 
 void StartHilbert(Context &c)
 {
-    long double h = c.height - 1;
-    long double x0 = h / 2;
-    long double y0 = h / 2;
+    Real h = c.height - 1;
+    Real x0 = h / 2;
+    Real y0 = h / 2;
     for (unsigned i = 1; i <= c.level; ++i) {
         h = h / 2;
         x0 = x0 + h / 2;
         y0 = y0 + h / 2;
-        long double x = x0;
-        long double y = y0;
+        Real x = x0;
+        Real y = y0;
         if (c.settings.Colors == ColorMode::Level)
             c.sum.PenColor(RandomColor(c.generator));
         c.sum.MoveTo(Round32(x), Round32(y));
@@ -218,7 +218,7 @@ void DrawKoch(Context &c, std::int32_t x1, std::int32_t y1, std::int32_t x2, std
         return;
     }
 
-    const long double realLength = length;
+    const Real realLength = length;
     const SinCos along = DegreeSinCos(angle);
 
     const std::int32_t xa = WrapAdd(x1, Round32(along.cos * realLength / 3));
@@ -242,7 +242,7 @@ void StartKoch(Context &c)
     const std::int32_t s = 4 * (width / 6);
     const std::int32_t x0 = width / 8;
     const std::int32_t y0 = c.height - 100;
-    const std::int32_t t = Round32(s * std::sqrt(3.0L) / 2);
+    const std::int32_t t = Round32(s * Sqrt(Real(3)) / 2);
     DrawKoch(c, x0, y0, x0 + s, y0, 0, s, 1);
     DrawKoch(c, x0 + s, y0, x0 + s / 2, y0 - t, 120, s, 1);
     DrawKoch(c, x0 + s / 2, y0 - t, x0, y0, 240, s, 1);

@@ -10,10 +10,10 @@ std::uint32_t RandomGenerator::Random(std::uint32_t range)
     return std::uint32_t((std::uint64_t(state) * range) >> 32);
 }
 
-long double RandomGenerator::Random()
+Real RandomGenerator::Random()
 {
     Step();
-    return static_cast<long double>(state) * 0x1p-32L;
+    return Real(state) * Real(0x1p-32);
 }
 
 void RandomGenerator::Randomize()

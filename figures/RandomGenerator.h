@@ -1,5 +1,7 @@
 #pragma once
 
+#include "figures/Real.h"
+
 #include <cstdint>
 
 namespace Tessarin {
@@ -13,7 +15,7 @@ public:
     /// A whole number uniform in 0 .. range - 1: the high 32 bits of state * range.
     std::uint32_t Random(std::uint32_t range);
     /// A real uniform in [0, 1): state * 2^-32.
-    long double Random();
+    Real Random();
     /// Seeds the state from the UTC time of day in milliseconds.
     void Randomize();
 

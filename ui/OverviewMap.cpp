@@ -48,11 +48,13 @@ void OverviewMap::Follow(const RunSession &session, const ImageSurface &shownSur
 {
     const std::optional<Source> source = SourceOf(session.LastRun());
     if (shownSurface.ShownView().Scale == 1) {
-        TakePicture(shownSurface.Image());
+        // The map is hidden at 1x. Its picture is made when a magnified view first needs
+        // it, so that a run at 1x costs nothing more in the window than headless.
         pictureSource = source;
+        picture = QImage();
         return;
     }
-    if (source && source == pictureSource)
+    if (source && source == pictureSource && !picture.isNull())
         return;
     pictureSource = source;
     if (!source) {

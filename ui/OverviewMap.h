@@ -25,10 +25,11 @@ public:
     /// For a paint box whose figures read `pictureSize`; its owner places it.
     OverviewMap(QSize pictureSize, QWidget *paintBox);
 
-    /// After a run: keeps the whole picture of the session's latest run. With the whole
-    /// picture shown that is the picture itself; in a magnified view the run is drawn again
-    /// at 1x, unless it is the run the map already holds (a move or zoom draws the same run
-    /// again) or it cannot be drawn again, and then the map shows no picture.
+    /// After a run: keeps the whole picture of the session's latest run. In a magnified
+    /// view the run is drawn again at 1x, unless it is the run the map already holds (a
+    /// move or zoom draws the same run again) or it cannot be drawn again, and then the map
+    /// shows no picture. With the whole picture shown the map is hidden and waits for the
+    /// first magnified view.
     void Follow(const RunSession &session, const ImageSurface &shown);
     /// The view shown, for the frame.
     void ShowFrame(const View &view);

@@ -12,7 +12,7 @@ namespace Tessarin::engine {
 
 /// Moves the shared pen position by the step and draws the connecting line to it.
 template <HilbertMove Move, bool Skipping, typename SurfaceType>
-void HilbertStep(Canvas<SurfaceType> &canvas, long double &x, long double &y, long double h)
+void HilbertStep(Canvas<SurfaceType> &canvas, Real &x, Real &y, Real h)
 {
     if constexpr (Move == Left)
         x = x - h;
@@ -35,12 +35,12 @@ void HilbertStep(Canvas<SurfaceType> &canvas, long double &x, long double &y, lo
 /// Skipping is a parameter so that the full recursion spends nothing on looking for curves to
 /// skip: the check alone costs it about a third of its time.
 template <HilbertRoutine Routine, bool Skipping, typename SurfaceType, typename PumpType>
-void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, long double &x, long double &y, long double &h);
+void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y, Real &h);
 
 /// What a routine does once its preamble let it go on.
 template <HilbertRoutine Routine, bool Skipping, typename SurfaceType, typename PumpType>
-[[gnu::always_inline]] inline void HilbertBody(Run<SurfaceType, PumpType> &run, std::uint8_t i, long double &x,
-                                                long double &y, long double &h)
+[[gnu::always_inline]] inline void HilbertBody(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x,
+                                                Real &y, Real &h)
 {
     if (i == 0)
         return;
@@ -63,7 +63,7 @@ template <HilbertRoutine Routine, bool Skipping, typename SurfaceType, typename 
 }
 
 template <HilbertRoutine Routine, bool Skipping, typename SurfaceType, typename PumpType>
-void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, long double &x, long double &y, long double &h)
+void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y, Real &h)
 {
     if (run.Preamble())
         HilbertBody<Routine, Skipping>(run, i, x, y, h);
@@ -78,7 +78,7 @@ enum class CallMade { Not, Going, Stopped };
 /// the next one begins. Each routine on the way down goes on as it would after that call.
 template <typename SurfaceType, typename PumpType>
 void HilbertFrom(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i, std::uint64_t calls,
-                 long double &x, long double &y, long double &h, CallMade made = CallMade::Not)
+                 Real &x, Real &y, Real &h, CallMade made = CallMade::Not)
 {
     if (calls == 0) {
         const auto go = [&]<HilbertRoutine Routine>() {
@@ -114,11 +114,11 @@ void HilbertFrom(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::u
 template <typename SurfaceType, typename PumpType>
 void StartHilbert(Run<SurfaceType, PumpType> &run)
 {
-    long double h = static_cast<long double>(run.canvas.Height() - 1) * run.frame.scale;
-    long double x0 = h / 2;
-    long double y0 = h / 2;
-    long double x = 0;
-    long double y = 0;
+    Real h = Real(run.canvas.Height() - 1) * run.frame.scale;
+    Real x0 = h / 2;
+    Real y0 = h / 2;
+    Real x = 0;
+    Real y = 0;
     // The number of orders is fixed here: a nested run that changes the level does not
     // change how many orders this figure still draws.
     const unsigned orders = run.state.MaxLevel;

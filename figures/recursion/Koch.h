@@ -4,7 +4,6 @@
 #include "figures/run/Run.h"
 #include "figures/skipping/KochSkip.h"
 
-#include <cmath>
 #include <cstddef>
 
 namespace Tessarin::engine {
@@ -42,7 +41,7 @@ void DrawKoch(Run<SurfaceType, PumpType> &run, std::int32_t x1, std::int32_t y1,
         return;
     }
 
-    const long double realLength = length;
+    const Real realLength = length;
     const SinCos along = DegreeSinCos(angle);
 
     // Multiplied by the length first and divided by 3 after: a third of the length taken
@@ -74,7 +73,7 @@ void StartKoch(Run<SurfaceType, PumpType> &run)
     const std::int32_t s = frame.Scaled(side);
     const std::int32_t x0 = frame.Scaled(width / 8);
     const std::int32_t y0 = frame.Scaled(run.canvas.Height() - 100);
-    const std::int32_t t = frame.Scaled(Round32(side * std::sqrt(3.0L) / 2));
+    const std::int32_t t = frame.Scaled(Round32(side * Sqrt(Real(3)) / 2));
     const std::int32_t half = frame.Scaled(side / 2);
     DrawKoch(run, x0, y0, WrapAdd(x0, s), y0, 0, s, 1);
     DrawKoch(run, WrapAdd(x0, s), y0, WrapAdd(x0, half), WrapSub(y0, t), 120, s, 1);

@@ -4,7 +4,6 @@
 #include "figures/run/Run.h"
 #include "figures/skipping/SierpinskiSkip.h"
 
-#include <cmath>
 
 namespace Tessarin::engine {
 
@@ -47,7 +46,7 @@ void StartSierpinski(Run<SurfaceType, PumpType> &run)
     const std::int32_t y1 = 10;
     // Left to right in extended precision, (sqrt(3) / 2 * width + y1) - 10: grouped another
     // way, the base line can round to another pixel row.
-    const std::int32_t yb = Round32(std::sqrt(3.0L) / 2 * width + y1 - 10);
+    const std::int32_t yb = Round32(Sqrt(Real(3)) / 2 * width + y1 - 10);
     const auto scaled = [&](std::int32_t value) { return static_cast<std::uint32_t>(run.frame.Scaled(value)); };
     DrawSierpinski(run, scaled(x1), scaled(y1), scaled(10), scaled(yb), scaled(width - 10), scaled(yb), 1);
 }

@@ -52,7 +52,7 @@ void StartTree(Run<SurfaceType, PumpType> &run)
     const Frame &frame = run.frame;
     const auto length = static_cast<std::uint32_t>(frame.Scaled(FieldValueFromText(run.settings.LengthText)));
     run.state.BranchAngle = FieldValueFromText(run.settings.AngleText);
-    run.state.ScaleFactor = static_cast<long double>(run.settings.ScalePosition) / 100;
+    run.state.ScaleFactor = Real(run.settings.ScalePosition) / 100;
     DrawTree(run, static_cast<std::uint32_t>(frame.Scaled(run.canvas.Width() / 2)),
              static_cast<std::uint32_t>(frame.Scaled(run.canvas.Height() - 10)), length, 90, 1);
 }

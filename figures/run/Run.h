@@ -21,7 +21,7 @@ struct RunState {
     bool Running = false;
     std::vector<Color> LevelColors;
     std::int32_t BranchAngle = 0;
-    long double ScaleFactor = 0;
+    Real ScaleFactor = 0;
 };
 
 /// The surface, and what the figures last told it of the pen width and the position. Every
@@ -46,9 +46,9 @@ public:
         position = Packed(x, y);
         surface.LineTo(x, y);
     }
-    void LineToRounded(long double x, long double y) { LineTo(Round32(x), Round32(y)); }
+    void LineToRounded(Real x, Real y) { LineTo(Round32(x), Round32(y)); }
     /// For a full recursion, which never skips: the position is not followed, and forgotten.
-    void LineToRoundedUntracked(long double x, long double y) { surface.LineTo(Round32(x), Round32(y)); }
+    void LineToRoundedUntracked(Real x, Real y) { surface.LineTo(Round32(x), Round32(y)); }
     void ForgetPosition() { positionKnown = false; }
     void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {

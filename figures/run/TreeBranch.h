@@ -18,9 +18,9 @@ inline std::pair<std::int32_t, std::int32_t> BranchEnd(std::uint32_t x, std::uin
     if (length == 0)
         return {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
     const SinCos direction = DegreeSinCos(angle);
-    const long double realLength = length;
-    return {Round32(static_cast<long double>(x) - direction.cos * realLength),
-            Round32(static_cast<long double>(y) - direction.sin * realLength)};
+    const Real realLength = length;
+    return {Round32(Real(x) - direction.cos * realLength),
+            Round32(Real(y) - direction.sin * realLength)};
 }
 
 /// The pen of a branch at `level`, from the settings as they are now.
@@ -36,7 +36,7 @@ void SetBranchPen(Run<SurfaceType, PumpType> &run, std::uint16_t level)
         canvas.SetPenColor(run.RandomColor());
     } else if (settings.TreeLook) {
         // The top fifth of the levels is the crown; a level exactly at four fifths belongs to it.
-        if (level >= run.state.MaxLevel - run.state.MaxLevel * 0.2L) {
+        if (level >= run.state.MaxLevel - run.state.MaxLevel * OneFifth) {
             canvas.SetPenWidth(3);
             canvas.SetPenColor(clGreen);
         } else {

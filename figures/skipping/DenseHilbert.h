@@ -21,11 +21,11 @@ struct DenseHilbertEnd {
     /// Otherwise the order under way, with the start values StartHilbert works out for it: its
     /// level colour is drawn and its start moved to.
     unsigned order = 0;
-    long double x0 = 0, y0 = 0, step = 0;
+    Real x0 = 0, y0 = 0, step = 0;
     /// The calls of its tree accounted for, in call order: the next one must be made.
     std::uint64_t calls = 0;
     /// The shared position, at the point where that call begins.
-    long double x = 0, y = 0;
+    Real x = 0, y = 0;
 };
 
 /// Where a run goes on pixel by pixel after the call at which the pump acted: that call of
@@ -33,7 +33,7 @@ struct DenseHilbertEnd {
 /// call begins.
 struct DenseResume {
     std::uint64_t made = 0;
-    long double x = 0, y = 0;
+    Real x = 0, y = 0;
 };
 
 namespace dense {
@@ -41,7 +41,7 @@ namespace dense {
 /// One order as the pixels see it.
 struct Order {
     unsigned order = 0;
-    long double x0 = 0, y0 = 0, step = 0;
+    Real x0 = 0, y0 = 0, step = 0;
     /// The cell of the curve's start, and the box of the pixels of its points.
     Cell start{};
     std::int64_t left = 0, top = 0, right = 0, bottom = 0;
@@ -64,13 +64,13 @@ struct Order {
 
     /// The coordinate, along one axis, of the points in cell `cell`: start + (cell - startCell) *
     /// step, which the exactness of every point makes the value the routines reach step by step.
-    long double Coordinate(long double start, std::int64_t cell, std::int64_t startCell) const
+    Real Coordinate(Real start, std::int64_t cell, std::int64_t startCell) const
     {
-        return start + static_cast<long double>(cell - startCell) * step;
+        return start + Real(cell - startCell) * step;
     }
 
     /// The first cell, along one axis, whose point lies on pixel `pixel` or beyond.
-    std::int64_t FirstCellFrom(long double start, std::int64_t startCell, std::int64_t pixel) const
+    std::int64_t FirstCellFrom(Real start, std::int64_t startCell, std::int64_t pixel) const
     {
         std::int64_t low = 0, high = std::int64_t{1} << order;
         while (low < high) {
@@ -99,7 +99,7 @@ struct Order {
 /// made, and the rest of the order follows it.
 template <typename SurfaceType, typename PumpType>
 std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType> &run, unsigned from, unsigned orders,
-                                                      long double x0, long double y0, long double h,
+                                                      Real x0, Real y0, Real h,
                                                       std::optional<DenseResume> resume = std::nullopt)
 {
     Canvas<SurfaceType> &canvas = run.canvas;
@@ -117,7 +117,7 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
     DenseHilbertEnd end;
     end.finished = true;
     {
-        long double step = h, x = x0, y = y0;
+        Real step = h, x = x0, y = y0;
         for (unsigned k = from; k <= orders; ++k) {
             if (k > from) {
                 step = step / 2;
@@ -331,8 +331,8 @@ std::optional<DenseHilbertEnd> DrawDenseHilbertOrders(Run<SurfaceType, PumpType>
     } else {
         const dense::Order &last = list[begun - 1];
         const Cell cell = CellOf(last.order, last.end);
-        const long double x = last.Coordinate(last.x0, cell.column, last.start.column);
-        const long double y = last.Coordinate(last.y0, cell.row, last.start.row);
+        const Real x = last.Coordinate(last.x0, cell.column, last.start.column);
+        const Real y = last.Coordinate(last.y0, cell.row, last.start.row);
         canvas.MoveTo(Round32(x), Round32(y));
         end.x = x;
         end.y = y;

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace Tessarin::engine {
@@ -59,8 +57,6 @@ const ExtentTable &Extents()
     return table;
 }
 
-static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended reals expected");
-
 /// A finite value as mantissa * 2^exponent, read straight from its 80-bit layout: a 64-bit
 /// mantissa with its leading bit stored, then sign and exponent.
 struct Parts {
@@ -68,16 +64,11 @@ struct Parts {
     int exponent;
 };
 
-Parts Decompose(long double value)
+Parts Decompose(Real value)
 {
-    Parts parts{};
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&parts.mantissa, &value, sizeof parts.mantissa);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&value) + sizeof parts.mantissa,
-                sizeof signAndExponent);
+    const RealFields fields = FieldsOf(value);
     // Denormals share the least exponent with the smallest normal numbers.
-    parts.exponent = std::max(signAndExponent & 0x7FFF, 1) - 16383 - 63;
-    return parts;
+    return {fields.mantissa, std::max(fields.exponentField, 1) - 16383 - 63};
 }
 
 /// |value| / 2^unit, a whole number as long as unit is at most the value's lowest bit; or
@@ -94,7 +85,7 @@ std::optional<std::uint64_t> InUnits(Parts parts, int unit)
 
 /// Whether start + k * step is exactly representable for every |k| <= reach, so that
 /// adding and subtracting the step along the curve never rounds. Both must be finite.
-bool ExactAlong(long double start, long double step, std::int64_t reach)
+bool ExactAlong(Real start, Real step, std::int64_t reach)
 {
     // In units of the lowest bit either has, both are whole numbers; every point then is
     // one too, and exact as long as it fits the 64-bit mantissa.
@@ -113,7 +104,7 @@ bool ExactAlong(long double start, long double step, std::int64_t reach)
 
 /// Whether every point of the curve of `extent` that starts at (x, y) is exact, so that the
 /// routines never round on their way along it.
-bool ExactAlongCurve(const CurveExtent &extent, long double x, long double y, long double step)
+bool ExactAlongCurve(const CurveExtent &extent, Real x, Real y, Real step)
 {
     if (step == 0)
         return true;
@@ -131,9 +122,9 @@ struct AxisSplit {
 
 /// The split of the steps low .. high along one axis, or nothing if they span a pixel or
 /// more, or lie so far out that pixel numbers could wrap. Non-finite values give nothing.
-std::optional<AxisSplit> SplitAxis(long double start, long double step, std::int64_t low, std::int64_t high)
+std::optional<AxisSplit> SplitAxis(Real start, Real step, std::int64_t low, std::int64_t high)
 {
-    if (!(std::fabs(step) * (high - low) < 1) || !(std::fabs(start) < 0x1p30L))
+    if (!(Abs(step) * (high - low) < 1) || !(Abs(start) < Real(0x1p30)))
         return std::nullopt;
     const auto pixel = [&](std::int64_t k) { return Round(start + k * step); };
     AxisSplit split{pixel(low), pixel(high), high + 1};
@@ -247,8 +238,8 @@ BlockCache &Blocks()
 
 } // namespace
 
-std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, unsigned order, long double x, long double y,
-                                                  long double step)
+std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, unsigned order, Real x, Real y,
+                                                  Real step)
 {
     if (order > MaxAnalysedOrder)
         return std::nullopt;
@@ -295,23 +286,23 @@ std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, un
     return curve;
 }
 
-std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, long double x, long double y,
-                                           long double step)
+std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, Real x, Real y,
+                                           Real step)
 {
-    if (order > MaxAnalysedOrder || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(step))
+    if (order > MaxAnalysedOrder || !IsFinite(x) || !IsFinite(y) || !IsFinite(step))
         return std::nullopt;
     const CurveExtent &extent = Extents()[routine][order];
     if (!ExactAlongCurve(extent, x, y, step))
         return std::nullopt;
     // Exact points are monotone in k: the extreme steps give the extreme pixels.
-    const auto pixels = [&](long double start, std::int64_t low, std::int64_t high) {
-        const long double a = start + low * step, b = start + high * step;
+    const auto pixels = [&](Real start, std::int64_t low, std::int64_t high) {
+        const Real a = start + low * step, b = start + high * step;
         return std::pair{std::min(a, b), std::max(a, b)};
     };
     const auto [left, right] = pixels(x, extent.left, extent.right);
     const auto [top, bottom] = pixels(y, extent.top, extent.bottom);
-    constexpr long double least = std::numeric_limits<std::int32_t>::min();
-    constexpr long double most = std::numeric_limits<std::int32_t>::max();
+    const Real least = std::numeric_limits<std::int32_t>::min();
+    const Real most = std::numeric_limits<std::int32_t>::max();
     if (!(left >= least && top >= least && right <= most && bottom <= most))
         return std::nullopt;
 

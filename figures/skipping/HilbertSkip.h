@@ -17,7 +17,7 @@ namespace Tessarin::engine {
 /// and the shared position moved along by its end's offset in steps.
 template <typename SurfaceType, typename PumpType>
 void LeaveAsTheCurveDoes(Run<SurfaceType, PumpType> &run, std::uint8_t i, std::int32_t endX, std::int32_t endY,
-                         std::int64_t moveX, std::int64_t moveY, long double &x, long double &y, long double h)
+                         std::int64_t moveX, std::int64_t moveY, Real &x, Real &y, Real h)
 {
     if (run.settings.Colors == ColorMode::More)
         SkipRandomColors(run, SubtreeCalls(4, i));
@@ -32,7 +32,7 @@ void LeaveAsTheCurveDoes(Run<SurfaceType, PumpType> &run, std::uint8_t i, std::i
 /// the hot recursion.
 template <typename SurfaceType, typename PumpType>
 [[gnu::noinline]] bool ReplaySubPixelHilbert(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i,
-                                             long double &x, long double &y, long double h)
+                                             Real &x, Real &y, Real h)
 {
     const std::optional<SubPixelCurve> curve = AnalyseSubPixelCurve(routine, i, x, y, h);
     Canvas<SurfaceType> &canvas = run.canvas;
@@ -60,7 +60,7 @@ template <typename SurfaceType, typename PumpType>
 /// Its first line starts where the surface stands, which must be its start's pixel.
 template <typename SurfaceType, typename PumpType>
 [[gnu::noinline]] bool SkipHilbertOutsideView(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i,
-                                              long double &x, long double &y, long double h)
+                                              Real &x, Real &y, Real h)
 {
     const std::optional<CurveOutline> outline = OutlineOfCurve(routine, i, x, y, h);
     Canvas<SurfaceType> &canvas = run.canvas;
@@ -75,8 +75,8 @@ template <typename SurfaceType, typename PumpType>
 /// it was; false if the calls have to be made. The cheap tests come first, since this runs at
 /// every call.
 template <typename SurfaceType, typename PumpType>
-bool SkipHilbertCurve(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i, long double &x,
-                      long double &y, long double h)
+bool SkipHilbertCurve(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i, Real &x,
+                      Real &y, Real h)
 {
     if (run.fullRecursion)
         return false;

@@ -16,7 +16,7 @@ namespace Tessarin::engine {
 template <typename SurfaceType, typename PumpType>
 std::optional<std::int64_t> TreeReach(const Run<SurfaceType, PumpType> &run, std::uint32_t length, std::uint16_t level)
 {
-    const long double factor = run.state.ScaleFactor;
+    const Real factor = run.state.ScaleFactor;
     // A random shortening is a draw below 1, which never lengthens a branch either.
     const bool random = run.settings.RandomScaling;
     if (!random && !(factor >= 0 && factor <= 1))

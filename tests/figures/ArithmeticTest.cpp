@@ -18,30 +18,30 @@ constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 TEST(ArithmeticTest, RoundGoesToTheEvenNeighbourAtHalves)
 {
     struct Case {
-        long double value;
+        Real value;
         std::int64_t expected;
     };
     const Case cases[] = {
-        {2.5L, 2},
-        {3.5L, 4},
-        {9.5L, 10},
-        {0.5L, 0},
-        {1.5L, 2},
-        {-0.5L, 0},
-        {-1.5L, -2},
-        {-2.5L, -2},
-        {-9.5L, -10},
-        {2.4999999L, 2},
-        {2.5000001L, 3},
-        {-2.5000001L, -3},
-        {37.5L, 38},
-        {1073741786.5L, 1073741786},
-        {4294967296.5L, 4294967296},
-        {-4294967296.5L, -4294967296},
-        {1e18L + 0.5L, 1000000000000000000},
+        {Real(2.5), 2},
+        {Real(3.5), 4},
+        {Real(9.5), 10},
+        {Real(0.5), 0},
+        {Real(1.5), 2},
+        {Real(-0.5), 0},
+        {Real(-1.5), -2},
+        {Real(-2.5), -2},
+        {Real(-9.5), -10},
+        {Real(2.4999999), 2},
+        {Real(2.5000001), 3},
+        {Real(-2.5000001), -3},
+        {Real(37.5), 38},
+        {Real(1073741786.5), 1073741786},
+        {Real(4294967296.5), 4294967296},
+        {Real(-4294967296.5), -4294967296},
+        {Real(1000000000000000000) + Real(0.5), 1000000000000000000},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(static_cast<double>(c.value));
+        SCOPED_TRACE(c.expected);
         EXPECT_EQ(Round(c.value), c.expected);
     }
 }
@@ -49,22 +49,22 @@ TEST(ArithmeticTest, RoundGoesToTheEvenNeighbourAtHalves)
 TEST(ArithmeticTest, Round32KeepsTheLow32Bits)
 {
     struct Case {
-        long double value;
+        Real value;
         std::int32_t expected;
     };
     const Case cases[] = {
-        {2147483647.0L, Int32Max},
-        {2147483648.0L, Int32Min},
-        {4294967295.0L, -1},
-        {4294967296.5L, 0},
-        {4294967301.0L, 5},
-        {-2147483649.0L, Int32Max},
-        {-4294966651.0L, 645},
-        {6442450943.5L, Int32Min}, // the half goes up to the even 1.5 * 2^32 first
-        {1e18L + 0.5L, -1486618624},
+        {Real(2147483647.0), Int32Max},
+        {Real(2147483648.0), Int32Min},
+        {Real(4294967295.0), -1},
+        {Real(4294967296.5), 0},
+        {Real(4294967301.0), 5},
+        {Real(-2147483649.0), Int32Max},
+        {Real(-4294966651.0), 645},
+        {Real(6442450943.5), Int32Min}, // the half goes up to the even 1.5 * 2^32 first
+        {Real(1000000000000000000) + Real(0.5), -1486618624},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(static_cast<double>(c.value));
+        SCOPED_TRACE(c.expected);
         EXPECT_EQ(Round32(c.value), c.expected);
     }
 }
@@ -83,21 +83,22 @@ TEST(ArithmeticTest, DegreeSinCosTakesDegrees)
 {
     struct Case {
         std::int32_t degrees;
-        long double sin, cos;
+        double sin, cos;
     };
-    const long double halfRoot3 = std::sqrt(3.0L) / 2;
+    const double halfRoot3 = std::sqrt(3.0) / 2;
     const Case cases[] = {
-        {0, 0, 1},     {30, 0.5L, halfRoot3}, {90, 1, 0},  {180, 0, -1},
-        {-90, -1, 0},  {240, -halfRoot3, -0.5L}, {450, 1, 0}, {-330, 0.5L, halfRoot3},
+        {0, 0, 1},     {30, 0.5, halfRoot3}, {90, 1, 0},  {180, 0, -1},
+        {-90, -1, 0},  {240, -halfRoot3, -0.5}, {450, 1, 0}, {-330, 0.5, halfRoot3},
     };
+    const auto approximately = [](Real value) { return static_cast<double>(ToExtended(value).ToLongDouble()); };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.degrees);
         const SinCos result = DegreeSinCos(c.degrees);
-        EXPECT_NEAR(static_cast<double>(result.sin), static_cast<double>(c.sin), 1e-15);
-        EXPECT_NEAR(static_cast<double>(result.cos), static_cast<double>(c.cos), 1e-15);
+        EXPECT_NEAR(approximately(result.sin), c.sin, 1e-15);
+        EXPECT_NEAR(approximately(result.cos), c.cos, 1e-15);
     }
-    EXPECT_EQ(DegreeSinCos(0).sin, 0.0L);
-    EXPECT_EQ(DegreeSinCos(0).cos, 1.0L);
+    EXPECT_EQ(DegreeSinCos(0).sin, Real(0));
+    EXPECT_EQ(DegreeSinCos(0).cos, Real(1));
 }
 
 TEST(ArithmeticTest, ParseWholeNumberTakesASignAndDigitsWithin32Bits)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -87,6 +88,8 @@ void DefinedKoch(std::vector<Line> &lines, std::int32_t x1, std::int32_t y1, std
 
 TEST(KochTest, EverySizeAsDefined)
 {
+    if (std::numeric_limits<long double>::digits != 64)
+        GTEST_SKIP() << "the definition is computed in long double, the figures' own format only on x86";
     for (const auto &[width, height] : {std::pair{505, 505}, {300, 200}, {97, 61}, {640, 480}, {1001, 333}, {2000, 1500}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const std::int32_t s = 4 * (width / 6), x0 = width / 8, y0 = height - 100;

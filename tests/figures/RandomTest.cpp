@@ -34,7 +34,7 @@ TEST(RandomTest, DrawsFollowTheLinearCongruentialSequence)
         if (draw.range) {
             EXPECT_EQ(generator.Random(*draw.range), draw.value);
         } else {
-            EXPECT_EQ(generator.Random(), draw.state / 4294967296.0L);
+            EXPECT_EQ(generator.Random(), Real(draw.state) / Real(4294967296.0));
         }
         EXPECT_EQ(generator.State(), draw.state);
     }
@@ -51,10 +51,10 @@ TEST(RandomTest, RealStaysBelowOne)
 {
     // 0x4D60AE66 steps to 0xFFFFFFFF, the largest state there is.
     RandomGenerator generator(0x4D60AE66u);
-    const long double value = generator.Random();
+    const Real value = generator.Random();
     ASSERT_EQ(generator.State(), 0xFFFFFFFFu);
-    EXPECT_LT(value, 1.0L);
-    EXPECT_EQ(value, 4294967295.0L / 4294967296.0L);
+    EXPECT_LT(value, Real(1));
+    EXPECT_EQ(value, Real(4294967295.0) / Real(4294967296.0));
 }
 
 TEST(RandomTest, AdvanceMatchesSteppingOneDrawAtATime)
