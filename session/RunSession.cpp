@@ -25,6 +25,18 @@ public:
     void Refresh() override { if (open) target.Refresh(); }
     int Width() const override { return target.Width(); }
     int Height() const override { return target.Height(); }
+    // Dense curves drawn again pixel by pixel take as little time as they did in the run.
+    bool PaintsPixels() const override { return target.PaintsPixels(); }
+    void PaintPixel(std::int64_t x, std::int64_t y, Color color) override
+    {
+        if (open)
+            target.PaintPixel(x, y, color);
+    }
+    void PixelsPainted(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) override
+    {
+        if (open)
+            target.PixelsPainted(left, top, right, bottom);
+    }
 
 private:
     Surface &target;

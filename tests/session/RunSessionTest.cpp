@@ -174,6 +174,33 @@ TEST(RunSessionTest, DrawsARunCancelledAtTheEdgeOfSkippedWorkAgain)
     }
 }
 
+TEST(RunSessionTest, DrawsDenseCurvesAgainPixelByPixel)
+{
+    // Drawn again for the Lupe's map, a deep curve must take the fast way the run took, or
+    // the window stands still for seconds; the pixels stay those of the full recursion.
+    for (const ColorMode colors : {ColorMode::One, ColorMode::More}) {
+        Settings settings;
+        settings.SelectedFigure = Figure::Hilbert;
+        settings.LevelText = "11";
+        settings.Colors = colors;
+        SessionRig rig(Figure::Hilbert, "11");
+        rig.settings = settings;
+        rig.session.SetRandomState(5);
+        rig.Start();
+        PixelSurface again(505, 505);
+        rig.session.DrawAgain(again);
+        EXPECT_GT(again.Painted, 0u);
+
+        PixelSurface full(505, 505);
+        ScriptedPump pump;
+        BasicDrawing<Surface, MessagePump> drawing(settings, full, pump);
+        drawing.SetFullRecursion(true);
+        drawing.SetRandomState(5);
+        drawing.Start();
+        EXPECT_TRUE(again.Pixels() == full.Pixels());
+    }
+}
+
 TEST(RunSessionTest, DrawsARunUnderWayAsFarAsItHasCome)
 {
     struct Case {
