@@ -81,7 +81,7 @@ int ProgressStrip::NoteHeight() const
 void ProgressStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 150));
+    painter.fillRect(rect(), QColor(0, 0, 0, 220));
     painter.setPen(Qt::white);
     const QRect line(6, 0, width() - 12, StripHeight);
     painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft, text);
