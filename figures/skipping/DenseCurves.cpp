@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace Tessarin::engine {
 
@@ -153,30 +154,24 @@ const Corners &TheCorners()
     return corners;
 }
 
-/// The largest index, counted from the sub-curve's first point, in the part of `box` within
-/// the sub-curve of routine r and order j whose box has its corner at (x, y); the box must meet
-/// it. The last sub-curve the box meets holds that point, so it is one way down the curve's
-/// tree: two levels a look-up, the last ones in one where they can be.
-[[gnu::always_inline]] inline std::int64_t LargestFrom(int r, int j, std::int64_t x, std::int64_t y,
-                                                       const CellBox &box)
+/// A sub-curve on a way down the curve's tree: its routine, the corner of its box and the
+/// index of its first point.
+struct Node {
+    int routine;
+    std::int64_t x, y, first;
+};
+
+/// The two-levels-a-look-up part of a descent: the largest index in the part of `box` within
+/// the sub-curve of routine r and even order j whose box has its corner at (x, y) and whose
+/// first point has the index `index`; the box must meet it. `visit(j, node)` sees every
+/// sub-curve the descent enters, the last one where it ends.
+template <typename Visit>
+[[gnu::always_inline]] inline std::int64_t DescendFrom(int r, int j, std::int64_t x, std::int64_t y,
+                                                       std::int64_t index, const CellBox &box, Visit &&visit)
 {
     const Layout &layout = TheLayout();
-    std::int64_t index = 0;
-    if (j % 2 == 1) {
-        if (Covers(box, x, y, Side(j)))
-            return Side(2 * j) - 1;
-        const std::int64_t half = Side(j - 1);
-        const bool left = box.left < x + half, right = box.right >= x + half;
-        const bool top = box.top < y + half, bottom = box.bottom >= y + half;
-        const int mask = (left && top) | (right && top) << 1 | (left && bottom) << 2 | (right && bottom) << 3;
-        const int k = layout.one[r][mask];
-        index = std::int64_t{k} << 2 * (j - 1);
-        x += layout.column[r][k] * half;
-        y += layout.row[r][k] * half;
-        r = layout.sub[r][k];
-        --j;
-    }
     for (; j >= 2; j -= 2) {
+        visit(j, Node{r, x, y, index});
         if (Covers(box, x, y, Side(j)))
             return index | (Side(2 * j) - 1);
         if (j == Bottom) {
@@ -202,7 +197,42 @@ const Corners &TheCorners()
         y += std::int64_t((found >> 6) & 3) << shift;
         r = int(found >> 8);
     }
+    visit(j, Node{r, x, y, index});
     return index;
+}
+
+/// The largest index, counted from the sub-curve's first point, in the part of `box` within
+/// the sub-curve of routine r and order j whose box has its corner at (x, y); the box must meet
+/// it. The last sub-curve the box meets holds that point, so it is one way down the curve's
+/// tree: two levels a look-up, the last ones in one where they can be. An odd order takes one
+/// level first; `visit` sees the sub-curves of even order the way enters (see DescendFrom).
+template <typename Visit>
+[[gnu::always_inline]] inline std::int64_t LargestFrom(int r, int j, std::int64_t x, std::int64_t y,
+                                                       const CellBox &box, Visit &&visit)
+{
+    const Layout &layout = TheLayout();
+    std::int64_t index = 0;
+    if (j % 2 == 1) {
+        if (Covers(box, x, y, Side(j)))
+            return Side(2 * j) - 1;
+        const std::int64_t half = Side(j - 1);
+        const bool left = box.left < x + half, right = box.right >= x + half;
+        const bool top = box.top < y + half, bottom = box.bottom >= y + half;
+        const int mask = (left && top) | (right && top) << 1 | (left && bottom) << 2 | (right && bottom) << 3;
+        const int k = layout.one[r][mask];
+        index = std::int64_t{k} << 2 * (j - 1);
+        x += layout.column[r][k] * half;
+        y += layout.row[r][k] * half;
+        r = layout.sub[r][k];
+        --j;
+    }
+    return DescendFrom(r, j, x, y, index, box, visit);
+}
+
+[[gnu::always_inline]] inline std::int64_t LargestFrom(int r, int j, std::int64_t x, std::int64_t y,
+                                                       const CellBox &box)
+{
+    return LargestFrom(r, j, x, y, box, [](int, const Node &) {});
 }
 
 /// The largest index at most `bound` in `box` within the sub-curve of routine r and order j
@@ -275,9 +305,51 @@ std::int64_t LargestIndexIn(unsigned order, const CellBox &box)
 
 void LargestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, std::int64_t *out)
 {
+    // Neighbouring boxes (the pixels of a row) mostly lie in the same sub-curves down to about
+    // their own size, and the descent for a box that lies inside a sub-curve passes through it:
+    // only that sub-curve meets the box at every level above. So each descent keeps its way
+    // down, by even order, and the next box begins at the smallest sub-curve on it that holds
+    // the box. The sub-curves on the way are nested and aligned, so the one of order j holds a
+    // box if the box's ends agree with the corner of the deepest one in every bit from j up.
+    // (Orders up to 31: the indices of a curve's 4^order points fit 64 bits.)
+    std::array<Node, 32> way;
+    // The way's even orders: from `high` (none yet) down to `low`, where the last descent ended.
+    int high = -1, low = 0;
+    const auto keep = [&](int j, const Node &node) {
+        way[std::size_t(j)] = node;
+        low = j;
+    };
+    const int top = int(order) - int(order % 2);
     for (std::size_t k = 0; k < count; ++k) {
         const CellBox within = Clipped(boxes[k], order);
-        out[k] = within.Empty() ? -1 : LargestFrom(HilbertA, int(order), 0, 0, within);
+        if (within.Empty()) {
+            out[k] = -1;
+            continue;
+        }
+        // The lowest even order whose sub-curve on the way holds the box, if any.
+        int j = high + 1;
+        if (high >= 0) {
+            const Node &deepest = way[std::size_t(low)];
+            const std::uint64_t differ = std::uint64_t((within.left ^ deepest.x) | (within.right ^ deepest.x) |
+                                                       (within.top ^ deepest.y) | (within.bottom ^ deepest.y));
+            j = int(std::bit_width(differ));
+            j += j % 2;
+        }
+        if (j > high) {
+            // Not within the way, or no way yet: from the top. A box over the whole curve of an
+            // odd order ends before the way's first sub-curve, and leaves the way as it was.
+            const int before = low;
+            low = -1;
+            out[k] = LargestFrom(HilbertA, int(order), 0, 0, within, keep);
+            if (low < 0)
+                low = before;
+            else
+                high = top;
+            continue;
+        }
+        j = std::max(j, low);
+        const Node &start = way[std::size_t(j)];
+        out[k] = DescendFrom(start.routine, j, start.x, start.y, start.first, within, keep);
     }
 }
 

@@ -75,6 +75,37 @@ TEST(DenseHilbertTest, CellLookUpsAgreeWithAWalkAlongTheCurve)
     }
 }
 
+TEST(DenseHilbertTest, RowsOfBoxesGetTheLargestIndicesOfEachBoxAlone)
+{
+    // The pixels of a row, as LargestIndicesIn gets them: boxes side by side, now and then one
+    // over the whole curve, one outside it or one that reaches over its edge. Each must come out
+    // as the box alone (checked against the walk above) does.
+    std::mt19937 random(21);
+    for (int trial = 0; trial < 600; ++trial) {
+        const unsigned order = trial % 3 == 0 ? 13 + trial % 8 : 1 + trial % 8;
+        const std::int64_t side = std::int64_t{1} << order;
+        std::uniform_int_distribution<std::int64_t> coordinate(-2, side + 1);
+        const std::int64_t width = std::uniform_int_distribution<std::int64_t>(1, std::max<std::int64_t>(side / 8, 1))(random);
+        std::int64_t a = coordinate(random), b = coordinate(random);
+        const std::int64_t top = std::min(a, b), bottom = std::max(a, b);
+        std::vector<CellBox> boxes;
+        for (std::int64_t left = coordinate(random) - side / 2; left < side + 2 && boxes.size() < 200;) {
+            const std::int64_t right = left + std::uniform_int_distribution<std::int64_t>(0, 2 * width)(random);
+            switch (random() % 16) {
+            case 0: boxes.push_back({0, side - 1, 0, side - 1}); break;
+            case 1: boxes.push_back({left, right, side, side + 3}); break;
+            default: boxes.push_back({left, right, top, bottom}); break;
+            }
+            left = right + 1;
+        }
+        std::vector<std::int64_t> largest(boxes.size());
+        engine::LargestIndicesIn(order, boxes.data(), boxes.size(), largest.data());
+        for (std::size_t k = 0; k < boxes.size(); ++k)
+            ASSERT_EQ(largest[k], engine::LargestIndexIn(order, boxes[k]))
+                << "order " << order << " trial " << trial << " box " << k;
+    }
+}
+
 TEST(DenseHilbertTest, ColourDrawsAndCallPlacesFollowTheCallOrder)
 {
     // Walk the call tree of an order-5 curve: each call of order 1 or more draws a colour as it
