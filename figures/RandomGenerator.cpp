@@ -4,12 +4,6 @@
 
 namespace Tessarin {
 
-std::uint32_t RandomGenerator::Random(std::uint32_t range)
-{
-    Step();
-    return std::uint32_t((std::uint64_t(state) * range) >> 32);
-}
-
 Real RandomGenerator::Random()
 {
     Step();
@@ -58,6 +52,10 @@ public:
 
     std::uint32_t Advance(std::uint32_t state, std::uint64_t draws) const
     {
+        // The step's multiplier is 1 mod 4 and its increment odd, so the states run through
+        // all 2^32 values before they repeat: 2^32 draws come back to the same state, and the
+        // bytes above the fourth need no composition.
+        draws &= 0xFFFFFFFFu;
         for (int b = 0; draws != 0; ++b, draws >>= 8) {
             const Affine &step = table[b][draws & 0xFF];
             state = step.mul * state + step.add;

@@ -13,7 +13,11 @@ public:
     explicit RandomGenerator(std::uint32_t state = 0) : state(state) {}
 
     /// A whole number uniform in 0 .. range - 1: the high 32 bits of state * range.
-    std::uint32_t Random(std::uint32_t range);
+    std::uint32_t Random(std::uint32_t range)
+    {
+        Step();
+        return std::uint32_t((std::uint64_t(state) * range) >> 32);
+    }
     /// A real uniform in [0, 1): state * 2^-32.
     Real Random();
     /// Seeds the state from the UTC time of day in milliseconds.

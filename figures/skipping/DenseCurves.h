@@ -81,10 +81,12 @@ std::int64_t LastLineLeaving(unsigned order, const CellBox &box, std::uint64_t e
 constexpr std::uint64_t ColorDrawOfLine(unsigned order, std::uint64_t line)
 {
     // Calls of order j begin at every multiple of 4^j: the sum of t / 4^j over j is
-    // (t - the sum of t's base-4 digits) / 3.
-    std::uint64_t digits = 0;
-    for (std::uint64_t rest = line; rest != 0; rest >>= 2)
-        digits += rest & 3;
+    // (t - the sum of t's base-4 digits) / 3. The digits summed side by side: in pairs within
+    // each nibble (up to 6), then within each byte (up to 12), then all eight bytes at once in
+    // the top byte of a product (up to 96).
+    std::uint64_t digits = (line & 0x3333333333333333u) + (line >> 2 & 0x3333333333333333u);
+    digits = (digits + (digits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    digits = digits * 0x0101010101010101u >> 56;
     return order + (line - digits) / 3;
 }
 

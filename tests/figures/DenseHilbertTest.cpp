@@ -132,6 +132,18 @@ TEST(DenseHilbertTest, ColourDrawsAndCallPlacesFollowTheCallOrder)
     ASSERT_EQ(calls, SubtreeCalls(4, Order + 1));
     for (std::uint64_t t = 0; t < lineDraws.size(); ++t)
         ASSERT_EQ(engine::ColorDrawOfLine(Order, t), lineDraws[t]) << "line " << t;
+    // In deep orders, too long to walk: the calls of order j (0 < j < the curve's) begun by
+    // line t are those of the sub-curves that start at the multiples of 4^j up to t.
+    std::mt19937_64 lines(5);
+    for (unsigned order = 6; order <= 20; ++order) {
+        for (int trial = 0; trial < 200; ++trial) {
+            const std::uint64_t t = std::uniform_int_distribution<std::uint64_t>(0, (std::uint64_t{1} << 2 * order) - 2)(lines);
+            std::uint64_t draws = 1;
+            for (unsigned j = 1; j < order; ++j)
+                draws += t / (std::uint64_t{1} << 2 * j) + 1;
+            ASSERT_EQ(engine::ColorDrawOfLine(order, t), draws) << "order " << order << " line " << t;
+        }
+    }
     for (std::uint64_t c = 0; c < places.size(); ++c) {
         const engine::CallPlace place = engine::PlaceOfCall(Order, c);
         ASSERT_EQ(place.curvesBegun, places[c].curvesBegun) << "call " << c;
