@@ -8,6 +8,7 @@
 #include "figures/skipping/ViewCulling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -69,18 +70,21 @@ struct Order {
         return start + Real(cell - startCell) * step;
     }
 
-    /// The first cell, along one axis, whose point lies on pixel `pixel` or beyond.
+    /// The first cell, along one axis, whose point lies on pixel `pixel` or beyond (one past
+    /// the last cell if none does). The points' pixels grow with their cells, so from any cell
+    /// a walk finds it; the walk begins at the cell that division guesses, which lies a cell
+    /// or two away at most.
     std::int64_t FirstCellFrom(Real start, std::int64_t startCell, std::int64_t pixel) const
     {
-        std::int64_t low = 0, high = std::int64_t{1} << order;
-        while (low < high) {
-            const std::int64_t middle = low + (high - low) / 2;
-            if (Round(Coordinate(start, middle, startCell)) >= pixel)
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        return low;
+        const std::int64_t cells = std::int64_t{1} << order;
+        const Real guess = std::ceil((Real(pixel) - Real(0.5) - start) / step) + Real(startCell);
+        std::int64_t cell = !(guess > 0) ? 0 : guess >= Real(cells) ? cells : std::int64_t(guess);
+        const auto reaches = [&](std::int64_t c) { return Round(Coordinate(start, c, startCell)) >= pixel; };
+        while (cell > 0 && reaches(cell - 1))
+            --cell;
+        while (cell < cells && !reaches(cell))
+            ++cell;
+        return cell;
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "figures/CallCounts.h"
 #include "figures/skipping/DenseCurves.h"
+#include "figures/skipping/DenseHilbert.h"
 #include "tests/figures/Differential.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,30 @@ TEST(DenseHilbertTest, RowsOfBoxesGetTheLargestIndicesOfEachBoxAlone)
         for (std::size_t k = 0; k < boxes.size(); ++k)
             ASSERT_EQ(largest[k], engine::LargestIndexIn(order, boxes[k]))
                 << "order " << order << " trial " << trial << " box " << k;
+    }
+}
+
+TEST(DenseHilbertTest, FirstCellsOfPixelsAreFoundWhereverTheGuessLands)
+{
+    // Steps and starts on eighths put points on the halves between pixels, where a guess by
+    // division lands a cell off; each first cell as the points' pixels say.
+    for (const Real start : {Real(0), Real(0.5), Real(1.5), Real(3.375), Real(-2.625)}) {
+        for (const Real step : {Real(0.125), Real(0.375), Real(0.5), Real(0.875)}) {
+            for (const std::int64_t startCell : {0, 3}) {
+                engine::dense::Order order;
+                order.order = 5;
+                order.step = step;
+                const std::int64_t cells = std::int64_t{1} << order.order;
+                for (std::int64_t pixel = -5; pixel <= 35; ++pixel) {
+                    std::int64_t first = 0;
+                    while (first < cells && Round(order.Coordinate(start, first, startCell)) < pixel)
+                        ++first;
+                    ASSERT_EQ(order.FirstCellFrom(start, startCell, pixel), first)
+                        << "start " << double(start) << " step " << double(step) << " start cell " << startCell
+                        << " pixel " << pixel;
+                }
+            }
+        }
     }
 }
 
