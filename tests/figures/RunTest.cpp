@@ -189,8 +189,10 @@ TEST(NestedRunTest, ResumedTreeUsesTheNestedRunsLevelAngleAndFactor)
 {
     Rig rig(Figure::Tree, "3");
     rig.pump.On(2, [&] {
-        rig.settings.LevelText = "2";
-        rig.settings.AngleText = "90";
+        // Moved in rather than assigned from literals: g++ 12 warns wrongly about the latter
+        // here (-Wrestrict).
+        rig.settings.LevelText = std::string("2");
+        rig.settings.AngleText = std::string("90");
         rig.settings.ScalePosition = 100;
         rig.drawing.Start();
     });
