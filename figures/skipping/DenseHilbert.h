@@ -77,8 +77,11 @@ struct Order {
     std::int64_t FirstCellFrom(Real start, std::int64_t startCell, std::int64_t pixel) const
     {
         const std::int64_t cells = std::int64_t{1} << order;
-        const Real guess = std::ceil((Real(pixel) - Real(0.5) - start) / step) + Real(startCell);
-        std::int64_t cell = !(guess > 0) ? 0 : guess >= Real(cells) ? cells : std::int64_t(guess);
+        // Round gives INT64_MIN for a quotient out of its range; the walk starts at an end then.
+        const std::int64_t offset = Round((Real(pixel) - Real(0.5) - start) / step);
+        std::int64_t cell = offset <= -cells  ? 0
+                            : offset >= cells ? cells
+                                              : std::clamp<std::int64_t>(offset + startCell, 0, cells);
         const auto reaches = [&](std::int64_t c) { return Round(Coordinate(start, c, startCell)) >= pixel; };
         while (cell > 0 && reaches(cell - 1))
             --cell;

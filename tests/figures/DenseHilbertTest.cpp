@@ -111,8 +111,9 @@ TEST(DenseHilbertTest, FirstCellsOfPixelsAreFoundWhereverTheGuessLands)
 {
     // Steps and starts on eighths put points on the halves between pixels, where a guess by
     // division lands a cell off; each first cell as the points' pixels say.
-    for (const Real start : {Real(0), Real(0.5), Real(1.5), Real(3.375), Real(-2.625)}) {
-        for (const Real step : {Real(0.125), Real(0.375), Real(0.5), Real(0.875)}) {
+    for (const double startValue : {0.0, 0.5, 1.5, 3.375, -2.625}) {
+        for (const double stepValue : {0.125, 0.375, 0.5, 0.875}) {
+            const Real start(startValue), step(stepValue);
             for (const std::int64_t startCell : {0, 3}) {
                 engine::dense::Order order;
                 order.order = 5;
@@ -123,7 +124,7 @@ TEST(DenseHilbertTest, FirstCellsOfPixelsAreFoundWhereverTheGuessLands)
                     while (first < cells && Round(order.Coordinate(start, first, startCell)) < pixel)
                         ++first;
                     ASSERT_EQ(order.FirstCellFrom(start, startCell, pixel), first)
-                        << "start " << double(start) << " step " << double(step) << " start cell " << startCell
+                        << "start " << startValue << " step " << stepValue << " start cell " << startCell
                         << " pixel " << pixel;
                 }
             }
