@@ -1,6 +1,7 @@
 # Fails unless every option that `TOOL --help` prints is named in the manual page PAGE.
-#   cmake -DTOOL=path/to/tool -DPAGE=page.1 -P CheckManualOptions.cmake
-execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE usage RESULT_VARIABLE status)
+#   cmake -DTOOL=path/to/tool -DPAGE=page.1 [-DEMULATOR=qemu-aarch64] -P CheckManualOptions.cmake
+# EMULATOR runs a tool built for another machine.
+execute_process(COMMAND ${EMULATOR} ${TOOL} --help OUTPUT_VARIABLE usage RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${TOOL} --help exited with ${status}")
 endif()

@@ -432,6 +432,9 @@ void TestStress::cancelledRunGivesBackItsMemory()
 #ifdef TESSARIN_SANITIZED
     QSKIP("The sanitizers hold freed memory back, so the resident size says nothing here");
 #endif
+#ifdef TESSARIN_EMULATED
+    QSKIP("Under an emulator the resident size is the emulator's, whose translated code grows");
+#endif
     // A first run settles the caches a window builds on its first use.
     QTimer::singleShot(300, form->CancelButton, &QPushButton::click);
     StartEndlessRun();
