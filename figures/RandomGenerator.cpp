@@ -41,30 +41,30 @@ Affine Steps(std::uint64_t draws)
 }
 
 /// The steps for v * 256^b draws, so that any jump takes one composition a byte of `draws`.
+/// The step's multiplier is 1 mod 4 and its increment odd, so the states run through all 2^32
+/// values before they repeat: 2^32 draws come back to the same state, and only the four low
+/// bytes of a jump count.
 class Jumps {
 public:
     Jumps()
     {
-        for (int b = 0; b < 8; ++b)
+        for (int b = 0; b < 4; ++b)
             for (int v = 0; v < 256; ++v)
                 table[b][v] = Steps(std::uint64_t(v) << (8 * b));
     }
 
     std::uint32_t Advance(std::uint32_t state, std::uint64_t draws) const
     {
-        // The step's multiplier is 1 mod 4 and its increment odd, so the states run through
-        // all 2^32 values before they repeat: 2^32 draws come back to the same state, and the
-        // bytes above the fourth need no composition.
-        draws &= 0xFFFFFFFFu;
-        for (int b = 0; draws != 0; ++b, draws >>= 8) {
-            const Affine &step = table[b][draws & 0xFF];
+        auto rest = std::uint32_t(draws);
+        for (int b = 0; rest != 0; ++b, rest >>= 8) {
+            const Affine &step = table[b][rest & 0xFF];
             state = step.mul * state + step.add;
         }
         return state;
     }
 
 private:
-    Affine table[8][256];
+    Affine table[4][256];
 };
 
 } // namespace

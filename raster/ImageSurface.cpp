@@ -71,27 +71,26 @@ ImageSurface::ImageSurface(int width, int height, qreal devicePixelRatio)
 ImageSurface::ImageSurface(int width, int height, const View &shown, qreal ratio)
     : width(width), height(height), devicePixelRatio(std::max(1, qRound(ratio)))
 {
-    view = shown;
-    const QSize size = ViewSize(width, height, shown);
-    view.Width = size.width();
-    view.Height = size.height();
+    view = SizedView(width, height, shown);
     MakeImage();
 }
 
-QSize ImageSurface::ViewSize(int width, int height, const View &view)
+View ImageSurface::SizedView(int width, int height, View view)
 {
     // An image's side is an int.
     const auto side = [](std::int64_t resolved) { return int(std::min<std::int64_t>(resolved, INT32_MAX)); };
-    return QSize(side(view.WidthIn(width)), side(view.HeightIn(height)));
+    const int sizedWidth = side(view.WidthIn(width)), sizedHeight = side(view.HeightIn(height));
+    view.Width = sizedWidth;
+    view.Height = sizedHeight;
+    return view;
 }
 
 void ImageSurface::SetView(const View &shown)
 {
-    const QSize size = ViewSize(width, height, shown);
-    const bool resized = size != PixelSize();
-    view = shown;
-    view.Width = size.width();
-    view.Height = size.height();
+    const QSize before = PixelSize();
+    view = SizedView(width, height, shown);
+    const QSize size = PixelSize();
+    const bool resized = size != before;
     if (resized) {
         MakeImage();
         MarkDirty(QRect(QPoint(0, 0), size));

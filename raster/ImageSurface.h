@@ -63,9 +63,9 @@ public:
     const View &ShownView() const { return view; }
     /// The logical size of the image: the view's size.
     QSize PixelSize() const { return QSize(view.Width, view.Height); }
-    /// The view's size in pixels for a width x height surface: its own, or what is left of
+    /// The view as a width x height surface shows it: with its own size, or what is left of
     /// the magnified picture right and below its corner, at least one pixel.
-    static QSize ViewSize(int width, int height, const View &view);
+    static View SizedView(int width, int height, View view);
 
     /// The live picture: it shares its pixels with the surface and changes as it draws.
     /// Take image.copy() to keep a snapshot.

@@ -193,10 +193,7 @@ bool PaintBoxWidget::MoveByKey(const QKeyEvent &event)
 bool PaintBoxWidget::IsNew(View view) const
 {
     // The whole picture may be asked for with any size; compare views as they would show.
-    const QSize size = ImageSurface::ViewSize(surface.Width(), surface.Height(), view);
-    view.Width = size.width();
-    view.Height = size.height();
-    return !(view == ShownView());
+    return !(ImageSurface::SizedView(surface.Width(), surface.Height(), view) == ShownView());
 }
 
 void PaintBoxWidget::Request(const View &view)

@@ -29,6 +29,12 @@ std::optional<PictureTarget> FormatOf(const QString &path)
     return std::nullopt;
 }
 
+/// The extension that a name without one gets for `format`.
+QString ExtensionOf(PictureFormat format)
+{
+    return format == PictureFormat::Png ? QStringLiteral("png") : SvgExtension;
+}
+
 /// "JPEG-Bild (*.jpg *.jpeg)".
 QString Filter(const QString &name, const QStringList &extensions)
 {
@@ -122,7 +128,7 @@ PictureTarget ResolvePictureTarget(const QString &chosen, const QString &filterE
 
 PictureTarget ResolvePictureTarget(const QString &chosen, PictureFormat filter)
 {
-    return ResolvePictureTarget(chosen, filter == PictureFormat::Png ? QStringLiteral("png") : SvgExtension);
+    return ResolvePictureTarget(chosen, ExtensionOf(filter));
 }
 
 QString WithExtension(const QString &path, const QString &extension)
@@ -135,7 +141,7 @@ QString WithExtension(const QString &path, const QString &extension)
 
 QString WithExtension(const QString &path, PictureFormat format)
 {
-    return WithExtension(path, format == PictureFormat::Png ? QStringLiteral("png") : SvgExtension);
+    return WithExtension(path, ExtensionOf(format));
 }
 
 QString PicturesFolder()

@@ -46,10 +46,7 @@ struct Box {
         const View view = requested.back();
         requested.clear();
         // A size of 0 shows as the rest of the picture.
-        View shown = view;
-        const QSize size = Tessarin::ImageSurface::ViewSize(widget.Surface().Width(), widget.Surface().Height(), view);
-        shown.Width = size.width();
-        shown.Height = size.height();
+        const View shown = Tessarin::ImageSurface::SizedView(widget.Surface().Width(), widget.Surface().Height(), view);
         [&] { QCOMPARE(widget.ShownView(), shown); }();
         return view;
     }
