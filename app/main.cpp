@@ -8,12 +8,39 @@
 #include <QLibraryInfo>
 #include <QSettings>
 
+#include <cstdio>
+#include <cstdlib>
+
 // The version record of the program file, readable with `readelf -p .tessarin.version`.
 [[gnu::used, gnu::section(".tessarin.version")]] static const char VersionRecord[] =
     "FileVersion=" TESSARIN_FILE_VERSION "\0ProductVersion=" TESSARIN_PRODUCT_VERSION;
 
+namespace {
+
+/// Whether the window has a screen to open on: a graphical session (X11 or Wayland), or a
+/// platform named explicitly.
+bool HasScreen()
+{
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char *value = std::getenv(variable);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Without a screen the toolkit would stop with a message of its own, in English.
+    if (!HasScreen()) {
+        std::fputs("Tessarin braucht eine grafische Sitzung (X11 oder Wayland), aber DISPLAY und WAYLAND_DISPLAY\n"
+                   "sind nicht gesetzt. Bitte aus einer grafischen Sitzung starten; Bilder ohne Fenster\n"
+                   "zeichnet tessarin-trace (tessarin-trace --help).\n",
+                   stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessarin"));
     QApplication::setApplicationVersion(QStringLiteral(TESSARIN_FILE_VERSION));
@@ -24,7 +51,7 @@ int main(int argc, char *argv[])
 
     Tessarin::ApplyAppearance();
     if (!Tessarin::UseGermanTexts())
-        qWarning("Qt's German translations (qtbase_de) are missing from %s; Qt's own texts stay English",
+        qWarning("Die deutschen Übersetzungen von Qt (qtbase_de) fehlen in %s; Qts eigene Texte bleiben englisch",
                  qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
 
     // The colour chooser keeps its custom colours in the user's settings, shared with every

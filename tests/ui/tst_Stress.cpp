@@ -265,10 +265,12 @@ void TestStress::closeDuringNestedRuns()
 void TestStress::infoWindowDuringRun()
 {
     // Whether the main window takes input must follow the info window at every dispatch.
-    int mismatches = 0, looks = 0;
+    // The watch looks at both states at least once: the steps below are dispatched among
+    // its looks, however seldom a loaded machine lets it fire.
+    int mismatches = 0, looksWhileShown = 0, looksWhileHidden = 0;
     QTimer watch;
     connect(&watch, &QTimer::timeout, form.get(), [&] {
-        ++looks;
+        ++(infoBox->isVisible() ? looksWhileShown : looksWhileHidden);
         if (form->isEnabled() == infoBox->isVisible())
             ++mismatches;
     });
@@ -282,6 +284,7 @@ void TestStress::infoWindowDuringRun()
         },
         [&](Script &s) {
             s.Check(infoBox->isVisible() && !form->isEnabled(), "info shown, main window disabled");
+            s.Check(looksWhileShown > 0, "the watch looked while the info window was shown");
             s.Check(form->Session().Dispatches() > calls, "the figure goes on behind the info window");
             // Neither a key nor a click reaches the disabled window.
             PostKey(form.get(), Qt::Key_Escape);
@@ -292,9 +295,11 @@ void TestStress::infoWindowDuringRun()
             infoBox->OKButton->click();
             s.Check(!infoBox->isVisible() && form->isEnabled(), "info closed, main window usable");
             calls = form->Session().Dispatches();
+            looksWhileHidden = 0;
         },
         [&](Script &s) {
             s.Check(form->Session().Dispatches() > calls, "the figure goes on after the info window");
+            s.Check(looksWhileHidden > 0, "the watch looked again once the info window was closed");
             form->CancelButton->click();
         },
     }, 40);
@@ -302,7 +307,6 @@ void TestStress::infoWindowDuringRun()
 
     QCOMPARE(script.failures, QStringList());
     QVERIFY(script.Finished());
-    QVERIFY(looks > 10);
     QCOMPARE(mismatches, 0);
     QVERIFY(!form->Session().IsRunning());
 }

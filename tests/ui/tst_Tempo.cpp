@@ -186,18 +186,30 @@ void TestTempo::tempoChangesInTheMiddleOfARun()
     SetTempo(Tempo::Slow);
     std::uint64_t slowLines = 0, fastLines = 0, mark = Lines();
     qint64 slowMs = 0, fastMs = 0;
+    bool fastPassedSlow = false;
     QElapsedTimer clock;
     QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
+    // At "Schnell" the lines soon outrun what "Langsam" would have let through in the same
+    // time; however loaded the machine, the watch waits for that moment rather than for a
+    // time, then turns to "Sofort".
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, form.get(), [&] {
+        const std::uint64_t lines = Lines() - mark;
+        const qint64 ms = clock.elapsed();
+        if (lines <= MostLinesIn(Tempo::Slow, ms))
+            return;
+        watch.stop();
+        fastPassedSlow = true;
+        fastLines = lines;
+        fastMs = clock.restart();
+        SetTempo(Tempo::Instant);
+    });
     QTimer::singleShot(500, form.get(), [&] {
         slowLines = Lines() - mark;
         slowMs = clock.restart();
         SetTempo(Tempo::Fast);
         mark = Lines();
-    });
-    QTimer::singleShot(1000, form.get(), [&] {
-        fastLines = Lines() - mark;
-        fastMs = clock.restart();
-        SetTempo(Tempo::Instant);
+        watch.start(0);
     });
     clock.start();
     form->StartButton->click();
@@ -206,10 +218,10 @@ void TestTempo::tempoChangesInTheMiddleOfARun()
           fastMs, clock.elapsed());
 
     // Each tempo held its pace while it was in force, and drew something.
-    QVERIFY(slowMs > 0 && fastMs > 0);
+    QVERIFY(slowMs > 0);
     QVERIFY2(slowLines >= 1 && slowLines <= MostLinesIn(Tempo::Slow, slowMs), qPrintable(QString::number(slowLines)));
-    QVERIFY2(fastLines > MostLinesIn(Tempo::Slow, fastMs) && fastLines <= MostLinesIn(Tempo::Fast, fastMs),
-             qPrintable(QString::number(fastLines)));
+    QVERIFY(fastPassedSlow);
+    QVERIFY2(fastLines <= MostLinesIn(Tempo::Fast, fastMs), qPrintable(QString::number(fastLines)));
     // At "Sofort" the rest came without waiting: at "Schnell" it would have taken half a
     // minute, and the safety Cancel would have cut the run short.
     QVERIFY(form->Session().IsRunning());
