@@ -61,6 +61,10 @@ bool SkipShortKoch(Run<SurfaceType, PumpType> &run, std::int32_t x1, std::int32_
 /// induction E(n) <= 2a + q = 3q + 2[r = 2] <= 3q + r = n. Lines join points of the subtree
 /// and a thin line sets only pixels on its way, so they stay in the widened box too; a wide
 /// pen's reach beyond its line is OutsideView's to add.
+///
+/// The bound is generous: a subtree truly reaches sqrt(3) / 6 (about 0.29) of the length
+/// beyond its segment, at the tip of its spike. A margin of a third would still hold; a
+/// quarter would cut off the tips, which the views at the spikes' tips in ViewTest show.
 template <typename SurfaceType, typename PumpType>
 bool SkipKochOutsideView(Run<SurfaceType, PumpType> &run, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                          std::int32_t y2, std::int32_t length, std::int32_t level)

@@ -87,6 +87,9 @@ bool SkipTreeBranch(Run<SurfaceType, PumpType> &run, std::uint32_t x, std::uint3
     if (!invisible && run.frame.cropped) {
         const std::optional<std::int64_t> reach = TreeReach(run, length, level);
         // The tree look's widest pen is 9 pixels; a colour per level keeps the one it finds.
+        // This is the bound that is proven. The reach's pixel a level to spare seems to cover
+        // the pens as well (without this margin no view of the tests changes a pixel), but
+        // nothing proves that, and the margin costs next to nothing.
         const std::int64_t pen = std::max(10, run.canvas.PenWidth());
         if (reach) {
             const std::int64_t far = *reach + pen;

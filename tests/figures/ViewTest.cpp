@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -168,6 +170,67 @@ TEST(ViewTest, SkippingOutsideTheViewLeavesWhatTheFullRecursionLeaves)
             if (c.figure != Tree) {
                 EXPECT_LT(skipping.lines, full.lines);
             }
+        }
+    }
+}
+
+/// Points of the whole magnified snowflake that lie farthest out in twelve directions, a
+/// twelfth of a turn apart: the tips of the spikes, as far from their segments as a subtree
+/// reaches (sqrt(3) / 6 of the segment's length).
+std::vector<Point> OutermostPoints(const char *level, std::uint32_t scale)
+{
+    Settings settings;
+    settings.SelectedFigure = Koch;
+    settings.LevelText = level;
+    RecordingSurface surface(false);
+    ScriptedPump pump;
+    BasicDrawing<Surface, MessagePump> drawing(settings, surface, pump);
+    drawing.SetFullRecursion(true);
+    drawing.SetView({scale});
+    drawing.Start();
+    std::vector<Point> outermost;
+    for (int direction = 0; direction < 12; ++direction) {
+        const double angle = direction * 3.14159265358979323846 / 6;
+        const auto reach = [&](std::int32_t x, std::int32_t y) { return x * std::cos(angle) + y * std::sin(angle); };
+        Point best{surface.Segments.front().line.x1, surface.Segments.front().line.y1};
+        for (const Segment &segment : surface.Segments) {
+            for (const Point end : {Point{segment.line.x1, segment.line.y1}, Point{segment.line.x2, segment.line.y2}}) {
+                if (reach(end.x, end.y) > reach(best.x, best.y))
+                    best = end;
+            }
+        }
+        if (std::find(outermost.begin(), outermost.end(), best) == outermost.end())
+            outermost.push_back(best);
+    }
+    return outermost;
+}
+
+TEST(ViewTest, SnowflakeViewsAtTheTrueReachOfASubtree)
+{
+    // A small view around a spike's tip lies outside every box narrower than the subtree's
+    // true reach: skipping by such a box would lose the tip.
+    struct Magnified {
+        const char *level;
+        std::uint32_t scale;
+    };
+    std::vector<Case> cases{{Koch, "3", 64, 14284, 31400, 1000, 800}};
+    for (const Magnified m : {Magnified{"2", 1024}, Magnified{"3", 64}, Magnified{"4", 4}, Magnified{"5", 16},
+                              Magnified{"6", 2}}) {
+        for (const Point tip : OutermostPoints(m.level, m.scale)) {
+            constexpr std::int32_t Side = 9;
+            cases.push_back({Koch, m.level, m.scale, std::max(tip.x - Side / 2, 0), std::max(tip.y - Side / 2, 0),
+                             Side, Side});
+        }
+    }
+    for (const Case &c : cases) {
+        for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
+            SCOPED_TRACE("level " + std::string(c.level) + " scale " + std::to_string(c.scale) + " view " +
+                         std::to_string(c.left) + "," + std::to_string(c.top) + " colour mode " +
+                         std::to_string(int(colors)));
+            const Outcome full = RunCase(c, colors, true);
+            ASSERT_TRUE(std::any_of(full.pixels.begin(), full.pixels.end(),
+                                    [](Color pixel) { return pixel != PixelSurface::Background; }));
+            ExpectSameOutcome(RunCase(c, colors, false), full);
         }
     }
 }
