@@ -1094,6 +1094,8 @@ void TestMainUnit::helpOpens()
     QFETCH(QString, focus);
     HelpWindow *help = form->Help();
     QVERIFY(!help->isVisible());
+    // Away from the middle of the screen, where the help would open by itself.
+    form->move(40, 30);
 
     if (focus.isEmpty()) {
         // Last in the menu, after a separator, with its key.
