@@ -162,7 +162,8 @@ Bild“.</li>
 der Zeichenbefehle, als SVG oder als PNG, das Pixel für Pixel dem Fenster gleicht. Es kennt
 dieselben Einstellungen wie das Fenster, dazu Vergrößerung und Ausschnitt der Lupe.
 <code>tessarin-trace --help</code> listet alle Optionen auf. Ein Beispiel:</p>
-<pre>tessarin-trace --figure koch --level 4 --colors more --seed 42 --format png --output koch.png</pre>
+<pre>tessarin-trace --figure koch --level 4 --colors more --seed 42 \
+               --format png --output koch.png</pre>
 )html";
 
 } // namespace
