@@ -3,6 +3,7 @@
 #include "figures/FieldText.h"
 #include "session/RunSession.h"
 #include "ui/EventPump.h"
+#include "ui/HelpWindow.h"
 #include "ui/PaintBoxWidget.h"
 #include "ui/PictureSaver.h"
 #include "ui/ProgressStrip.h"
@@ -21,11 +22,15 @@
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -129,6 +134,30 @@ std::optional<QColor> AskColor(QColorDialog &dialog, const QColor &current)
     return std::nullopt;
 }
 
+/// The tree's shortening factor at a position of the slider, with a decimal comma: "0,50".
+QString ScaleFactorText(int position)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(position / 100.0, 'f', 2);
+}
+
+/// Where the slider's handle stands, in the slider's coordinates.
+QRect HandleRect(const QSlider &slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.singleStep = slider.singleStep();
+    option.pageStep = slider.pageStep();
+    option.upsideDown = slider.invertedAppearance() != (option.direction == Qt::RightToLeft);
+    option.tickPosition = slider.tickPosition();
+    option.tickInterval = slider.tickInterval();
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
@@ -167,6 +196,7 @@ TMainForm::TMainForm(QWidget *parent)
     session->OnFollowedView([this](const Tessarin::View &view) { PaintBox->ShowView(view); });
     PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
     saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), *session);
+    help = std::make_unique<HelpWindow>(this);
 
     ConnectHandlers();
     new WindowKeys(*this, *StartButton, *CancelButton, *PaintBox);
@@ -273,9 +303,18 @@ void TMainForm::CreateActions()
     zoomSeparator->setSeparator(true);
     PaintBox->insertActions(PaintBox->ZoomInAction,
                             {CopyPictureAction, SavePictureAction, TempoMenu->menuAction(), zoomSeparator});
+    // Last, after the paint box's own actions.
+    HelpAction = new QAction(QStringLiteral("Hilfe"), this);
+    HelpAction->setObjectName(QStringLiteral("HelpAction"));
+    HelpAction->setShortcut(QKeySequence::HelpContents);
+    HelpAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(HelpAction);
+    auto *helpSeparator = new QAction(this);
+    helpSeparator->setSeparator(true);
+    PaintBox->addActions({helpSeparator, HelpAction});
     PaintBox->setContextMenuPolicy(Qt::ActionsContextMenu);
     PaintBox->setToolTip(
-        QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe, Übersicht; Mausrad: Lupe; "
+        QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe, Übersicht, Hilfe; Mausrad: Lupe; "
                        "Ziehen mit der linken Maustaste oder Strg+Pfeiltasten: vergrößertes Bild verschieben"));
 }
 
@@ -289,6 +328,7 @@ void TMainForm::ShowSettings(const Tessarin::Settings &settings)
     LengthSpinEdit->SetValue(Tessarin::FieldValueFromText(settings.LengthText));
     AngleSpinEdit->SetValue(Tessarin::FieldValueFromText(settings.AngleText));
     TrackBar1->setValue(settings.ScalePosition);
+    TrackBar1Change();
     RandomSkalingCheckBox->setChecked(settings.RandomScaling);
     TreeColorCheckBox->setChecked(settings.TreeLook);
     ColorDialog1->setCurrentColor(Tessarin::ToQColor(settings.LineColor));
@@ -324,11 +364,14 @@ void TMainForm::ConnectHandlers()
     connect(CopyPictureAction, &QAction::triggered, this, &TMainForm::CopyPictureActionExecute);
     connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
     connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
+    connect(HelpAction, &QAction::triggered, this, &TMainForm::HelpActionExecute);
     connect(PaintBox, &PaintBoxWidget::ViewRequested, this, &TMainForm::PaintBoxViewRequested);
     connect(PaintBox, &PaintBoxWidget::ViewFollowed, this, &TMainForm::PaintBoxViewFollowed);
     for (TSpinEdit *field : {LevelSpinEdit, LengthSpinEdit, AngleSpinEdit})
         connect(field, &TSpinEdit::TextChanged, this, &TMainForm::TakeSettings);
     connect(TrackBar1, &QSlider::valueChanged, this, &TMainForm::TakeSettings);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TMainForm::TrackBar1Change);
+    connect(TrackBar1, &QSlider::actionTriggered, this, &TMainForm::TrackBar1Moving);
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
              OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton,
              TreeColorCheckBox, RandomSkalingCheckBox})
@@ -437,6 +480,24 @@ void TMainForm::TempoMenuTriggered(QAction *action)
     PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
 }
 
+void TMainForm::HelpActionExecute()
+{
+    help->ShowHelp();
+}
+
+void TMainForm::TrackBar1Change()
+{
+    TrackBar1->setToolTip(ScaleFactorText(TrackBar1->value()));
+}
+
+void TMainForm::TrackBar1Moving()
+{
+    // Called before the value follows: the handle already stands where the action takes it.
+    const QRect handle = HandleRect(*TrackBar1);
+    QToolTip::showText(TrackBar1->mapToGlobal(QPoint(handle.center().x(), handle.bottom())),
+                       ScaleFactorText(TrackBar1->sliderPosition()), TrackBar1);
+}
+
 void TMainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -473,9 +534,11 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    // The program ends with this window, so the info window must not keep it alive.
+    // The program ends with this window, so the other windows must not keep it alive.
     if (InfoBox && InfoBox->isVisible())
         InfoBox->close();
+    if (help->isVisible())
+        help->close();
 }
 
 void TMainForm::ShowColor(QWidget *panel, Tessarin::Color color)

@@ -26,6 +26,7 @@ class QSlider;
 namespace Tessarin {
 
 class EventPump;
+class HelpWindow;
 class PaintBoxWidget;
 class PictureSaver;
 class ProgressStrip;
@@ -90,9 +91,14 @@ public:
     QMenu *TempoMenu;
     /// "Sofort", "Schnell", "Mittel", "Langsam", in the order of Tempo.
     std::array<QAction *, 4> TempoActions{};
+    /// "Hilfe": opens the help window, by F1 anywhere in the window or by the paint box's
+    /// context menu, where it comes last.
+    QAction *HelpAction;
 
     /// The info window the Info button shows; set once it exists, not owned.
     TInfoBox *InfoBox = nullptr;
+    /// The help window, which lives as long as this window; hidden until asked for.
+    HelpWindow *Help() const { return help.get(); }
 
     /// The runs of the figures, which draw straight into the paint box's image surface.
     RunSession &Session() { return *session; }
@@ -109,6 +115,12 @@ public:
     void CopyPictureActionExecute();
     void SavePictureActionExecute();
     void TempoMenuTriggered(QAction *action);
+    void HelpActionExecute();
+    /// The slider's value has changed: hovering over it shows the shortening factor.
+    void TrackBar1Change();
+    /// The user moves the slider (a drag, a key, the wheel): the factor it comes to shows
+    /// at its handle.
+    void TrackBar1Moving();
     /// The paint box shows another view: the picture is drawn again for it as a run, from the latest run's settings, line colour and random start
     /// state. A run under way stops first, with every run it is nested in, and is drawn
     /// again to its end once it has returned.
@@ -141,6 +153,7 @@ private:
     std::unique_ptr<EventPump> pump;
     std::unique_ptr<RunSession> session;
     std::unique_ptr<PictureSaver> saver;
+    std::unique_ptr<HelpWindow> help;
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
     /// "Abbrechen" has stopped the outermost run under way, or the latest one.

@@ -147,7 +147,8 @@ void TInfoBox::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        // Esc leaves the window open.
+        // Esc closes the window as OK does, from the memo too.
+        close();
         event->accept();
         return;
     case Qt::Key_Return:

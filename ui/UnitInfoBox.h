@@ -35,7 +35,7 @@ private:
 
 /// The info window: title, version, credit line and terms of use. It lives hidden from
 /// start-up to the end of the program and is shown without blocking; while it is visible
-/// the main window takes no input.
+/// the main window takes no input. OK, Enter (but in the memo) and Esc close it.
 class TInfoBox : public QDialog {
     Q_OBJECT
 

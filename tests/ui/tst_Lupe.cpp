@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -40,6 +41,8 @@ private slots:
     void pacedDragDrawsOnceLetGo();
     void ctrlArrowsMoveByAQuarter_data();
     void ctrlArrowsMoveByAQuarter();
+    void ctrlShiftArrowsStayWithTheField_data();
+    void ctrlShiftArrowsStayWithTheField();
     void mapClickMovesTheViewAndTheFrameFollows();
     void mapShowsTheWholeRunAlsoAfterAStartInAMagnifiedView();
     void hintOverAnEmptyViewUntilCtrl0();
@@ -422,6 +425,35 @@ void TestLupe::ctrlArrowsMoveByAQuarter()
     QCOMPARE(form->TrackBar1->value(), slider);
     QVERIFY(form->OneColorRadioButton->isChecked());
     QCOMPARE(form->AlgRadioGroup->ItemIndex(), 2);
+}
+
+void TestLupe::ctrlShiftArrowsStayWithTheField_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("selected");
+    // The cursor stands between "150" and "75".
+    QTest::newRow("word to the left") << int(Qt::Key_Left) << "150 ";
+    QTest::newRow("word to the right") << int(Qt::Key_Right) << "75";
+}
+
+void TestLupe::ctrlShiftArrowsStayWithTheField()
+{
+    QFETCH(int, key);
+    QFETCH(QString, selected);
+    SetControls({.figure = 2, .level = QStringLiteral("6")});
+    form->StartButton->click();
+    Wheel(QPointF(252, 252), 3);
+    const View zoomed = form->PaintBox->ShownView();
+
+    // Selecting by words is the field's: the view stays.
+    form->LengthSpinEdit->SetText(QStringLiteral("150 75"));
+    auto *edit = form->LengthSpinEdit->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    form->LengthSpinEdit->setFocus();
+    edit->setCursorPosition(4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form->PaintBox->ShownView(), zoomed);
+    QCOMPARE(edit->selectedText(), selected);
 }
 
 void TestLupe::mapClickMovesTheViewAndTheFrameFollows()

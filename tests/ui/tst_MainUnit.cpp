@@ -3,6 +3,8 @@
 #include "tests/ui/MainFormFixture.h"
 #include "tools/Export.h"
 #include "ui/EventPump.h"
+#include "ui/HelpText.h"
+#include "ui/HelpWindow.h"
 #include "ui/PaintBoxWidget.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
@@ -20,6 +22,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
@@ -31,8 +34,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTime>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -133,6 +138,15 @@ private slots:
     void paintBoxMenuFromTheKeyboard_data();
     void paintBoxMenuFromTheKeyboard();
     void qtTextsAreGerman();
+
+    void helpOpens_data();
+    void helpOpens();
+    void helpStaysWhereItWasLeft();
+    void helpStaysUsableWhileTheInfoWindowIsOpen();
+    void escInTheHelpLeavesTheRunAlone();
+    void helpNamesWhatTheWindowShows();
+    void shorteningSliderShowsItsFactor_data();
+    void shorteningSliderShowsItsFactor();
 
 private:
     QWidget *Control(const QString &name) const;
@@ -917,7 +931,7 @@ void TestMainUnit::copyDuringRunKeepsThePictureOfThatMoment()
 void TestMainUnit::paintBoxMenu()
 {
     QCOMPARE(form->PaintBox->toolTip(),
-             QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe, Übersicht; Mausrad: Lupe; "
+             QStringLiteral("Rechtsklick: Bild kopieren, Bild speichern, Tempo, Lupe, Übersicht, Hilfe; Mausrad: Lupe; "
                             "Ziehen mit der linken Maustaste oder Strg+Pfeiltasten: vergrößertes Bild verschieben"));
     QStringList entries, tempos;
     QList<bool> checked;
@@ -940,7 +954,7 @@ void TestMainUnit::paintBoxMenu()
                             form->PaintBox->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(form->PaintBox, &event);
     QCOMPARE(entries, (QStringList{"Bild kopieren", "Bild speichern…", "Tempo", "", "Vergrößern",
-                                   "Verkleinern", "Ganzes Bild", "Übersicht"}));
+                                   "Verkleinern", "Ganzes Bild", "Übersicht", "", "Hilfe"}));
     QCOMPARE(tempos, (QStringList{"Sofort", "Schnell", "Mittel", "Langsam"}));
     QCOMPARE(checked, (QList<bool>{true, false, false, false}));
 
@@ -1010,7 +1024,7 @@ void TestMainUnit::paintBoxMenuFromTheKeyboard()
     // One menu, the paint box's, at the paint box, wherever the focus was.
     QCOMPARE(menus, (QList<QStringList>{
                         {"Bild kopieren", "Bild speichern…", "Tempo", "", "Vergrößern", "Verkleinern", "Ganzes Bild",
-                         "Übersicht"}}));
+                         "Übersicht", "", "Hilfe"}}));
     const QRect paintBox(form->PaintBox->mapToGlobal(QPoint(0, 0)), form->PaintBox->size());
     QVERIFY(paintBox.contains(places.front()));
 }
@@ -1062,6 +1076,242 @@ void TestMainUnit::qtTextsAreGerman()
     // Shortcuts in menus name the control key as German keyboards do.
     QCOMPARE(form->SavePictureAction->shortcut().toString(QKeySequence::NativeText),
              QStringLiteral("Strg+S"));
+}
+
+void TestMainUnit::helpOpens_data()
+{
+    // Where F1 is pressed; none: "Hilfe" in the paint box's menu.
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("F1 on Start") << "StartButton";
+    QTest::newRow("F1 in the level field") << "LevelSpinEdit";
+    QTest::newRow("F1 on a figure") << "AlgItem2";
+    QTest::newRow("F1 on the slider") << "TrackBar1";
+    QTest::newRow("Hilfe in the paint box menu") << "";
+}
+
+void TestMainUnit::helpOpens()
+{
+    QFETCH(QString, focus);
+    HelpWindow *help = form->Help();
+    QVERIFY(!help->isVisible());
+    // Away from the middle of the screen, where the help would open by itself.
+    form->move(40, 30);
+
+    if (focus.isEmpty()) {
+        // Last in the menu, after a separator, with its key.
+        const QList<QAction *> entries = form->PaintBox->actions();
+        QCOMPARE(entries.back(), form->HelpAction);
+        QVERIFY(entries[entries.size() - 2]->isSeparator());
+        QCOMPARE(form->HelpAction->shortcut(), QKeySequence(Qt::Key_F1));
+        QTimer::singleShot(0, form.get(), [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QLatin1String("Hilfe"))
+                    action->trigger();
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                form->PaintBox->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(form->PaintBox, &event);
+    } else {
+        QWidget *target = Control(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_F1);
+    }
+
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), QStringLiteral("Hilfe – Tessarin"));
+    QVERIFY(help->Text->isReadOnly());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(help));
+    QCOMPARE(QApplication::focusWidget(), help->Text);
+    // Not modal: the main window stays usable.
+    QVERIFY(!help->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(form->isEnabled());
+    // The first time over the middle of the main window.
+    QVERIFY2(qAbs(help->frameGeometry().center().x() - form->frameGeometry().center().x()) <= 1,
+             qPrintable(QString::number(help->frameGeometry().center().x())));
+    QVERIFY2(qAbs(help->frameGeometry().center().y() - form->frameGeometry().center().y()) <= 1,
+             qPrintable(QString::number(help->frameGeometry().center().y())));
+
+    QTest::keyClick(help->Text, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+}
+
+void TestMainUnit::helpStaysWhereItWasLeft()
+{
+    HelpWindow *help = form->Help();
+    form->HelpAction->trigger();
+    help->move(100, 120);
+    help->close();
+    QTest::keyClick(form->StartButton, Qt::Key_F1);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->pos(), QPoint(100, 120));
+
+    // Already open behind the main window: F1 brings it to the front where it is.
+    form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(form.get()));
+    help->move(140, 160);
+    QTest::keyClick(form->StartButton, Qt::Key_F1);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(help));
+    QCOMPARE(help->pos(), QPoint(140, 160));
+}
+
+void TestMainUnit::helpStaysUsableWhileTheInfoWindowIsOpen()
+{
+    HelpWindow *help = form->Help();
+    form->HelpAction->trigger();
+    form->InfoButton->click();
+    QVERIFY(!form->isEnabled());
+    QVERIFY(help->isEnabled());
+
+    help->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(help));
+    QTest::keyClick(help->Text, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    // Only the info window gives the main window back.
+    QVERIFY(infoBox->isVisible());
+    QVERIFY(!form->isEnabled());
+    infoBox->close();
+    QVERIFY(form->isEnabled());
+}
+
+void TestMainUnit::escInTheHelpLeavesTheRunAlone()
+{
+    HelpWindow *help = form->Help();
+    bool shownDuringRun = false, closedByEsc = false, runningAfterEsc = false;
+    bool cancelledByEsc = false, helpStaysAfterCancel = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        QTest::keyClick(form->StartButton, Qt::Key_F1);
+        shownDuringRun = help->isVisible() && form->Session().IsRunning();
+        QTest::keyClick(help->Text, Qt::Key_Escape);
+        closedByEsc = !help->isVisible();
+        runningAfterEsc = form->Session().IsRunning();
+        // Esc in the main window cancels and leaves the help open.
+        QTest::keyClick(form->StartButton, Qt::Key_F1);
+        QTest::keyClick(form->StartButton, Qt::Key_Escape);
+        cancelledByEsc = !form->Session().IsRunning();
+        helpStaysAfterCancel = help->isVisible();
+    });
+    StartEndlessRun();
+    QVERIFY(shownDuringRun);
+    QVERIFY(closedByEsc);
+    QVERIFY(runningAfterEsc);
+    QVERIFY(cancelledByEsc);
+    QVERIFY(helpStaysAfterCancel);
+}
+
+void TestMainUnit::helpNamesWhatTheWindowShows()
+{
+    const QString text = form->Help()->Text->toPlainText();
+    // Every caption the window shows, and the keys of the paint box's menu as the menu shows them.
+    QStringList named;
+    for (const QWidget *control : form->findChildren<QWidget *>()) {
+        if (qobject_cast<const QAbstractButton *>(control) || qobject_cast<const QLabel *>(control)) {
+            if (control->window() == form.get() && control->parentWidget() != form->PaintBox)
+                named << CaptionOf(control);
+        }
+    }
+    for (const QAction *action : form->PaintBox->actions()) {
+        if (action->isSeparator())
+            continue;
+        named << action->text() << action->shortcut().toString(QKeySequence::NativeText);
+        if (action->menu()) {
+            for (const QAction *tempo : action->menu()->actions())
+                named << tempo->text();
+        }
+    }
+    named << form->CopyPictureAction->shortcut().toString(QKeySequence::NativeText)
+          << form->SavePictureAction->shortcut().toString(QKeySequence::NativeText);
+    named.removeAll(QString());
+    named.removeAll(form->CopyrightLabel->text());
+    named.removeAll(QStringLiteral("0"));
+    named.removeAll(QStringLiteral("1"));
+    QVERIFY(named.contains(QStringLiteral("Komplett bunt")));
+    QVERIFY(named.contains(QStringLiteral("Strg+M")));
+    for (const QString &caption : named)
+        QVERIFY2(text.contains(caption), qPrintable(caption));
+    QVERIFY(text.contains(QStringLiteral("tessarin-trace --help")));
+
+    // Its table of contents leads to its own headings.
+    const QString html = HelpText();
+    int links = 0;
+    for (const QRegularExpressionMatch &link : QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(html)) {
+        ++links;
+        QVERIFY2(html.contains(QStringLiteral("name=\"%1\"").arg(link.captured(1))), qPrintable(link.captured(1)));
+    }
+    QCOMPARE(links, 8);
+}
+
+void TestMainUnit::shorteningSliderShowsItsFactor_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("right arrow") << "Right" << 50 << 51 << "0,51";
+    QTest::newRow("left arrow to the left end") << "Left" << 2 << 1 << "0,01";
+    QTest::newRow("page up") << "PageUp" << 50 << 52 << "0,52";
+    QTest::newRow("end") << "End" << 10 << 100 << "1,00";
+    QTest::newRow("drag to the right end") << "drag" << 50 << 100 << "1,00";
+    // A notch moves it by several steps, at most a page.
+    QTest::newRow("wheel") << "wheel" << 20 << 22 << "0,22";
+}
+
+void TestMainUnit::shorteningSliderShowsItsFactor()
+{
+    QFETCH(QString, how);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, shown);
+    QSlider *slider = form->TrackBar1;
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    // Hovering shows the value; a change by the program shows nothing by itself.
+    slider->setValue(from);
+    QCOMPARE(slider->toolTip(), QStringLiteral("0,%1").arg(from, 2, 10, QChar(u'0')));
+    QVERIFY(!QToolTip::isVisible());
+
+    slider->setFocus();
+    if (how == QLatin1String("drag")) {
+        // At 50 the handle is in the middle; the pointer takes it to beyond the right end.
+        const QPoint handle(slider->width() / 2, slider->height() / 2);
+        QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+        QMouseEvent move(QEvent::MouseMove, QPointF(slider->width() + 40, handle.y()),
+                         slider->mapToGlobal(QPointF(slider->width() + 40, handle.y())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(slider, &move);
+    } else if (how == QLatin1String("wheel")) {
+        const QPointF middle(slider->width() / 2.0, slider->height() / 2.0);
+        QWheelEvent wheel(middle, slider->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &wheel);
+    } else {
+        const Qt::Key key = how == QLatin1String("Right")  ? Qt::Key_Right
+                            : how == QLatin1String("Left") ? Qt::Key_Left
+                            : how == QLatin1String("PageUp") ? Qt::Key_PageUp
+                                                             : Qt::Key_End;
+        QTest::keyClick(slider, key);
+    }
+
+    QCOMPARE(slider->value(), to);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), shown);
+    QCOMPARE(slider->toolTip(), shown);
+    // At the handle: far right for the right end, far left for the left one.
+    const QLabel *tip = nullptr;
+    for (const QLabel *label : slider->findChildren<QLabel *>(QStringLiteral("qtooltip_label"))) {
+        if (label->isVisible())
+            tip = label;
+    }
+    QVERIFY(tip);
+    const int handleX = slider->mapToGlobal(QPoint((to - 1) * slider->width() / 99, 0)).x();
+    QVERIFY2(qAbs(tip->x() - handleX) <= 16, qPrintable(QStringLiteral("%1 %2").arg(tip->x()).arg(handleX)));
+    if (how == QLatin1String("drag"))
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() + 40, slider->height() / 2));
 }
 
 QTEST_MAIN(TestMainUnit)

@@ -71,6 +71,26 @@ void AnswerMessageBox(const QString &button, QString &text)
     });
 }
 
+/// Answers the next question whether to replace a file as a user does: "Ja" or "Nein"
+/// clicked, or the key Esc or Enter; the question goes to text, its buttons to buttons.
+void AnswerReplaceQuestion(const QString &answer, QString &text, QStringList &buttons)
+{
+    WhenModal([&text, &buttons, answer](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        text = box->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        if (answer == QLatin1String("Esc"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (answer == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (QAbstractButton *chosen = box->button(answer == QLatin1String("Ja") ? QMessageBox::Yes : QMessageBox::No))
+            chosen->click();
+    });
+}
+
 QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
@@ -117,6 +137,8 @@ private slots:
     void saveDialog();
     void replacingAsksForTheNameWritten_data();
     void replacingAsksForTheNameWritten();
+    void pngInPlaceOfSvgAsksBeforeReplacing_data();
+    void pngInPlaceOfSvgAsksBeforeReplacing();
 
 private:
     QString Path(const QString &name) const { return folder->filePath(name); }
@@ -531,6 +553,9 @@ void TestSavePicture::replacingAsksForTheNameWritten_data()
     QTest::newRow("extension that names no format, Nein") << "u.bogus" << "Alle Bilder" << "u.bogus.png" << "Nein";
     QTest::newRow("extension that names no format, Ja") << "u.bogus" << "SVG-Grafik" << "u.bogus.svg" << "Ja";
     QTest::newRow("full extension, Esc") << "zoom8.png" << "PNG-Bild" << "zoom8.png" << "Esc";
+    // Enter takes the default answer, which keeps the file.
+    QTest::newRow("full extension, Enter") << "zoom8.png" << "PNG-Bild" << "zoom8.png" << "Enter";
+    QTest::newRow("the type's extension, Enter") << "bild" << "SVG-Grafik" << "bild.svg" << "Enter";
     QTest::newRow("full extension, Ja") << "bild.BMP" << "JPEG-Bild" << "bild.BMP" << "Ja";
     QTest::newRow("the type's extension, Nein") << "bild" << "JPEG-Bild" << "bild.jpg" << "Nein";
     QTest::newRow("the type's extension, Ja") << "bild" << "JPEG-Bild" << "bild.jpg" << "Ja";
@@ -561,18 +586,7 @@ void TestSavePicture::replacingAsksForTheNameWritten()
         dialog->selectNameFilter(FilterNamed(*dialog, type));
         dialog->setDirectory(folder->path());
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
-        WhenModal([&](QWidget *box) {
-            auto *message = qobject_cast<QMessageBox *>(box);
-            if (!message)
-                return;
-            question = message->text();
-            for (QAbstractButton *button : message->buttons())
-                buttons << button->text();
-            if (answer == QLatin1String("Esc"))
-                QTest::keyClick(message, Qt::Key_Escape);
-            else if (QAbstractButton *chosen = message->button(answer == QLatin1String("Ja") ? QMessageBox::Yes : QMessageBox::No))
-                chosen->click();
-        });
+        AnswerReplaceQuestion(answer, question, buttons);
         QMetaObject::invokeMethod(dialog, "accept");
         // Declined, the dialog stays for another name.
         dialogStaysOpen = dialog->isVisible();
@@ -602,6 +616,50 @@ void TestSavePicture::replacingAsksForTheNameWritten()
         QVERIFY(content.startsWith("\x89PNG") || content.startsWith("\xff\xd8") || content.startsWith("BM")
                 || content.contains("<svg"));
     }
+}
+
+void TestSavePicture::pngInPlaceOfSvgAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Enter keeps the file") << "Enter";
+    QTest::newRow("Esc keeps the file") << "Esc";
+    QTest::newRow("Ja replaces it") << "Ja";
+}
+
+void TestSavePicture::pngInPlaceOfSvgAsksBeforeReplacing()
+{
+    QFETCH(QString, answer);
+    QFile former(Path(QStringLiteral("bild.png")));
+    QVERIFY(former.open(QIODevice::WriteOnly));
+    former.write("former");
+    former.close();
+
+    // Before the first run there is nothing to draw as SVG; PNG is offered instead, under the
+    // name of a file that exists.
+    QString offer, question;
+    QStringList buttons;
+    WhenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        offer = box->text();
+        AnswerReplaceQuestion(answer, question, buttons);
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QLatin1String("Als PNG speichern"))
+                button->click();
+        }
+    });
+    const bool saved = form->SavePicture(Path(QStringLiteral("bild.svg")), PictureFormat::Svg);
+
+    const bool replaced = answer == QLatin1String("Ja");
+    QVERIFY2(offer.contains(QStringLiteral("noch nichts")), qPrintable(offer));
+    QVERIFY2(question.contains(QStringLiteral("„%1“ gibt es schon").arg(QDir::toNativeSeparators(Path(QStringLiteral("bild.png"))))),
+             qPrintable(question));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    QCOMPARE(saved, replaced);
+    QCOMPARE(ReadFile(Path(QStringLiteral("bild.png"))).startsWith("\x89PNG"), replaced);
+    QCOMPARE(Entries(folder->path()), QStringList{QStringLiteral("bild.png")});
 }
 
 QTEST_MAIN(TestSavePicture)

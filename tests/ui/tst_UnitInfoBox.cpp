@@ -218,8 +218,9 @@ void TestUnitInfoBox::keys_data()
     QTest::newRow("keypad Enter on OK") << "OKButton" << int(Qt::Key_Enter) << true;
     QTest::newRow("Return in memo") << "Memo1" << int(Qt::Key_Return) << false;
     QTest::newRow("keypad Enter in memo") << "Memo1" << int(Qt::Key_Enter) << false;
-    QTest::newRow("Esc on OK") << "OKButton" << int(Qt::Key_Escape) << false;
-    QTest::newRow("Esc in memo") << "Memo1" << int(Qt::Key_Escape) << false;
+    // Esc closes as OK does, also from the memo that keeps Enter for itself.
+    QTest::newRow("Esc on OK") << "OKButton" << int(Qt::Key_Escape) << true;
+    QTest::newRow("Esc in memo") << "Memo1" << int(Qt::Key_Escape) << true;
 }
 
 void TestUnitInfoBox::keys()
