@@ -492,7 +492,7 @@ Zeichnet eine Figur ohne Fenster und schreibt sie aus.
 Namen von Figuren, Farben und Formaten gelten in jeder Schreibweise. Der Wert
 einer Option ist immer das nächste Argument, also geht "--length -150".
 Einen Feldtext, den der Lauf anders liest als geschrieben (--level 25), zeichnet
-das Programm, wie das Fenster es täte, und sagt es in einer Zeile „Hinweis: …“.
+er, wie das Fenster es täte, und sagt es in einer Zeile „Hinweis: …“.
 Exit-Status: 0 fertig, 1 Schreiben misslungen, 2 falsche Argumente, 130 unterbrochen.
 )";
 }
