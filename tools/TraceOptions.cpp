@@ -209,7 +209,14 @@ const ValueOption ValueOptions[] = {
 };
 
 /// The switches, which take no value.
-constexpr std::array<std::string_view, 4> Switches{"--help", "--random-scaling", "--tree-look", "--full-recursion"};
+constexpr std::string_view HelpSwitch = "--help", RandomScalingSwitch = "--random-scaling",
+                           TreeLookSwitch = "--tree-look", FullRecursionSwitch = "--full-recursion";
+constexpr std::array Switches{HelpSwitch, RandomScalingSwitch, TreeLookSwitch, FullRecursionSwitch};
+
+QCommandLineOption SwitchOption(std::string_view name)
+{
+    return QCommandLineOption(QString::fromLatin1(name.substr(2)));
+}
 
 std::string Quoted(std::string_view text)
 {
@@ -349,10 +356,10 @@ std::string Misreading(const NumberField &field, std::string_view text)
 ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
 {
     QCommandLineParser parser;
-    const QCommandLineOption help(QStringLiteral("help"));
-    const QCommandLineOption randomScaling(QString::fromLatin1(Switches[1].substr(2)));
-    const QCommandLineOption treeLook(QString::fromLatin1(Switches[2].substr(2)));
-    const QCommandLineOption fullRecursion(QString::fromLatin1(Switches[3].substr(2)));
+    const QCommandLineOption help = SwitchOption(HelpSwitch);
+    const QCommandLineOption randomScaling = SwitchOption(RandomScalingSwitch);
+    const QCommandLineOption treeLook = SwitchOption(TreeLookSwitch);
+    const QCommandLineOption fullRecursion = SwitchOption(FullRecursionSwitch);
     parser.addOptions({help, randomScaling, treeLook, fullRecursion});
     for (const ValueOption &option : ValueOptions)
         parser.addOption({NameOf(option), {}, QStringLiteral("value")});
