@@ -1,5 +1,6 @@
-# Fails unless every option that `TOOL --help` prints is named in the manual page PAGE.
-#   cmake -DTOOL=path/to/tool -DPAGE=page.1 [-DEMULATOR=qemu-aarch64] -P CheckManualOptions.cmake
+# Fails unless every option that `TOOL --help` prints is named in each manual page of PAGES,
+# a list: the page in every language.
+#   cmake -DTOOL=path/to/tool "-DPAGES=de.1;en.1" [-DEMULATOR=qemu-aarch64] -P CheckManualOptions.cmake
 # EMULATOR runs a tool built for another machine.
 execute_process(COMMAND ${EMULATOR} ${TOOL} --help OUTPUT_VARIABLE usage RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -11,19 +12,30 @@ if(NOT options)
     message(FATAL_ERROR "no options found in the output of ${TOOL} --help")
 endif()
 
-# roff writes a minus as \-; read the page as it prints.
-file(READ ${PAGE} page)
-string(REPLACE "\\-" "-" page "${page}")
-set(missing)
-foreach(option IN LISTS options)
-    string(REGEX MATCH "(^|[^a-z-])${option}([^a-z-]|$)" found "${page}")
-    if(NOT found)
-        list(APPEND missing ${option})
+if(NOT PAGES)
+    message(FATAL_ERROR "no manual pages given")
+endif()
+set(failures)
+list(LENGTH options count)
+foreach(manual IN LISTS PAGES)
+    # roff writes a minus as \-; read the page as it prints.
+    file(READ ${manual} page)
+    string(REPLACE "\\-" "-" page "${page}")
+    set(missing)
+    foreach(option IN LISTS options)
+        string(REGEX MATCH "(^|[^a-z-])${option}([^a-z-]|$)" found "${page}")
+        if(NOT found)
+            list(APPEND missing ${option})
+        endif()
+    endforeach()
+    if(missing)
+        list(JOIN missing ", " missing)
+        list(APPEND failures "${manual} does not describe ${missing}")
+    else()
+        message(STATUS "${manual} names all ${count} options")
     endif()
 endforeach()
-if(missing)
-    list(JOIN missing ", " missing)
-    message(FATAL_ERROR "${PAGE} does not describe ${missing}")
+if(failures)
+    list(JOIN failures "\n" failures)
+    message(FATAL_ERROR "${failures}")
 endif()
-list(LENGTH options count)
-message(STATUS "${PAGE} names all ${count} options")

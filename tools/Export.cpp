@@ -8,8 +8,10 @@
 #include "tools/ProgressMeter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -91,31 +93,54 @@ std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
 
 using Writer = std::function<bool(QIODevice &)>;
 
+/// Why writing failed, in German, from the system's error code where there is one.
+std::string Reason(int code)
+{
+    switch (code) {
+    case 0: return "Fehler beim Schreiben";
+    case ENOENT: return "den Ordner gibt es nicht";
+    case ENOTDIR: return "ein Teil des Pfads ist kein Ordner";
+    case EISDIR: return "unter diesem Namen gibt es einen Ordner";
+    case EACCES:
+    case EPERM: return "keine Berechtigung, dort zu schreiben";
+    case EROFS: return "der Datenträger ist schreibgeschützt";
+    case ENOSPC:
+    case EDQUOT: return "kein Platz mehr auf dem Datenträger";
+    case EPIPE: return "der Empfänger hat die Ausgabe geschlossen";
+    default: return "Systemfehler " + std::to_string(code);
+    }
+}
+
 /// Runs `write` onto standard output, or onto the output file. The file is written under a
 /// temporary name and takes its own only when everything was written and no stop came, so
 /// a failed or interrupted export never leaves a partial file.
 int WriteOutput(const std::optional<std::string> &path, const volatile std::sig_atomic_t &stop,
                 const Writer &write)
 {
+    errno = 0;
     if (!path) {
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly) || !write(out) || !out.flush())
-            return ReportFailure("cannot write standard output: " + out.errorString().toStdString());
+            return ReportFailure("kann die Standardausgabe nicht schreiben: " + Reason(errno));
         return stop ? ExitInterrupted : ExitDone;
     }
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(*path)));
-    const auto fail = [&] {
-        return ReportFailure("cannot write " + *path + ": " + file.errorString().toStdString());
+    const QString name = QFile::decodeName(QByteArray::fromStdString(*path));
+    const auto fail = [&](int code) {
+        return ReportFailure("kann \"" + *path + "\" nicht schreiben: " + Reason(code));
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    if (!write(file))
-        return fail();
+    // The file would be written in full and then fail to take the name.
+    if (QFileInfo(name).isDir())
+        return fail(EISDIR);
+    QSaveFile file(name);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || !write(file))
+        return fail(errno);
     // Left uncommitted, the file removes its temporary copy.
     if (stop)
         return ExitInterrupted;
+    errno = 0;
     if (!file.commit())
-        return fail();
+        return fail(errno);
     return ExitDone;
 }
 
@@ -158,11 +183,12 @@ int ExportSvg(const TraceOptions &options, const volatile std::sig_atomic_t &sto
                          TextWriter([&](std::ostream &out) { surface.Write(out); }));
 }
 
-int ExportPng(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
+/// Writes the picture as the window's paint box holds it, in `imageFormat` ("PNG", "JPG", ...).
+int ExportImage(const TraceOptions &options, const volatile std::sig_atomic_t &stop, const char *imageFormat)
 {
     ImageSurface surface(options.Width, options.Height, options.Shown);
     return DrawThenWrite(options, stop, surface,
-                         [&](QIODevice &device) { return surface.Image().save(&device, "PNG"); });
+                         [&](QIODevice &device) { return surface.Image().save(&device, imageFormat); });
 }
 
 } // namespace
@@ -172,7 +198,9 @@ int RunExport(const TraceOptions &options, const volatile std::sig_atomic_t &sto
     switch (options.Format) {
     case OutputFormat::Trace: return ExportTrace(options, stop);
     case OutputFormat::Svg: return ExportSvg(options, stop);
-    case OutputFormat::Png: return ExportPng(options, stop);
+    case OutputFormat::Png: return ExportImage(options, stop, "PNG");
+    case OutputFormat::Jpeg: return ExportImage(options, stop, "JPG");
+    case OutputFormat::Bmp: return ExportImage(options, stop, "BMP");
     }
     return ExitFailed;
 }

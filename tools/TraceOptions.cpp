@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -31,14 +33,55 @@ std::optional<Number> ParseNumber(std::string_view text, Number min, Number max)
     return value;
 }
 
-/// The position of `text` among `names`.
-template <std::size_t Count>
-std::optional<int> IndexOf(std::string_view text, const std::array<std::string_view, Count> &names)
+/// The text in small letters; the tool's names are all ASCII.
+std::string Lowered(std::string_view text)
 {
-    const auto found = std::find(names.begin(), names.end(), text);
-    if (found == names.end())
-        return std::nullopt;
-    return static_cast<int>(found - names.begin());
+    std::string lowered(text);
+    std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lowered;
+}
+
+/// The position of `text` among the English or the German names, in any case.
+template <std::size_t Count>
+std::optional<int> IndexOf(std::string_view text, const std::array<std::string_view, Count> &names,
+                           const std::array<std::string_view, Count> &germanNames)
+{
+    const std::string lowered = Lowered(text);
+    for (const auto *list : {&germanNames, &names}) {
+        const auto found = std::find(list->begin(), list->end(), lowered);
+        if (found != list->end())
+            return static_cast<int>(found - list->begin());
+    }
+    return std::nullopt;
+}
+
+/// The names --format takes, which are also the output file extensions that choose a format.
+struct FormatName {
+    std::string_view name;
+    OutputFormat format;
+};
+
+constexpr FormatName FormatNames[] = {
+    {"trace", OutputFormat::Trace}, {"txt", OutputFormat::Trace}, {"svg", OutputFormat::Svg},
+    {"png", OutputFormat::Png},     {"jpg", OutputFormat::Jpeg},  {"jpeg", OutputFormat::Jpeg},
+    {"bmp", OutputFormat::Bmp},
+};
+
+/// The name --format gives the format in the messages.
+std::string_view NameOf(OutputFormat format)
+{
+    return std::ranges::find(FormatNames, format, &FormatName::format)->name;
+}
+
+/// The format `name` names, in any case.
+std::optional<OutputFormat> FormatNamed(std::string_view name)
+{
+    const std::string lowered = Lowered(name);
+    for (const FormatName &format : FormatNames) {
+        if (format.name == lowered)
+            return format.format;
+    }
+    return std::nullopt;
 }
 
 std::optional<Color> ParseColor(std::string_view text)
@@ -116,21 +159,19 @@ bool Store(Field &field, const std::optional<Parsed> &value)
     return value.has_value();
 }
 
-constexpr std::array<std::string_view, 3> FormatNames{"trace", "svg", "png"};
-
 const ValueOption ValueOptions[] = {
-    {"--figure", "tree, sierpinski, hilbert or koch",
+    {"--figure", "baum, dreiecke, hilbert oder schneeflocke (auch tree, sierpinski, koch)",
      [](TraceOptions &o, std::string_view v) {
-         const auto index = IndexOf(v, FigureNames);
+         const auto index = IndexOf(v, FigureNames, GermanFigureNames);
          return Store(o.Run.SelectedFigure, index ? std::optional(Figure(*index)) : std::nullopt);
      }},
     {"--level", "", [](TraceOptions &o, std::string_view v) {
          o.Run.LevelText = v;
          return true;
      }},
-    {"--colors", "one, level or more",
+    {"--colors", "eine, level oder bunt (auch one, more)",
      [](TraceOptions &o, std::string_view v) {
-         const auto index = IndexOf(v, ColorModeNames);
+         const auto index = IndexOf(v, ColorModeNames, GermanColorModeNames);
          return Store(o.Run.Colors, index ? std::optional(ColorMode(*index)) : std::nullopt);
      }},
     {"--length", "", [](TraceOptions &o, std::string_view v) {
@@ -141,38 +182,45 @@ const ValueOption ValueOptions[] = {
          o.Run.AngleText = v;
          return true;
      }},
-    {"--factor", "a whole number from 1 to 100",
+    {"--factor", "eine ganze Zahl von 1 bis 100",
      [](TraceOptions &o, std::string_view v) { return Store(o.Run.ScalePosition, ParseNumber(v, 1, 100)); }},
-    {"--line-color", "a colour #rrggbb",
+    {"--line-color", "eine Farbe #rrggbb",
      [](TraceOptions &o, std::string_view v) { return Store(o.Run.LineColor, ParseColor(v)); }},
-    {"--seed", "a whole number from 0 to 4294967295",
+    {"--seed", "eine ganze Zahl von 0 bis 4294967295",
      [](TraceOptions &o, std::string_view v) {
          return Store(o.Seed, ParseNumber<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
      }},
     // The texts here and in the usage name View's limits.
-    {"--size", "WIDTHxHEIGHT, each from 1 to 16384", [](TraceOptions &o, std::string_view v) { return ParseSize(v, o); }},
-    {"--scale", "a power of two from 1 to 1048576",
+    {"--size", "BREITExHÖHE, jede von 1 bis 16384", [](TraceOptions &o, std::string_view v) { return ParseSize(v, o); }},
+    {"--scale", "eine Zweierpotenz von 1 bis 1048576",
      [](TraceOptions &o, std::string_view v) { return Store(o.Shown.Scale, ParseScale(v)); }},
-    {"--view", "X,Y,W,H, a corner from 0,0 and a size from 1 to 16384 each way",
+    {"--view", "X,Y,B,H, eine Ecke ab 0,0 und eine Größe von 1 bis 16384 je Richtung",
      [](TraceOptions &o, std::string_view v) { return ParseView(v, o); }},
-    {"--cancel-at", "a whole number of at least 1",
+    {"--cancel-at", "eine ganze Zahl ab 1",
      [](TraceOptions &o, std::string_view v) {
          return Store(o.CancelAt, ParseNumber<std::uint64_t>(v, 1, std::numeric_limits<std::uint64_t>::max()));
      }},
-    {"--format", "trace, svg or png",
-     [](TraceOptions &o, std::string_view v) {
-         const auto index = IndexOf(v, FormatNames);
-         return Store(o.Format, index ? std::optional(OutputFormat(*index)) : std::nullopt);
-     }},
-    {"--output", "a file name",
+    {"--format", "trace, svg, png, jpg oder bmp",
+     [](TraceOptions &o, std::string_view v) { return Store(o.Format, FormatNamed(v)); }},
+    {"--output", "ein Dateiname",
      [](TraceOptions &o, std::string_view v) {
          return Store(o.Output, v.empty() ? std::nullopt : std::optional<std::string>(v));
      }},
 };
 
+/// The switches, which take no value.
+constexpr std::string_view HelpSwitch = "--help", RandomScalingSwitch = "--random-scaling",
+                           TreeLookSwitch = "--tree-look", FullRecursionSwitch = "--full-recursion";
+constexpr std::array Switches{HelpSwitch, RandomScalingSwitch, TreeLookSwitch, FullRecursionSwitch};
+
+QCommandLineOption SwitchOption(std::string_view name)
+{
+    return QCommandLineOption(QString::fromLatin1(name.substr(2)));
+}
+
 std::string Quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    return '"' + std::string(text) + '"';
 }
 
 QString NameOf(const ValueOption &option)
@@ -206,6 +254,54 @@ std::string Joined(std::initializer_list<std::string_view> parts)
     return text;
 }
 
+/// The message for an unknown option as `argument` holds it, with a hint where the slip
+/// is a common one: a long option with one dash, or a switch given a value.
+std::string UnknownOptionMessage(const std::string &argument)
+{
+    const std::string message = argument + ": unbekannte Option";
+    const std::string_view name = std::string_view(argument).substr(0, argument.find('='));
+    const auto known = [](std::string_view option) {
+        return std::ranges::any_of(ValueOptions, [&](const ValueOption &o) { return o.name == option; })
+               || std::ranges::find(Switches, option) != Switches.end();
+    };
+    if (!name.starts_with("--") && name.size() > 2 && known("-" + std::string(name)))
+        return Joined({message, "; gemeint ist wohl -", argument});
+    if (name.size() < argument.size() && known(name))
+        return Joined({message, "; ", name, " nimmt keinen Wert"});
+    return message + " (--help zeigt alle)";
+}
+
+/// The extension of the output file, without its dot; "" for none.
+std::string ExtensionOf(const std::string &path)
+{
+    const std::string extension = std::filesystem::path(path).extension().string();
+    return extension.empty() ? extension : extension.substr(1);
+}
+
+/// Takes the format from the output file's extension where --format does not choose it:
+/// ".txt" and no extension a trace. Returns why that fails, or "": an extension that names
+/// no format, or another one than --format.
+std::string TakeFormatFromOutput(TraceOptions &options, bool formatGiven)
+{
+    if (!options.Output)
+        return {};
+    const std::string extension = ExtensionOf(*options.Output);
+    const std::optional<OutputFormat> named
+        = extension.empty() ? std::optional(OutputFormat::Trace) : FormatNamed(extension);
+    if (!formatGiven) {
+        if (!named)
+            return Joined({"--output: die Endung ", Quoted("." + extension),
+                           " nennt kein Format (.png, .svg, .jpg, .bmp, .txt); --format wählt eines"});
+        options.Format = *named;
+        return {};
+    }
+    // Without an extension, or with one that names no format, --format alone decides.
+    if (!extension.empty() && named && *named != options.Format)
+        return Joined({"--output: die Endung ", Quoted("." + extension), " passt nicht zu --format ",
+                       NameOf(options.Format)});
+    return {};
+}
+
 /// Why the view cannot be drawn, or "" if it can: it has to lie within the magnified
 /// picture, and a whole picture within the largest size (a trace draws no picture).
 std::string ViewProblem(const TraceOptions &options)
@@ -216,14 +312,42 @@ std::string ViewProblem(const TraceOptions &options)
     const std::string picture = std::to_string(width) + 'x' + std::to_string(height);
     if (view.Width == 0) {
         if (options.Format != OutputFormat::Trace && std::max(width, height) > View::MaxToolSide)
-            return Joined({"--scale: the whole picture would be ", picture, " pixels, more than ",
-                           std::to_string(View::MaxToolSide), " a side; draw a part of it with --view"});
+            return Joined({"--scale: das ganze Bild hätte ", picture, " Pixel, mehr als ",
+                           std::to_string(View::MaxToolSide), " je Seite; --view zeichnet einen Teil davon"});
         return {};
     }
     if (std::int64_t{view.Left} + view.Width > width || std::int64_t{view.Top} + view.Height > height)
         return Joined({"--view: ", std::to_string(view.Left), ",", std::to_string(view.Top), ",",
-                       std::to_string(view.Width), ",", std::to_string(view.Height), " reaches beyond the ",
-                       picture, " picture"});
+                       std::to_string(view.Width), ",", std::to_string(view.Height), " reicht über das Bild von ",
+                       picture, " Pixeln hinaus"});
+    return {};
+}
+
+/// One of the number fields the run reads: its option, bounds and what the run then draws.
+struct NumberField {
+    std::string_view option;
+    FieldBounds bounds;
+    /// "Level 20", "mit Anfangslänge 0": what is drawn with `value`.
+    std::string (*drawn)(std::int32_t value);
+};
+
+/// Why the field's `text` is read as another number than the one it shows, or "" if it is not.
+std::string Misreading(const NumberField &field, std::string_view text)
+{
+    const std::optional<std::int32_t> number = ParseWholeNumber(text);
+    if (!number) {
+        if (text.empty())
+            return Quoted(text) + " ist leer";
+        const std::string_view digits = text.substr(text.front() == '+' || text.front() == '-' ? 1 : 0);
+        if (!digits.empty() && std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+            return Joined({std::string(text), " liegt außerhalb von ", std::to_string(INT32_MIN), " bis ",
+                           std::to_string(INT32_MAX)});
+        return Quoted(text) + " ist keine ganze Zahl";
+    }
+    if (*number < field.bounds.Clamp(*number))
+        return Joined({std::string(text), " liegt unter ", std::to_string(field.bounds.Min)});
+    if (*number > field.bounds.Clamp(*number))
+        return Joined({std::string(text), " liegt über ", std::to_string(field.bounds.Max)});
     return {};
 }
 
@@ -232,10 +356,10 @@ std::string ViewProblem(const TraceOptions &options)
 ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
 {
     QCommandLineParser parser;
-    const QCommandLineOption help(QStringLiteral("help"));
-    const QCommandLineOption randomScaling(QStringLiteral("random-scaling"));
-    const QCommandLineOption treeLook(QStringLiteral("tree-look"));
-    const QCommandLineOption fullRecursion(QStringLiteral("full-recursion"));
+    const QCommandLineOption help = SwitchOption(HelpSwitch);
+    const QCommandLineOption randomScaling = SwitchOption(RandomScalingSwitch);
+    const QCommandLineOption treeLook = SwitchOption(TreeLookSwitch);
+    const QCommandLineOption fullRecursion = SwitchOption(FullRecursionSwitch);
     parser.addOptions({help, randomScaling, treeLook, fullRecursion});
     for (const ValueOption &option : ValueOptions)
         parser.addOption({NameOf(option), {}, QStringLiteral("value")});
@@ -251,22 +375,25 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
         return options;
     }
     if (!parser.unknownOptionNames().isEmpty())
-        return UnknownOption(parser.unknownOptionNames().front(), arguments) + ": unknown option";
+        return UnknownOptionMessage(UnknownOption(parser.unknownOptionNames().front(), arguments));
     // Otherwise the parser stopped at the last option it found: one that wants a value but
     // ends the arguments, or a switch given a value with "=".
     if (!parsed) {
         const QString last = parser.optionNames().back();
         for (const QCommandLineOption *flag : {&randomScaling, &treeLook, &fullRecursion}) {
             if (parser.isSet(*flag) && last == flag->names().front())
-                return UnknownOption(last, arguments) + ": unknown option";
+                return UnknownOptionMessage(UnknownOption(last, arguments));
         }
-        return "--" + last.toStdString() + ": missing value";
+        return "--" + last.toStdString() + ": der Wert fehlt";
     }
     if (!parser.positionalArguments().isEmpty()) {
         const std::string first = parser.positionalArguments().front().toStdString();
         if (first == "-")
-            return first + ": unknown option";
-        return "unexpected argument " + Quoted(first);
+            return UnknownOptionMessage(first);
+        // A figure's name alone is the slip of someone who has not met the options yet.
+        if (IndexOf(first, FigureNames, GermanFigureNames))
+            return Joined({"unerwartetes Argument ", Quoted(first), "; gemeint ist wohl --figure ", first});
+        return Joined({"unerwartetes Argument ", Quoted(first), "; jeder Wert folgt seiner Option"});
     }
 
     // Each value in the order given, so the last of a repeated option is the one kept and
@@ -279,17 +406,43 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
             continue;
         const std::string value = parser.values(name).at(used[name]++).toStdString();
         if (!option->apply(options, value))
-            return std::string(option->name) + ": expected " + std::string(option->expected) + ", got "
-                   + Quoted(value);
+            return Joined({option->name, ": erwartet wird ", option->expected, ", nicht ", Quoted(value)});
     }
     options.Run.RandomScaling = parser.isSet(randomScaling);
     options.Run.TreeLook = parser.isSet(treeLook);
     options.FullRecursion = parser.isSet(fullRecursion);
-    if (options.Format == OutputFormat::Png && !options.Output)
-        return "--output: png output needs a file to write to";
+    if (std::string problem = TakeFormatFromOutput(options, parser.isSet(QStringLiteral("format"))); !problem.empty())
+        return problem;
+    if (IsImage(options.Format) && !options.Output)
+        return "--output: ein Bild (png, jpg, bmp) braucht eine Datei; auf die Standardausgabe gehen nur trace "
+               "und svg";
     if (const std::string problem = ViewProblem(options); !problem.empty())
         return problem;
     return options;
+}
+
+std::vector<std::string> FieldNotes(const TraceOptions &options)
+{
+    const NumberField level{"--level", LevelBounds, [](std::int32_t value) { return "Level " + std::to_string(value); }};
+    const NumberField length{"--length", {},
+                             [](std::int32_t value) { return "mit Anfangslänge " + std::to_string(value); }};
+    const NumberField angle{"--angle", {}, [](std::int32_t value) {
+                                const std::string drawn = "mit Winkel " + std::to_string(value);
+                                return value < 1 ? drawn + ", also mit zufälligen Winkeln" : drawn;
+                            }};
+    std::vector<std::pair<const NumberField &, const std::string &>> read{{level, options.Run.LevelText}};
+    // Only the tree reads its length and angle.
+    if (options.Run.SelectedFigure == Figure::Tree) {
+        read.emplace_back(length, options.Run.LengthText);
+        read.emplace_back(angle, options.Run.AngleText);
+    }
+    std::vector<std::string> notes;
+    for (const auto &[field, text] : read) {
+        if (const std::string why = Misreading(field, text); !why.empty())
+            notes.push_back(Joined({"Hinweis: ", field.option, " ", why, "; gezeichnet wird ",
+                                    field.drawn(field.bounds.ValueOf(text)), "."}));
+    }
+    return notes;
 }
 
 static_assert(View::MaxScale == 1048576 && View::MaxToolSide == 16384, "the option texts name View's limits");
@@ -300,45 +453,54 @@ std::string TraceUsage()
     const TraceOptions defaults;
     const Settings &run = defaults.Run;
     const auto shown = [](std::string_view value) { return " (" + std::string(value) + ")"; };
-    return R"(Usage: tessarin-trace [options]
-Draws one figure without a window and writes it out.
+    return R"(Aufruf: tessarin-trace [Optionen]
+Zeichnet eine Figur ohne Fenster und schreibt sie aus.
 
-  --figure tree|sierpinski|hilbert|koch   figure to draw)"
-           + shown(run.SelectedFigure ? Name(*run.SelectedFigure) : "none") + R"(
-  --level TEXT              level field text; the run takes )"
-           + std::to_string(LevelBounds.Min) + " to " + std::to_string(LevelBounds.Max) + " from it"
-           + shown(run.LevelText) + R"(
-  --colors one|level|more   one colour, one colour per level, fully colourful)"
-           + shown(Name(run.Colors)) + R"(
-  --length TEXT             tree start length field text)"
-           + shown(run.LengthText) + R"(
-  --angle TEXT              tree branch angle field text; below 1 is random)"
-           + shown(run.AngleText) + R"(
-  --factor N                tree shortening slider, 1 to 100)"
-           + shown(std::to_string(run.ScalePosition)) + R"(
-  --random-scaling          tree: random shortening
-  --tree-look               tree: maroon trunk and green crown
-  --line-color #rrggbb      line colour)"
-           + shown(HexText(run.LineColor)) + R"(
-  --seed N                  random generator state at the start (from the clock)
-  --size WxH                paint box size in pixels, which the figures' formulas read
-                            at every scale)"
-           + shown(std::to_string(defaults.Width) + "x" + std::to_string(defaults.Height)) + R"(
-  --scale S                 draw the figure S times larger: a power of two from 1 to
+  --figure baum|dreiecke|hilbert|schneeflocke
+                            die Figur; auch tree, sierpinski, koch)"
+           + shown(run.SelectedFigure ? Name(*run.SelectedFigure) : "keine") + R"(
+  --level TEXT              Text des Felds „Maximales Level“; der Lauf nimmt daraus
                             )"
-           + std::to_string(View::MaxScale) + "; the picture is S times the size, up to "
-           + std::to_string(View::MaxToolSide) + " a side" + shown(std::to_string(defaults.Shown.Scale)) + R"(
-  --view X,Y,W,H            draw only the W x H part of the magnified picture whose top
-                            left corner is X,Y (the whole picture)
-  --cancel-at N             cancel the run during its N-th message dispatch
-  --format trace|svg|png    surface operations as text, SVG or PNG (trace)
-  --full-recursion          make every call, also where nothing can change a pixel
-                            (svg and png skip such calls; a trace always makes them all)
-  --output FILE             file to write (standard output; needed for png)
-  --help                    show this text
+           + std::to_string(LevelBounds.Min) + " bis " + std::to_string(LevelBounds.Max) + shown(run.LevelText) + R"(
+  --colors eine|level|bunt  eine Farbe, eine Farbe pro Level, komplett bunt;
+                            auch one, level, more)"
+           + shown(Name(run.Colors)) + R"(
+  --length TEXT             Baum: Text des Felds „Anfangslänge“)"
+           + shown(run.LengthText) + R"(
+  --angle TEXT              Baum: Text des Felds „Winkel“; unter 1 zufällig)"
+           + shown(run.AngleText) + R"(
+  --factor N                Baum: Verkürzungsfaktor, 1 bis 100)"
+           + shown(std::to_string(run.ScalePosition)) + R"(
+  --random-scaling          Baum: zufällige Verkürzung
+  --tree-look               Baum: kastanienbrauner Stamm und grüne Krone
+  --line-color #rrggbb      Linienfarbe)"
+           + shown(HexText(run.LineColor)) + R"(
+  --seed N                  Zustand des Zufallsgenerators beim Start (aus der Uhr)
+  --size BxH                Größe der Zeichenfläche in Pixeln, die die Formeln der
+                            Figuren bei jedem Maßstab lesen)"
+           + shown(std::to_string(defaults.Width) + "x" + std::to_string(defaults.Height)) + R"(
+  --scale S                 die Figur S-mal größer zeichnen: eine Zweierpotenz von 1 bis
+                            )"
+           + std::to_string(View::MaxScale) + "; das Bild ist S-mal so groß, bis "
+           + std::to_string(View::MaxToolSide) + " je Seite" + shown(std::to_string(defaults.Shown.Scale)) + R"(
+  --view X,Y,B,H            nur den Teil B x H des vergrößerten Bildes zeichnen, dessen
+                            linke obere Ecke bei X,Y liegt (das ganze Bild)
+  --cancel-at N             den Lauf bei seiner N-ten Nachrichtenverarbeitung abbrechen
+  --format trace|svg|png|jpg|bmp
+                            Zeichenoperationen als Text, SVG-Grafik, PNG-, JPEG- oder
+                            BMP-Bild (wie die Endung von --output sagt: .txt, .svg, .png,
+                            .jpg, .bmp; ohne Endung trace)
+  --full-recursion          jeden Aufruf machen, auch wo sich kein Pixel ändern kann
+                            (svg und Bilder lassen sie aus; trace macht immer alle)
+  --output DATEI            die Datei, die geschrieben wird (Standardausgabe; Bilder
+                            brauchen eine Datei)
+  --help                    diesen Text zeigen
 
-An option's value is always the next argument, so "--length -150" works.
-Exit status: 0 done, 1 could not write, 2 bad arguments, 130 interrupted.
+Namen von Figuren, Farben und Formaten gelten in jeder Schreibweise. Der Wert
+einer Option ist immer das nächste Argument, also geht "--length -150".
+Einen Feldtext, den der Lauf anders liest als geschrieben (--level 25), zeichnet
+er, wie das Fenster es täte, und sagt es in einer Zeile „Hinweis: …“.
+Exit-Status: 0 fertig, 1 Schreiben misslungen, 2 falsche Argumente, 130 unterbrochen.
 )";
 }
 

@@ -17,12 +17,22 @@ namespace Tessarin {
 /// The tool's names of the figures and the colour modes, in the order of Figure and ColorMode.
 inline constexpr std::array<std::string_view, 4> FigureNames{"tree", "sierpinski", "hilbert", "koch"};
 inline constexpr std::array<std::string_view, 3> ColorModeNames{"one", "level", "more"};
+/// The German names, which the options take as well (in any case, as the English ones).
+inline constexpr std::array<std::string_view, 4> GermanFigureNames{"baum", "dreiecke", "hilbert", "schneeflocke"};
+inline constexpr std::array<std::string_view, 3> GermanColorModeNames{"eine", "level", "bunt"};
 
-inline std::string_view Name(Figure figure) { return FigureNames[std::size_t(figure)]; }
-inline std::string_view Name(ColorMode colors) { return ColorModeNames[std::size_t(colors)]; }
+/// The names the tool shows: the German ones.
+inline std::string_view Name(Figure figure) { return GermanFigureNames[std::size_t(figure)]; }
+inline std::string_view Name(ColorMode colors) { return GermanColorModeNames[std::size_t(colors)]; }
 
 /// What tessarin-trace writes: the surface operations as text, a vector picture or an image.
-enum class OutputFormat { Trace, Svg, Png };
+enum class OutputFormat { Trace, Svg, Png, Jpeg, Bmp };
+
+/// Whether the format is an image, which goes only into a file.
+inline bool IsImage(OutputFormat format)
+{
+    return format == OutputFormat::Png || format == OutputFormat::Jpeg || format == OutputFormat::Bmp;
+}
 
 /// One run of tessarin-trace; the defaults are those of a freshly opened window.
 struct TraceOptions {
@@ -38,6 +48,7 @@ struct TraceOptions {
     View Shown;
     /// The 1-based dispatch during which the run is cancelled, if any.
     std::optional<std::uint64_t> CancelAt;
+    /// As --format says, else as the output file's extension says, else a trace.
     OutputFormat Format = OutputFormat::Trace;
     /// Makes every call even where it cannot change a pixel. A trace always does: it lists
     /// every operation.
@@ -48,17 +59,24 @@ struct TraceOptions {
     bool Help = false;
 };
 
-/// Either the options, or a one-line message that begins with the offending option.
+/// Either the options, or a one-line German message that begins with the offending option
+/// where there is one.
 using ParsedOptions = std::variant<TraceOptions, std::string>;
 
 /// Reads the arguments after the program name, with QCommandLineParser's conventions. An
 /// option's value is the argument that follows it, even when that is empty or begins with
 /// '-', or what follows '=' in "--option=value"; "--" ends the options. --help wins over any
 /// error; otherwise unknown options are reported first, then a missing value, a stray
-/// argument, and the first bad value in the order given.
+/// argument, the first bad value in the order given, and last an output file whose
+/// extension names no format or another one than --format.
 ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments);
 
-/// The text that --help prints.
+/// One German line for each number field whose text the run reads as another number than
+/// the one typed, or as none: level, and for the tree length and angle. The run draws with
+/// what the window's field would show; the lines say so.
+std::vector<std::string> FieldNotes(const TraceOptions &options);
+
+/// The German text that --help prints.
 std::string TraceUsage();
 
 } // namespace Tessarin

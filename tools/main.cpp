@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
         std::cout << TraceUsage();
         return ExitDone;
     }
+    for (const std::string &note : FieldNotes(options))
+        std::cerr << note << '\n';
     InstallInterruptHandlers();
     return RunExport(options, InterruptRequested);
 }

@@ -44,6 +44,17 @@ TEST(TraceOptionsTest, GoodArguments)
     const Case cases[] = {
         {{"--figure", "koch"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Koch; }},
         {{"--figure", "sierpinski", "--figure", "hilbert"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Hilbert; }},
+        // German and English names, in any case.
+        {{"--figure", "Baum"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Tree; }},
+        {{"--figure", "dreiecke"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Sierpinski; }},
+        {{"--figure", "Hilbert"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Hilbert; }},
+        {{"--figure", "SCHNEEFLOCKE"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Koch; }},
+        {{"--figure", "Sierpinski"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Sierpinski; }},
+        {{"--figure", "KoCh"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Koch; }},
+        {{"--colors", "Bunt"}, [](auto &o) { return o.Run.Colors == ColorMode::More; }},
+        {{"--colors", "EINE", "--level", "2"}, [](auto &o) { return o.Run.Colors == ColorMode::One; }},
+        {{"--colors", "more", "--colors", "Level"}, [](auto &o) { return o.Run.Colors == ColorMode::Level; }},
+        {{"--colors", "One", "--colors", "MORE"}, [](auto &o) { return o.Run.Colors == ColorMode::More; }},
         // Values that look like options, or are empty, are still values.
         {{"--length", "-150"}, [](auto &o) { return o.Run.LengthText == "-150"; }},
         {{"--level", ""}, [](auto &o) { return o.Run.LevelText.empty(); }},
@@ -65,6 +76,26 @@ TEST(TraceOptionsTest, GoodArguments)
         {{"--format", "png", "--output", "a.png"},
          [](auto &o) { return o.Format == OutputFormat::Png && o.Output == "a.png"; }},
         {{"--format", "svg", "--output", "-x"}, [](auto &o) { return o.Output == "-x"; }},
+        // Without --format the output name's extension chooses, in any case; no extension,
+        // .txt and .trace are a trace.
+        {{"--output", "a.png"}, [](auto &o) { return o.Format == OutputFormat::Png; }},
+        {{"--output", "dir/koch.svg"}, [](auto &o) { return o.Format == OutputFormat::Svg; }},
+        {{"--output", "a.jpg"}, [](auto &o) { return o.Format == OutputFormat::Jpeg; }},
+        {{"--output", "a.JPEG"}, [](auto &o) { return o.Format == OutputFormat::Jpeg; }},
+        {{"--output", "a.Bmp"}, [](auto &o) { return o.Format == OutputFormat::Bmp; }},
+        {{"--output", "A.PNG"}, [](auto &o) { return o.Format == OutputFormat::Png; }},
+        {{"--output", "a.txt"}, [](auto &o) { return o.Format == OutputFormat::Trace; }},
+        {{"--output", "a.trace"}, [](auto &o) { return o.Format == OutputFormat::Trace; }},
+        {{"--output", "a"}, [](auto &o) { return o.Format == OutputFormat::Trace; }},
+        {{"--output", "bilder.png/a"}, [](auto &o) { return o.Format == OutputFormat::Trace; }},
+        {{"--output", ".png"}, [](auto &o) { return o.Format == OutputFormat::Trace; }},
+        // --format decides where the extension names no format or agrees with it.
+        {{"--format", "png", "--output", "a"}, [](auto &o) { return o.Format == OutputFormat::Png; }},
+        {{"--format", "svg", "--output", "a.xml"}, [](auto &o) { return o.Format == OutputFormat::Svg; }},
+        {{"--format", "JPEG", "--output", "a.jpg"}, [](auto &o) { return o.Format == OutputFormat::Jpeg; }},
+        {{"--format", "jpg", "--output", "a.jpeg"}, [](auto &o) { return o.Format == OutputFormat::Jpeg; }},
+        {{"--output", "a.bmp", "--format", "bmp"}, [](auto &o) { return o.Format == OutputFormat::Bmp; }},
+        {{"--format", "trace", "--output", "a.TXT"}, [](auto &o) { return o.Format == OutputFormat::Trace; }},
         {{"--help", "--bogus"}, [](auto &o) { return o.Help; }},
         {{"--level=3", "--angle=-5"}, [](auto &o) { return o.Run.LevelText == "3" && o.Run.AngleText == "-5"; }},
         // A trace draws no picture, so it takes any scale; a picture fits 16384 a side.
@@ -97,10 +128,11 @@ TEST(TraceOptionsTest, BadArgumentsNameTheOption)
         {{"-figure", "koch"}, "-figure"},
         {{"-"}, "-"},
         {{"--tree-look=1"}, "--tree-look=1"},
-        {{"tree"}, "'tree'"},
+        {{"tree"}, "\"tree\""},
         {{"--level"}, "--level"},
         {{"--figure", "tree", "--seed"}, "--seed"},
-        {{"--figure", "Tree"}, "--figure"},
+        {{"--figure", "Trees"}, "--figure"},
+        {{"--figure", "koch "}, "--figure"},
         {{"--colors", ""}, "--colors"},
         {{"--factor", "0"}, "--factor"},
         {{"--factor", "101"}, "--factor"},
@@ -121,7 +153,12 @@ TEST(TraceOptionsTest, BadArgumentsNameTheOption)
         {{"--line-color", "#00000"}, "--line-color"},
         {{"--line-color", "#00000g"}, "--line-color"},
         {{"--line-color", "#0x0000"}, "--line-color"},
-        {{"--format", "jpg"}, "--format"},
+        {{"--format", "gif"}, "--format"},
+        {{"--format", "jpg"}, "--output"},
+        {{"--format", "bmp"}, "--output"},
+        {{"--output", "a.gif"}, "--output"},
+        {{"--output", "a.svg", "--format", "png"}, "--output"},
+        {{"--output", "a", "--format", "txt", "--output", "a.png"}, "--output"},
         {{"--output", ""}, "--output"},
         {{"--format", "png"}, "--output"},
         {{"--scale", "0"}, "--scale"},
@@ -148,6 +185,53 @@ TEST(TraceOptionsTest, BadArgumentsNameTheOption)
         const auto &message = std::get<std::string>(parsed);
         EXPECT_NE(message.find(c.named), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+TEST(TraceOptionsTest, NotesSayWhatAFieldTextDraws)
+{
+    struct Case {
+        Arguments arguments;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        // Numbers the run takes as typed.
+        {{"--level", "20", "--length", "-150", "--angle", "400"}, {}},
+        {{"--level", "+2", "--length", "007", "--angle", "-7"}, {}},
+        {{"--level", "1", "--length", "2147483647", "--angle", "-2147483648"}, {}},
+        // The level is brought into 1 to 20; text that is no number counts as 1.
+        {{"--level", "25"}, {"Hinweis: --level 25 liegt über 20; gezeichnet wird Level 20."}},
+        {{"--level", "0"}, {"Hinweis: --level 0 liegt unter 1; gezeichnet wird Level 1."}},
+        {{"--level", "-5", "--figure", "koch"}, {"Hinweis: --level -5 liegt unter 1; gezeichnet wird Level 1."}},
+        {{"--level", "abc"}, {"Hinweis: --level \"abc\" ist keine ganze Zahl; gezeichnet wird Level 1."}},
+        {{"--level", " 7"}, {"Hinweis: --level \" 7\" ist keine ganze Zahl; gezeichnet wird Level 1."}},
+        {{"--level", "2.5"}, {"Hinweis: --level \"2.5\" ist keine ganze Zahl; gezeichnet wird Level 1."}},
+        {{"--level", ""}, {"Hinweis: --level \"\" ist leer; gezeichnet wird Level 1."}},
+        {{"--level", "2147483648"},
+         {"Hinweis: --level 2147483648 liegt außerhalb von -2147483648 bis 2147483647; gezeichnet wird Level 1."}},
+        // Length and angle take any 32-bit number; anything else is 0, which for the angle
+        // means random angles.
+        {{"--length", "lang"}, {"Hinweis: --length \"lang\" ist keine ganze Zahl; gezeichnet wird mit Anfangslänge 0."}},
+        {{"--length", "-2147483649"},
+         {"Hinweis: --length -2147483649 liegt außerhalb von -2147483648 bis 2147483647; gezeichnet wird mit "
+          "Anfangslänge 0."}},
+        {{"--angle", "45°"},
+         {"Hinweis: --angle \"45°\" ist keine ganze Zahl; gezeichnet wird mit Winkel 0, also mit zufälligen "
+          "Winkeln."}},
+        // One line for each field, in the order level, length, angle.
+        {{"--angle", "", "--level", "99", "--length", "x"},
+         {"Hinweis: --level 99 liegt über 20; gezeichnet wird Level 20.",
+          "Hinweis: --length \"x\" ist keine ganze Zahl; gezeichnet wird mit Anfangslänge 0.",
+          "Hinweis: --angle \"\" ist leer; gezeichnet wird mit Winkel 0, also mit zufälligen Winkeln."}},
+        // Only the tree reads length and angle.
+        {{"--figure", "hilbert", "--length", "x", "--angle", "y"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const auto parsed = ParseTraceOptions(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<TraceOptions>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(FieldNotes(std::get<TraceOptions>(parsed)), c.notes);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,9 +22,11 @@ struct Outcome {
     QByteArray errors;
 };
 
-Outcome RunTool(const QStringList &arguments)
+/// Runs the tool in `folder`, or where the tests run.
+Outcome RunTool(const QStringList &arguments, const QString &folder = {})
 {
     QProcess tool;
+    tool.setWorkingDirectory(folder);
     tool.start(TESSARIN_TRACE_PATH, arguments);
     Outcome outcome;
     if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit)
@@ -66,7 +69,7 @@ TEST(TraceToolTest, BadInputWritesNothing)
         {"--view", "0,0,506,1"},
         {"--format", "gif"},
     };
-    for (const QString format : {"trace", "svg", "png"}) {
+    for (const QString format : {"trace", "svg", "png", "jpg", "bmp"}) {
         for (const auto &arguments : cases) {
             SCOPED_TRACE((format + ' ' + arguments.join(' ')).toStdString());
             QTemporaryDir folder;
@@ -87,16 +90,18 @@ TEST(TraceToolTest, BadInputWritesNothing)
 TEST(TraceToolTest, UnwritableFileFailsWithoutLeftovers)
 {
     QTemporaryDir folder;
-    for (const QString format : {"trace", "svg", "png"}) {
+    for (const QString format : {"trace", "svg", "png", "jpg", "bmp"}) {
         const Outcome outcome
             = RunTool({"--level", "1", "--format", format, "--output", folder.filePath("missing/out")});
         EXPECT_EQ(outcome.status, 1) << format.toStdString();
         EXPECT_EQ(outcome.errors.count('\n'), 1) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains("nicht schreiben: den Ordner gibt es nicht")) << outcome.errors.toStdString();
     }
-    // A folder in the file's place: the temporary file is made but cannot take the name.
+    // A folder in the file's place.
     ASSERT_TRUE(QDir(folder.path()).mkdir("taken"));
     const Outcome outcome = RunTool({"--level", "1", "--output", folder.filePath("taken")});
     EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.errors.contains("unter diesem Namen gibt es einen Ordner")) << outcome.errors.toStdString();
     EXPECT_EQ(Entries(folder), QStringList{}) << Entries(folder).join(' ').toStdString();
 }
 
@@ -352,8 +357,142 @@ TEST(TraceToolTest, HelpPrintsUsage)
 {
     const Outcome outcome = RunTool({"--help"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(outcome.out.startsWith("Usage: tessarin-trace"));
+    EXPECT_TRUE(outcome.out.startsWith("Aufruf: tessarin-trace"));
     EXPECT_TRUE(outcome.out.contains("--cancel-at"));
+    EXPECT_TRUE(outcome.out.contains("--format trace|svg|png|jpg|bmp"));
+}
+
+TEST(TraceToolTest, NewcomerMistakes)
+{
+    // The arguments as someone types them who has not read --help yet: what the tool says
+    // on standard error, its exit status, and the files it leaves. A run that reads a field
+    // text as another number draws what the corrected arguments draw.
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString message;
+        QStringList files = {};
+        QStringList drawsAs = {};
+    };
+    const Case cases[] = {
+        {{"koch"}, 2, "tessarin-trace: unerwartetes Argument \"koch\"; gemeint ist wohl --figure koch\n"},
+        {{"-figure", "koch"}, 2, "tessarin-trace: -figure: unbekannte Option; gemeint ist wohl --figure\n"},
+        {{"--colours", "bunt"}, 2, "tessarin-trace: --colours: unbekannte Option (--help zeigt alle)\n"},
+        {{"--tree-look=ja"}, 2, "tessarin-trace: --tree-look=ja: unbekannte Option; --tree-look nimmt keinen Wert\n"},
+        {{"--level"}, 2, "tessarin-trace: --level: der Wert fehlt\n"},
+        {{"--figure", "spirale"}, 2,
+         "tessarin-trace: --figure: erwartet wird baum, dreiecke, hilbert oder schneeflocke (auch tree, "
+         "sierpinski, koch), nicht \"spirale\"\n"},
+        {{"--colors", "rot"}, 2, "tessarin-trace: --colors: erwartet wird eine, level oder bunt (auch one, more), nicht \"rot\"\n"},
+        {{"--size", "800"}, 2, "tessarin-trace: --size: erwartet wird BREITExHÖHE, jede von 1 bis 16384, nicht \"800\"\n"},
+        {{"--line-color", "red"}, 2, "tessarin-trace: --line-color: erwartet wird eine Farbe #rrggbb, nicht \"red\"\n"},
+        {{"--factor", "0,5"}, 2, "tessarin-trace: --factor: erwartet wird eine ganze Zahl von 1 bis 100, nicht \"0,5\"\n"},
+        {{"--scale", "3"}, 2, "tessarin-trace: --scale: erwartet wird eine Zweierpotenz von 1 bis 1048576, nicht \"3\"\n"},
+        {{"--format", "gif", "--output", "baum.gif"}, 2,
+         "tessarin-trace: --format: erwartet wird trace, svg, png, jpg oder bmp, nicht \"gif\"\n"},
+        {{"--output", "baum.gif"}, 2,
+         "tessarin-trace: --output: die Endung \".gif\" nennt kein Format (.png, .svg, .jpg, .bmp, .txt); "
+         "--format wählt eines\n"},
+        {{"--format", "svg", "--output", "baum.png"}, 2,
+         "tessarin-trace: --output: die Endung \".png\" passt nicht zu --format svg\n"},
+        {{"--format", "png"}, 2,
+         "tessarin-trace: --output: ein Bild (png, jpg, bmp) braucht eine Datei; auf die Standardausgabe gehen "
+         "nur trace und svg\n"},
+        {{"--scale", "64", "--output", "baum.png"}, 2,
+         "tessarin-trace: --scale: das ganze Bild hätte 32320x32320 Pixel, mehr als 16384 je Seite; --view "
+         "zeichnet einen Teil davon\n"},
+        {{"--level", "1", "--output", "fehlt/baum.png"}, 1,
+         "tessarin-trace: kann \"fehlt/baum.png\" nicht schreiben: den Ordner gibt es nicht\n"},
+        // Field texts drawn as the window reads them, with a note.
+        {{"--level", "25", "--output", "baum.png"}, 0, "Hinweis: --level 25 liegt über 20; gezeichnet wird Level 20.\n",
+         {"baum.png"}, {"--level", "20", "--output", "baum.png"}},
+        {{"--level", "abc"}, 0, "Hinweis: --level \"abc\" ist keine ganze Zahl; gezeichnet wird Level 1.\n", {},
+         {"--level", "1"}},
+        {{"--level", "3", "--length", "lang"}, 0,
+         "Hinweis: --length \"lang\" ist keine ganze Zahl; gezeichnet wird mit Anfangslänge 0.\n", {},
+         {"--level", "3", "--length", "0"}},
+        {{"--level", "3", "--angle", "45 Grad", "--seed", "9"}, 0,
+         "Hinweis: --angle \"45 Grad\" ist keine ganze Zahl; gezeichnet wird mit Winkel 0, also mit zufälligen "
+         "Winkeln.\n",
+         {}, {"--level", "3", "--angle", "0", "--seed", "9"}},
+        // Taken as they are, without a word.
+        {{"--level", "3", "--angle", "400"}, 0, ""},
+        {{"--figure", "Hilbert", "--colors", "Bunt", "--level", "2", "--seed", "1"}, 0, "", {},
+         {"--figure", "hilbert", "--colors", "more", "--level", "2", "--seed", "1"}},
+        {{"--figure", "schneeflocke", "--level", "2", "--output", "koch.svg"}, 0, "", {"koch.svg"},
+         {"--figure", "koch", "--level", "2", "--format", "svg", "--output", "koch.svg"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkdir("expected"));
+        const Outcome outcome = RunTool(c.arguments, folder.path());
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(QString::fromUtf8(outcome.errors), c.message);
+        EXPECT_EQ(Entries(folder), c.files);
+        if (c.status != 0) {
+            EXPECT_TRUE(outcome.out.isEmpty());
+        }
+        if (c.drawsAs.isEmpty())
+            continue;
+        const QString expectedFolder = folder.filePath("expected");
+        const Outcome expected = RunTool(c.drawsAs, expectedFolder);
+        ASSERT_EQ(expected.status, 0) << expected.errors.toStdString();
+        EXPECT_TRUE(expected.errors.isEmpty()) << expected.errors.toStdString();
+        EXPECT_TRUE(outcome.out == expected.out);
+        for (const QString &file : c.files) {
+            QFile written(folder.filePath(file)), corrected(QDir(expectedFolder).filePath(file));
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly) && corrected.open(QIODevice::ReadOnly)) << file.toStdString();
+            EXPECT_TRUE(written.readAll() == corrected.readAll()) << file.toStdString();
+        }
+    }
+}
+
+TEST(TraceToolTest, OutputNameChoosesTheFormat)
+{
+    // Each name without --format, and the format Qt finds in the file; the images hold the
+    // same picture as the PNG written with --format.
+    struct Case {
+        QString name;
+        QByteArray format;
+    };
+    const Case cases[] = {
+        {"baum.png", "png"}, {"baum.PNG", "png"}, {"baum.bmp", "bmp"}, {"baum.Bmp", "bmp"}, {"baum.jpg", "jpeg"},
+        {"baum.JPEG", "jpeg"}, {"baum.svg", "svg"}, {"baum.txt", "trace"}, {"baum", "trace"}, {"baum.trace", "trace"},
+    };
+    QTemporaryDir folder;
+    const QStringList figure{"--level", "6", "--colors", "more", "--seed", "3"};
+    const QString reference = folder.filePath("reference");
+    ASSERT_EQ(RunTool(figure + QStringList{"--format", "png", "--output", reference}).status, 0);
+    const QImage picture(reference, "png");
+    ASSERT_EQ(picture.size(), QSize(505, 505));
+    const QByteArray trace = RunTool(figure).out;
+    const QByteArray svg = RunTool(figure + QStringList{"--format", "svg"}).out;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = folder.filePath(c.name);
+        const Outcome outcome = RunTool(figure + QStringList{"--output", path});
+        ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.isEmpty()) << outcome.errors.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        if (c.format == "trace") {
+            EXPECT_TRUE(content == trace);
+        } else if (c.format == "svg") {
+            EXPECT_TRUE(content == svg);
+        } else {
+            QImageReader reader(path);
+            EXPECT_EQ(reader.format(), c.format);
+            const QImage image = reader.read();
+            ASSERT_EQ(image.size(), picture.size());
+            // JPEG loses detail; the lossless formats keep every pixel.
+            if (c.format != "jpeg") {
+                EXPECT_TRUE(image.convertToFormat(picture.format()) == picture);
+            }
+        }
+        QFile::remove(path);
+    }
 }
 
 } // namespace
