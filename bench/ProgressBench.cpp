@@ -3,10 +3,13 @@
 // A paced run waits for every line that changes pixels, at the tempo's rate, and otherwise
 // only computes, so its clock can be played without waiting: each run is drawn headless as
 // the window draws it at a paced tempo (every line onto a 505 x 505 image, none let go at
-// once, no waiting), and at each visible line the real clock is the lines so far over the
-// rate plus the time spent computing so far. The strip's estimate is given the same calls
-// and lines at each of those points; the real time left is the run's whole clock less the
-// clock there.
+// once, no waiting), and at each visible line (and every few thousand calls between) the
+// real clock is the lines so far over the rate plus the time spent computing so far. The
+// strip looks every 50 ms of that clock: the session is given the calls, the lines and the
+// clock there, and its time left is set against the real one, the run's whole clock less
+// the clock there. The table gives the first time shown (the strip appears after a
+// second), and the worst ratio either way from then on, apart for the last hundredth of
+// the run.
 //
 //   progress-bench [TEMPO|FIGURE]               the table: every figure at every paced tempo,
 //                                               at levels whose runs last 10 s to 2 h (or
@@ -17,7 +20,6 @@
 
 #include "figures/CallCounts.h"
 #include "figures/VisibleLines.h"
-#include "session/PacedTimeLeft.h"
 #include "tests/raster/PacedRun.h"
 #include "ui/EventPump.h"
 
@@ -171,8 +173,9 @@ void Measure(const Case &run)
     const double total = double(record.lines) / rate + record.computeSeconds;
 
     std::optional<Look> first;
-    double worst = 1;
-    double worstAt = 0, worstShown = 0;
+    // The worst ratio until the last hundredth of the run, and in it.
+    double worst[2] = {1, 1};
+    double worstAt[2] = {0, 0}, worstShown[2] = {0, 0};
     for (const Look &look : looks) {
         const double real = total - look.at;
         if (look.at < 1 || real < 1)
@@ -180,10 +183,11 @@ void Measure(const Case &run)
         if (!first)
             first = look;
         const double off = look.left ? std::max(*look.left / real, real / *look.left) : INFINITY;
-        if (off > worst) {
-            worst = off;
-            worstAt = look.at;
-            worstShown = look.left.value_or(0);
+        const int last = real < total / 100 ? 1 : 0;
+        if (off > worst[last]) {
+            worst[last] = off;
+            worstAt[last] = look.at;
+            worstShown[last] = look.left.value_or(0);
         }
     }
     std::string view = run.scale > 1 ? ", Lupe " + std::to_string(run.scale) + "x" : "";
@@ -200,8 +204,14 @@ void Measure(const Case &run)
         std::printf("%.2f s: %s (real %s) | ", first->at, Clock(*first->left).c_str(), Clock(total - first->at).c_str());
     else
         std::printf("none | ");
-    std::printf("%.2f at %s: %s (real %s) |\n", worst, Clock(worstAt).c_str(), Clock(worstShown).c_str(),
-                Clock(total - worstAt).c_str());
+    for (int last = 0; last < 2; ++last) {
+        if (worstAt[last] == 0)
+            std::printf("- |");
+        else
+            std::printf("%.2f at %s: %s (real %s) |", worst[last], Clock(worstAt[last]).c_str(),
+                        Clock(worstShown[last]).c_str(), Clock(total - worstAt[last]).c_str());
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -222,7 +232,8 @@ int main(int argc, char *argv[])
                       unsigned(std::atoi(argv[4])), argc > 5 ? std::uint32_t(std::atoi(argv[5])) : 1);
     }
     std::printf("| tempo | run | colours | real length | visible lines | first time shown: at, shown (real) "
-                "| worst ratio shown/real after 1 s, while 1 s or more is left |\n|---|---|---|---|---|---|---|\n");
+                "| worst ratio shown/real after 1 s, while 1 s and 1 %% of the run are left | in the last 1 %% "
+                "(while 1 s is left) |\n|---|---|---|---|---|---|---|---|\n");
     for (const Case &run : Runs()) {
         if (argc > 1 && std::strcmp(argv[1], TempoNames[int(run.tempo)]) != 0
             && std::strcmp(argv[1], FigureNames[int(run.figure)]) != 0)

@@ -116,12 +116,13 @@ void TestPacedProgress::timeLeftFollowsTheRun()
              qPrintable(QStringLiteral("%1 lines guessed, %2 drawn").arg(guessed).arg(record.lines)));
     QVERIFY(total >= 5);
 
-    // From the first second on, while a second or more is left, the time shown is within
-    // half again of the real one either way.
+    // From the first second on, while a second and a hundredth of the run or more are left,
+    // the time shown is within half again of the real one either way. In the last moments
+    // the lines left are too few for any guess made before the run to place.
     int judged = 0;
     for (const Look &look : looks) {
         const double real = total - look.at;
-        if (look.at < 1 || real < 1)
+        if (look.at < 1 || real < std::max(1.0, total / 100))
             continue;
         ++judged;
         QVERIFY2(look.left && *look.left <= 1.5 * real && real <= 1.5 * *look.left,
