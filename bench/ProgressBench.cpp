@@ -201,14 +201,14 @@ void Measure(const Case &run)
                 view.c_str(), ModeNames[int(run.mode)], Clock(total).c_str(),
                 static_cast<unsigned long long>(record.lines));
     if (first && first->left)
-        std::printf("%.2f s: %s (real %s) | ", first->at, Clock(*first->left).c_str(), Clock(total - first->at).c_str());
+        std::printf("%.2f s: %s (real %s) |", first->at, Clock(*first->left).c_str(), Clock(total - first->at).c_str());
     else
-        std::printf("none | ");
+        std::printf("none |");
     for (int last = 0; last < 2; ++last) {
         if (worstAt[last] == 0)
-            std::printf("- |");
+            std::printf(" - |");
         else
-            std::printf("%.2f at %s: %s (real %s) |", worst[last], Clock(worstAt[last]).c_str(),
+            std::printf(" %.2f at %s: %s (real %s) |", worst[last], Clock(worstAt[last]).c_str(),
                         Clock(worstShown[last]).c_str(), Clock(total - worstAt[last]).c_str());
     }
     std::printf("\n");

@@ -14,7 +14,8 @@ constexpr double OwnPaceFrom = 0.1;
 
 PacedTimeLeft::PacedTimeLeft(std::vector<std::uint64_t> calls, std::vector<double> lines,
                              std::vector<std::uint64_t> stages)
-    : pieceCalls(std::move(calls)), pieceLines(std::move(lines)), stageCalls(std::move(stages))
+    : pieceCalls(std::move(calls)), pieceLines(std::move(lines)), stageCalls(std::move(stages)),
+      computingStages(stageCalls)
 {
     pieceLines.resize(pieceCalls.size(), 0.0);
     totalCalls = std::accumulate(pieceCalls.begin(), pieceCalls.end(), std::uint64_t{0});
@@ -72,6 +73,9 @@ void PacedTimeLeft::NoteStage(std::uint64_t calls, double computing)
     const double perStage = within >= OwnPaceFrom && spent > 0 ? spent / std::min(1.0, within)
                                                                 : std::max(lastStageComputing, spent);
     computingLeft = std::max(0.0, perStage - spent) + perStage * double(stageCalls.size() - 1 - stage);
+    computingStages.Note(calls, computing);
+    if (const std::optional<double> guessed = computingStages.SecondsLeft())
+        computingLeft = std::max(computingLeft, *guessed);
 }
 
 } // namespace Tessarin

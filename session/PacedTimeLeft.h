@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/TimeLeftEstimate.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +31,8 @@ public:
     /// Visible lines likely still to come.
     double LinesLeft() const { return left; }
     /// Seconds of computing likely still to come: as long for each stage to come as the
-    /// latest whole stage took.
+    /// stage under way or the latest whole one takes, or as long as the stages' computing
+    /// so far lets TimeLeftEstimate guess, whichever is longer.
     double ComputingLeft() const { return computingLeft; }
     /// Share of the run's likely lines drawn, 0 to 1; never less than at an earlier note.
     double Share() const { return share; }
@@ -57,6 +60,8 @@ private:
     std::uint64_t noteCalls = 0;
     double noteComputing = 0;
     double computingLeft = 0;
+    /// The stages' computing alone, as a run at "Sofort" is timed.
+    TimeLeftEstimate computingStages;
 };
 
 } // namespace Tessarin
