@@ -450,16 +450,17 @@ private:
             const std::int64_t row = y1 + (y2 - y1) * step / steps - top;
             if (column < 0 || row < 0 || column >= columns || row >= rows)
                 continue;
-            auto pixel = set.begin() + std::ptrdiff_t(row * columns + column);
-            changed |= !*pixel;
-            *pixel = true;
+            std::uint8_t &pixel = set[std::size_t(row * columns + column)];
+            changed |= pixel == 0;
+            pixel = 1;
         }
         return changed;
     }
 
-    /// Pixel steps after which the rest of the tree is left out: a tree that draws more
-    /// takes longer than anyone waits at a paced tempo.
-    static constexpr std::uint64_t MaxWork = std::uint64_t{1} << 27;
+    /// Pixel steps after which the rest of the tree is left out, so that the guess takes
+    /// some tenths of a second at most; only trees that barely shorten their branches draw more,
+    /// mostly onto pixels already set, and the lines drawn correct the guess as they come.
+    static constexpr std::uint64_t MaxWork = std::uint64_t{1} << 25;
 
     unsigned levels;
     int angle;
@@ -470,7 +471,7 @@ private:
     std::int64_t left, top;
     int columns, rows;
     Area shown;
-    std::vector<bool> set;
+    std::vector<std::uint8_t> set;
     Profile profile;
     RandomGenerator generator;
     std::uint64_t drawsPerBranch = 0;
