@@ -197,8 +197,8 @@ void Measure(const Case &run)
         view += ", Winkel " + std::string(run.angle);
     if (run.randomScaling)
         view += ", zufällig kürzer";
-    std::printf("| %s | %s %u%s | %s | %s | %llu | ", TempoNames[int(run.tempo)], FigureNames[int(run.figure)], run.level,
-                view.c_str(), ModeNames[int(run.mode)], Clock(total).c_str(),
+    std::printf("| %s | %s %u%s | %s | %s | %llu | ", TempoNames[int(run.tempo)], FigureNames[int(run.figure)],
+                run.level, view.c_str(), ModeNames[int(run.mode)], Clock(total).c_str(),
                 static_cast<unsigned long long>(record.lines));
     if (first && first->left)
         std::printf("%.2f s: %s (real %s) |", first->at, Clock(*first->left).c_str(), Clock(total - first->at).c_str());

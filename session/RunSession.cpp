@@ -253,7 +253,8 @@ void RunSession::NoteTime(double seconds, const PacedLines &pace)
     if (pace.perSecond <= 0 || !progressSettings.SelectedFigure)
         return;
     if (!paced) {
-        LinesAhead ahead = VisibleLinesAhead(progressSettings, progressView, surfaceWidth, surfaceHeight, progressRandomState);
+        LinesAhead ahead =
+            VisibleLinesAhead(progressSettings, progressView, surfaceWidth, surfaceHeight, progressRandomState);
         paced = PacedTimeLeft(std::move(ahead.pieceCalls), std::move(ahead.pieceLines),
                               StageCalls(*progressSettings.SelectedFigure, unsigned(progressLevel)));
     }

@@ -59,7 +59,8 @@ void TestProgressStrip::text_data()
                                 << "Level 20, Seite 1 von 3: 10 %, noch etwa 14 h";
     // Hours after two seconds: a guess that reaches that far ahead of what it has seen is
     // not shown.
-    QTest::newRow("too far ahead") << level << 3 << quint64(1) << quint64(10000) << qint64(2000) << "Level 3 von 20: 0 %";
+    QTest::newRow("too far ahead") << level << 3 << quint64(1) << quint64(10000) << qint64(2000)
+                                   << "Level 3 von 20: 0 %";
     // Nested runs add calls of their own beyond the outer run's total.
     QTest::newRow("beyond the total") << level << 20 << quint64(1500) << quint64(1000) << qint64(2000)
                                       << "Level 20 von 20: 99 %, noch etwa 1 s";
@@ -199,7 +200,8 @@ void TestProgressStrip::longRunShowsItOverThePictureUntilCancelled()
     QVERIFY(shown);
     // Every call of the deep triangles would take hours; after a second and a half the run
     // has not shown enough for a guess.
-    QVERIFY2(shownText.contains(QRegularExpression(QStringLiteral("^Level \\d+ von 20: \\d+ %$"))), qPrintable(shownText));
+    QVERIFY2(shownText.contains(QRegularExpression(QStringLiteral("^Level \\d+ von 20: \\d+ %$"))),
+             qPrintable(shownText));
     QVERIFY(!form->RunProgress->isVisible());
     // On screen the strip covers the bottom rows; the picture itself holds only the black of
     // the triangles and the background there.
