@@ -13,11 +13,11 @@ class ImageSurface;
 
 /// A thin strip over the bottom edge of the paint box that tells how far a long run has got:
 /// the stage it is drawing, the share of it done and the time likely left. Time in which a
-/// modal dialog holds the drawing is not the run's: the strip's clock stops meanwhile. It lies over the
-/// picture and is never drawn into it, so copying and saving never show it. It appears once
-/// a run has lasted a second and goes when the run ends, finished or cancelled. When the
-/// window was asked to close during the run, it appears at once with a second line saying
-/// that the window waits for the figure.
+/// modal dialog holds the drawing is not the run's: the strip's clock stops meanwhile. It lies
+/// over the picture and is never drawn into it, so copying and saving never show it. It
+/// appears once a run has lasted a second and goes when the run ends, finished or cancelled.
+/// When the window was asked to close during the run, it appears at once with a second line
+/// saying that the window waits for the figure.
 class ProgressStrip : public QWidget {
     Q_OBJECT
 
