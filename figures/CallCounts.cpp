@@ -1,5 +1,7 @@
 #include "figures/CallCounts.h"
 
+#include <algorithm>
+
 namespace Tessarin {
 
 namespace {
@@ -51,6 +53,36 @@ std::vector<std::uint64_t> StageCalls(Figure figure, unsigned level)
     for (unsigned order = 1; order <= level; ++order)
         stages.push_back((Power(4, order + 1) - 1) / 3);
     return stages;
+}
+
+unsigned StageOfCall(Figure figure, unsigned level, std::uint64_t call)
+{
+    call = std::min(call, CallCount(figure, level) - 1);
+    switch (figure) {
+    case Figure::Hilbert: {
+        unsigned order = 1;
+        for (const std::uint64_t calls : StageCalls(figure, level)) {
+            if (call < calls)
+                break;
+            call -= calls;
+            ++order;
+        }
+        return order;
+    }
+    case Figure::Koch: return unsigned(call / SubtreeCalls(4, level)) + 1;
+    case Figure::Tree:
+    case Figure::Sierpinski: {
+        // Down the depth-first order: past the call itself, each child's subtree in turn.
+        const std::uint64_t base = figure == Figure::Tree ? 2 : 3;
+        unsigned depth = 1;
+        while (call > 0) {
+            call = (call - 1) % SubtreeCalls(base, level + 1 - depth);
+            ++depth;
+        }
+        return std::min(depth, level);
+    }
+    }
+    return 1;
 }
 
 std::uint64_t LineCount(Figure figure, unsigned level)

@@ -16,6 +16,12 @@ std::uint64_t LineCount(Figure figure, unsigned level);
 /// CallCount: one stage per order for the Hilbert curves, a single stage for the others.
 std::vector<std::uint64_t> StageCalls(Figure figure, unsigned level);
 
+/// The stage of a complete run that its call number `call` (from 0) belongs to, from 1: the
+/// Hilbert curves' order, the snowflake's side (of three), and for the depth-first tree and
+/// triangles the level of the call itself (their calls one level below the deepest count as
+/// the deepest level). Calls beyond the run's own count as its last.
+unsigned StageOfCall(Figure figure, unsigned level, std::uint64_t call);
+
 /// 1 + base + base^2 + ... + base^(levels - 1): the calls in a complete subtree that spans
 /// `levels` levels of calls, each call making `base` calls one level down.
 std::uint64_t SubtreeCalls(std::uint64_t base, unsigned levels);

@@ -3,6 +3,7 @@
 #include "figures/CallCounts.h"
 #include "figures/FieldText.h"
 #include "figures/Surface.h"
+#include "figures/VisibleLines.h"
 
 #include <optional>
 #include <utility>
@@ -109,6 +110,11 @@ RunSession::AfterRun RunSession::Run()
             progressLevel = int(level);
             estimate = TimeLeftEstimate(StageCalls(*settings.SelectedFigure, level));
             dispatchesAtBegin = counter.Dispatches();
+            progressSettings = settings;
+            progressView = engine->CurrentView();
+            progressRandomState = engine->RandomState();
+            paced.reset();
+            lastPace = {};
             if (runBegins)
                 runBegins();
         }
@@ -239,9 +245,55 @@ void RunSession::OnOutermostRun(std::function<void()> begins, std::function<void
     runEnds = std::move(ends);
 }
 
-void RunSession::NoteTime(double seconds)
+void RunSession::NoteTime(double seconds, const PacedLines &pace)
 {
-    estimate.Note(counter.Dispatches() - dispatchesAtBegin, seconds);
+    const std::uint64_t calls = counter.Dispatches() - dispatchesAtBegin;
+    estimate.Note(calls, seconds);
+    lastPace = pace;
+    if (pace.perSecond <= 0 || !progressSettings.SelectedFigure)
+        return;
+    if (!paced) {
+        LinesAhead ahead =
+            VisibleLinesAhead(progressSettings, progressView, surfaceWidth, surfaceHeight, progressRandomState);
+        paced = PacedTimeLeft(std::move(ahead.pieceCalls), std::move(ahead.pieceLines),
+                              StageCalls(*progressSettings.SelectedFigure, unsigned(progressLevel)));
+    }
+    // What the pump did not wait for, it computed.
+    paced->Note(calls, pace.drawn, std::max(0.0, seconds - double(pace.drawn) / pace.perSecond));
+}
+
+RunStage RunSession::Stage() const
+{
+    RunStage stage;
+    stage.level = unsigned(progressLevel);
+    if (!progressSettings.SelectedFigure || progressLevel < 1)
+        return stage;
+    const Figure figure = *progressSettings.SelectedFigure;
+    const std::uint64_t calls = counter.Dispatches() - dispatchesAtBegin;
+    stage.number = StageOfCall(figure, stage.level, calls > 0 ? calls - 1 : 0);
+    switch (figure) {
+    case Figure::Hilbert: stage.kind = RunStage::Kind::Order, stage.of = stage.level; break;
+    case Figure::Koch: stage.kind = RunStage::Kind::Side, stage.of = 3; break;
+    default: stage.kind = RunStage::Kind::Level, stage.of = stage.level; break;
+    }
+    return stage;
+}
+
+ShownProgress RunSession::Progress() const
+{
+    if (!paced || lastPace.perSecond <= 0)
+        return ShownProgressOf(estimate);
+    return ShownProgressOf(paced->Share(), SecondsLeft());
+}
+
+std::optional<double> RunSession::SecondsLeft() const
+{
+    if (!paced || lastPace.perSecond <= 0)
+        return estimate.SecondsLeft();
+    // Nothing is told before the first call; after it, the time goes with the lines.
+    if (counter.Dispatches() == dispatchesAtBegin)
+        return std::nullopt;
+    return paced->LinesLeft() / lastPace.perSecond + paced->ComputingLeft();
 }
 
 } // namespace Tessarin

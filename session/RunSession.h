@@ -2,8 +2,10 @@
 
 #include "figures/Drawing.h"
 #include "figures/Settings.h"
+#include "figures/View.h"
 #include "session/CountingPump.h"
 #include "session/DispatchCounter.h"
+#include "session/PacedTimeLeft.h"
 #include "session/RunRecord.h"
 #include "session/TimeLeftEstimate.h"
 
@@ -16,6 +18,24 @@ namespace Tessarin {
 
 class Surface;
 struct View;
+
+/// How a paced run goes, as its front end sees it: the tempo's visible lines a second (0
+/// where nothing waits), and the lines that changed pixels since the run began.
+struct PacedLines {
+    int perSecond = 0;
+    std::uint64_t drawn = 0;
+};
+
+/// The stage a run is drawing, as a viewer can follow it: the level of the call under way
+/// (the depth-first tree and triangles), the order being drawn (the Hilbert curves), or the
+/// side of the snowflake; `number` of `of`, in a run of `level` levels.
+struct RunStage {
+    enum class Kind { Level, Order, Side };
+    Kind kind = Kind::Level;
+    unsigned number = 1;
+    unsigned of = 1;
+    unsigned level = 1;
+};
 
 /// The one owner of a front end's runs, each from its Start to its end: the settings the
 /// figures read, the count of their dispatches, the engine, the record of the latest run for
@@ -37,6 +57,8 @@ public:
     {
         static_assert(std::is_base_of_v<CountingPump, PumpType>, "counts on the session's counter");
         pump.CountOn(counter);
+        surfaceWidth = surface.Width();
+        surfaceHeight = surface.Height();
         engine = std::make_unique<BasicDrawing<SurfaceType, PumpType>>(settings, surface, pump);
     }
     ~RunSession();
@@ -115,12 +137,22 @@ public:
     /// `begins` is called as an outermost run that draws a figure begins, `ends` as every
     /// outermost run has returned: a front end shows the progress in between.
     void OnOutermostRun(std::function<void()> begins, std::function<void()> ends);
-    /// Notes that the outermost run has gone on for `seconds` so far, at the current count.
-    void NoteTime(double seconds);
+    /// Notes that the outermost run has gone on for `seconds` so far (not counting time in
+    /// which something else held the drawing), at the current count; at a paced tempo with
+    /// the lines it has drawn.
+    void NoteTime(double seconds, const PacedLines &pace = {});
     /// The level of the outermost run whose progress is followed.
     int ProgressLevel() const { return progressLevel; }
     /// The time that run likely has left, from its stages so far.
     const TimeLeftEstimate &Estimate() const { return estimate; }
+    /// The stage that run is drawing at the latest note.
+    RunStage Stage() const;
+    /// Its share done and time likely left at the latest note: at a paced tempo, from the
+    /// lines its figure will draw that change pixels, known before it began; otherwise from
+    /// how long its stages took so far.
+    ShownProgress Progress() const;
+    /// The time left that Progress shows, unrounded.
+    std::optional<double> SecondsLeft() const;
 
 private:
     AfterRun Run();
@@ -159,6 +191,15 @@ private:
     int progressLevel = 0;
     TimeLeftEstimate estimate;
     std::uint64_t dispatchesAtBegin = 0;
+    /// The settings and view of the run followed, for the lines it will draw.
+    Settings progressSettings;
+    View progressView;
+    std::uint32_t progressRandomState = 0;
+    /// Worked out at the first note at a paced tempo.
+    std::optional<PacedTimeLeft> paced;
+    PacedLines lastPace;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
 };
 
 } // namespace Tessarin

@@ -147,22 +147,34 @@ std::optional<double> TimeLeftEstimate::Forecast() const
     return left;
 }
 
-ShownProgress ShownProgressOf(const TimeLeftEstimate &estimate)
+std::string TimeLeftText(double seconds)
+{
+    if (seconds < 99.5)
+        return std::to_string(std::max(1L, std::lround(seconds))) + " s";
+    const long minutes = std::lround(seconds / 60);
+    if (minutes < 60)
+        return std::to_string(minutes) + " min";
+    // Beyond ten hours the minutes tell nothing.
+    if (minutes >= 600)
+        return std::to_string(std::lround(seconds / 3600)) + " h";
+    const std::string hours = std::to_string(minutes / 60) + " h";
+    return minutes % 60 == 0 ? hours : hours + " " + std::to_string(minutes % 60) + " min";
+}
+
+ShownProgress ShownProgressOf(double share, std::optional<double> secondsLeft)
 {
     ShownProgress shown;
     // A nested run adds its own calls, and a cancelled one still counts the calls that only
     // return: the share stays below the whole until the run ends.
-    shown.percent = int(std::min(0.99, estimate.Share()) * 100);
-    if (const std::optional<double> left = estimate.SecondsLeft()) {
-        const double seconds = *left;
-        if (seconds < 100)
-            shown.timeLeft = std::to_string(std::max(1L, std::lround(seconds))) + " s";
-        else if (seconds < 6000)
-            shown.timeLeft = std::to_string(std::lround(seconds / 60)) + " min";
-        else
-            shown.timeLeft = std::to_string(std::lround(seconds / 3600)) + " h";
-    }
+    shown.percent = int(std::min(0.99, share) * 100);
+    if (secondsLeft)
+        shown.timeLeft = TimeLeftText(*secondsLeft);
     return shown;
+}
+
+ShownProgress ShownProgressOf(const TimeLeftEstimate &estimate)
+{
+    return ShownProgressOf(estimate.Share(), estimate.SecondsLeft());
 }
 
 } // namespace Tessarin

@@ -74,12 +74,17 @@ private:
 };
 
 /// A run's progress as the front ends show it: the whole per cent done, and the time likely
-/// left rounded to seconds, minutes or hours ("12 s", "3 min", "2 h"), if it can be guessed.
+/// left (see TimeLeftText), if it can be guessed.
 struct ShownProgress {
     int percent = 0;
     std::optional<std::string> timeLeft;
 };
 
+/// The progress of a run of which `share` is over and `secondsLeft` likely left.
+ShownProgress ShownProgressOf(double share, std::optional<double> secondsLeft);
 ShownProgress ShownProgressOf(const TimeLeftEstimate &estimate);
+
+/// A time left, rounded as far as it can be told: "12 s", "3 min", "1 h 12 min", "14 h".
+std::string TimeLeftText(double seconds);
 
 } // namespace Tessarin

@@ -181,7 +181,7 @@ TMainForm::TMainForm(QWidget *parent)
     session = std::make_unique<RunSession>(PaintBox->Surface(), *pump);
     ShowSettings(session->Choice());
     TakeSettings();
-    RunProgress = new ProgressStrip(*session, PaintBox);
+    RunProgress = new ProgressStrip(*session, *pump, PaintBox->Surface(), PaintBox);
     session->OnOutermostRun(
         [this] {
             cancelled = false;

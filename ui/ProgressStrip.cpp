@@ -1,7 +1,9 @@
 #include "ui/ProgressStrip.h"
 
-#include "session/RunSession.h"
+#include "raster/ImageSurface.h"
+#include "ui/EventPump.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace Tessarin {
@@ -15,8 +17,9 @@ constexpr int StripHeight = 18;
 const QString ProgressStrip::CloseNote =
     QStringLiteral("Das Fenster schließt sich, sobald die Figur fertig ist. „Abbrechen“ beendet sie sofort.");
 
-ProgressStrip::ProgressStrip(RunSession &session, QWidget *paintBox)
-    : QWidget(paintBox), session(session)
+ProgressStrip::ProgressStrip(RunSession &session, const EventPump &pump, const ImageSurface &surface,
+                             QWidget *paintBox)
+    : QWidget(paintBox), session(session), pump(pump), surface(surface)
 {
     setObjectName(QStringLiteral("ProgressStrip"));
     // Only shows; clicks and the context menu go to the paint box beneath.
@@ -30,6 +33,9 @@ ProgressStrip::ProgressStrip(RunSession &session, QWidget *paintBox)
 void ProgressStrip::Begin()
 {
     clock.start();
+    heldMs = 0;
+    heldSince = -1;
+    linesAtBegin = surface.VisibleLines();
     // The ticker fires from inside the figures' event dispatch, while the run goes on.
     ticker.start();
 }
@@ -41,24 +47,45 @@ void ProgressStrip::End()
     hide();
 }
 
-QString ProgressStrip::Describe(int level, const TimeLeftEstimate &estimate)
+QString ProgressStrip::Describe(const RunStage &stage, const ShownProgress &shown)
 {
-    const ShownProgress shown = ShownProgressOf(estimate);
-    QString line = QStringLiteral("Level %1: %2 %").arg(level).arg(shown.percent);
+    QString line;
+    switch (stage.kind) {
+    case RunStage::Kind::Order: line = QStringLiteral("Ordnung %1 von %2").arg(stage.number).arg(stage.of); break;
+    case RunStage::Kind::Side:
+        line = QStringLiteral("Level %1, Seite %2 von %3").arg(stage.level).arg(stage.number).arg(stage.of);
+        break;
+    case RunStage::Kind::Level: line = QStringLiteral("Level %1 von %2").arg(stage.number).arg(stage.of); break;
+    }
+    line += QStringLiteral(": %1 %").arg(shown.percent);
     if (shown.timeLeft)
         line += QStringLiteral(", noch etwa ") + QString::fromStdString(*shown.timeLeft);
     return line;
 }
 
+qint64 ProgressStrip::RunningMs()
+{
+    const qint64 now = clock.elapsed();
+    const bool held = QApplication::activeModalWidget() != nullptr;
+    if (held && heldSince < 0) {
+        heldSince = now;
+    } else if (!held && heldSince >= 0) {
+        heldMs += now - heldSince;
+        heldSince = -1;
+    }
+    return (heldSince >= 0 ? heldSince : now) - heldMs;
+}
+
 void ProgressStrip::Update()
 {
-    const qint64 elapsed = clock.elapsed();
-    session.NoteTime(elapsed / 1000.0);
+    const qint64 elapsed = RunningMs();
+    session.NoteTime(elapsed / 1000.0,
+                     PacedLines{LinesPerSecond(pump.CurrentTempo()), surface.VisibleLines() - linesAtBegin});
     // A close from the title bar waits for the run; the user learns so at once.
     const bool closing = session.ClosePending();
     if (elapsed < ShowAfterMs && !closing)
         return;
-    text = Describe(session.ProgressLevel(), session.Estimate());
+    text = Describe(session.Stage(), session.Progress());
     note = closing ? CloseNote : QString();
     const int height = StripHeight + NoteHeight();
     auto *paintBox = parentWidget();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/TimeLeftEstimate.h"
+#include "session/RunSession.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -8,28 +8,34 @@
 
 namespace Tessarin {
 
-class RunSession;
+class EventPump;
+class ImageSurface;
 
 /// A thin strip over the bottom edge of the paint box that tells how far a long run has got:
-/// its level, the share of its calls accounted for and the time likely left. It lies over the
-/// picture and is never drawn into it, so copying and saving never show it. It appears once
-/// a run has lasted a second and goes when the run ends, finished or cancelled. When the
-/// window was asked to close during the run, it appears at once with a second line saying
-/// that the window waits for the figure.
+/// the stage it is drawing, the share of it done and the time likely left. Time in which a
+/// modal dialog holds the drawing is not the run's: the strip's clock stops meanwhile. It lies
+/// over the picture and is never drawn into it, so copying and saving never show it. It
+/// appears once a run has lasted a second and goes when the run ends, finished or cancelled.
+/// When the window was asked to close during the run, it appears at once with a second line
+/// saying that the window waits for the figure.
 class ProgressStrip : public QWidget {
     Q_OBJECT
 
 public:
-    /// Shows the progress that `session` keeps of its outermost run; the session is not owned.
-    ProgressStrip(RunSession &session, QWidget *paintBox);
+    /// Shows the progress that `session` keeps of its outermost run, drawn onto `surface`
+    /// through `pump` (whose tempo tells how fast); none of them is owned.
+    ProgressStrip(RunSession &session, const EventPump &pump, const ImageSurface &surface, QWidget *paintBox);
 
     /// The session's outermost run begins.
     void Begin();
     /// The run is over; the strip goes.
     void End();
 
-    /// "Level 20: 37 %, noch etwa 12 s", from the calls done so far and the time taken.
-    static QString Describe(int level, const TimeLeftEstimate &estimate);
+    /// "Ordnung 5 von 8: 37 %, noch etwa 1 h 12 min", "Level 12 von 20: ...",
+    /// "Level 6, Seite 2 von 3: ...".
+    static QString Describe(const RunStage &stage, const ShownProgress &shown);
+    /// How long the run has gone on, without the time modal dialogs held it.
+    qint64 RunningMs();
     /// What the strip shows now.
     const QString &Text() const { return text; }
     /// The line under it while a close waits for the run; empty otherwise.
@@ -50,8 +56,14 @@ private:
     int NoteHeight() const;
 
     RunSession &session;
+    const EventPump &pump;
+    const ImageSurface &surface;
     QTimer ticker;
     QElapsedTimer clock;
+    /// Time modal dialogs held the run, and since when one holds it now (-1: none does).
+    qint64 heldMs = 0;
+    qint64 heldSince = -1;
+    std::uint64_t linesAtBegin = 0;
     QString text;
     QString note;
 };

@@ -565,6 +565,50 @@ TEST(RunSessionTest, CloseAskedForDuringARunWaitsForTheOutermostRun)
     }
 }
 
+struct StageCase {
+    Figure figure;
+    const char *level;
+    /// Calls made when the stage is asked for.
+    std::uint64_t calls;
+    RunStage::Kind kind;
+    unsigned number;
+    unsigned of;
+};
+
+// The stage a viewer can follow: the curves' order, the snowflake's side, the level of the
+// call under way in the depth-first tree and triangles (whose calls one level below the
+// deepest return at once and count as the deepest).
+TEST(RunSessionTest, NamesTheStageItDraws)
+{
+    const StageCase cases[] = {
+        {Figure::Hilbert, "4", 5, RunStage::Kind::Order, 1, 4},
+        {Figure::Hilbert, "4", 6, RunStage::Kind::Order, 2, 4},
+        {Figure::Hilbert, "4", 27, RunStage::Kind::Order, 3, 4},
+        {Figure::Koch, "3", 21, RunStage::Kind::Side, 1, 3},
+        {Figure::Koch, "3", 22, RunStage::Kind::Side, 2, 3},
+        {Figure::Koch, "3", 63, RunStage::Kind::Side, 3, 3},
+        {Figure::Tree, "3", 1, RunStage::Kind::Level, 1, 3},
+        {Figure::Tree, "3", 3, RunStage::Kind::Level, 3, 3},
+        {Figure::Tree, "3", 4, RunStage::Kind::Level, 3, 3},
+        {Figure::Tree, "3", 9, RunStage::Kind::Level, 2, 3},
+        {Figure::Sierpinski, "3", 3, RunStage::Kind::Level, 3, 3},
+        {Figure::Sierpinski, "3", 4, RunStage::Kind::Level, 3, 3},
+        {Figure::Sierpinski, "3", 15, RunStage::Kind::Level, 2, 3},
+    };
+    for (const StageCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.figure) << " level " << c.level << " after " << c.calls << " calls");
+        SessionRig rig(c.figure, c.level);
+        rig.RunBefore();
+        std::optional<RunStage> stage;
+        rig.On(rig.Dispatches() + c.calls, [&] { stage = rig.session.Stage(); });
+        rig.Start();
+        ASSERT_TRUE(stage);
+        EXPECT_EQ(stage->kind, c.kind);
+        EXPECT_EQ(stage->number, c.number);
+        EXPECT_EQ(stage->of, c.of);
+    }
+}
+
 TEST(RunSessionTest, FollowsTheProgressOfTheOutermostRun)
 {
     SessionRig rig(Figure::Hilbert, "4");

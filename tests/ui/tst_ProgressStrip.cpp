@@ -2,8 +2,11 @@
 #include "session/TimeLeftEstimate.h"
 #include "tests/ui/MainFormFixture.h"
 #include "ui/PaintBoxWidget.h"
+#include "ui/EventPump.h"
 #include "ui/ProgressStrip.h"
 
+#include <QDialog>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -29,28 +32,45 @@ private slots:
     void longRunShowsItOverThePictureUntilCancelled();
     void shortRunNeverShowsIt();
     void closeAskedForDuringARunIsExplained();
+    void modalDialogHoldsTheClock();
+    void pacedRunNamesItsOrderAndTimeAtOnce();
 };
 
 void TestProgressStrip::text_data()
 {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("number");
     QTest::addColumn<quint64>("done");
     QTest::addColumn<quint64>("total");
     QTest::addColumn<qint64>("elapsedMs");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("a quarter in 4 s") << quint64(250) << quint64(1000) << qint64(4000) << "Level 20: 25 %, noch etwa 12 s";
-    QTest::newRow("nearly done") << quint64(999) << quint64(1000) << qint64(2000) << "Level 20: 99 %, noch etwa 1 s";
-    QTest::newRow("minutes") << quint64(100) << quint64(1000) << qint64(30000) << "Level 20: 10 %, noch etwa 5 min";
-    QTest::newRow("hours") << quint64(250) << quint64(1000) << qint64(2400000) << "Level 20: 25 %, noch etwa 2 h";
+    const int level = int(RunStage::Kind::Level), order = int(RunStage::Kind::Order), side = int(RunStage::Kind::Side);
+    QTest::newRow("a quarter in 4 s") << level << 12 << quint64(250) << quint64(1000) << qint64(4000)
+                                      << "Level 12 von 20: 25 %, noch etwa 12 s";
+    QTest::newRow("nearly done") << level << 20 << quint64(999) << quint64(1000) << qint64(2000)
+                                 << "Level 20 von 20: 99 %, noch etwa 1 s";
+    QTest::newRow("minutes") << order << 5 << quint64(100) << quint64(1000) << qint64(30000)
+                             << "Ordnung 5 von 20: 10 %, noch etwa 5 min";
+    QTest::newRow("an hour and minutes") << order << 8 << quint64(250) << quint64(1000) << qint64(1440000)
+                                         << "Ordnung 8 von 20: 25 %, noch etwa 1 h 12 min";
+    QTest::newRow("whole hours") << side << 2 << quint64(250) << quint64(1000) << qint64(2400000)
+                                 << "Level 20, Seite 2 von 3: 25 %, noch etwa 2 h";
+    QTest::newRow("many hours") << side << 1 << quint64(100) << quint64(1000) << qint64(5400000)
+                                << "Level 20, Seite 1 von 3: 10 %, noch etwa 14 h";
     // Hours after two seconds: a guess that reaches that far ahead of what it has seen is
     // not shown.
-    QTest::newRow("too far ahead") << quint64(1) << quint64(10000) << qint64(2000) << "Level 20: 0 %";
+    QTest::newRow("too far ahead") << level << 3 << quint64(1) << quint64(10000) << qint64(2000)
+                                   << "Level 3 von 20: 0 %";
     // Nested runs add calls of their own beyond the outer run's total.
-    QTest::newRow("beyond the total") << quint64(1500) << quint64(1000) << qint64(2000) << "Level 20: 99 %, noch etwa 1 s";
-    QTest::newRow("nothing yet") << quint64(0) << quint64(1000) << qint64(2000) << "Level 20: 0 %";
+    QTest::newRow("beyond the total") << level << 20 << quint64(1500) << quint64(1000) << qint64(2000)
+                                      << "Level 20 von 20: 99 %, noch etwa 1 s";
+    QTest::newRow("nothing yet") << level << 1 << quint64(0) << quint64(1000) << qint64(2000) << "Level 1 von 20: 0 %";
 }
 
 void TestProgressStrip::text()
 {
+    QFETCH(int, kind);
+    QFETCH(int, number);
     QFETCH(quint64, done);
     QFETCH(quint64, total);
     QFETCH(qint64, elapsedMs);
@@ -58,7 +78,9 @@ void TestProgressStrip::text()
     // A run of one stage: the time goes with the calls.
     TimeLeftEstimate estimate({total});
     estimate.Note(done, elapsedMs / 1000.0);
-    QCOMPARE(ProgressStrip::Describe(20, estimate), expected);
+    const auto stageKind = RunStage::Kind(kind);
+    const RunStage stage{stageKind, unsigned(number), stageKind == RunStage::Kind::Side ? 3u : 20u, 20};
+    QCOMPARE(ProgressStrip::Describe(stage, ShownProgressOf(estimate)), expected);
 }
 
 void TestProgressStrip::timeLeftFollowsRecordedRuns_data()
@@ -178,7 +200,7 @@ void TestProgressStrip::longRunShowsItOverThePictureUntilCancelled()
     QVERIFY(shown);
     // Every call of the deep triangles would take hours; after a second and a half the run
     // has not shown enough for a guess.
-    QVERIFY2(shownText.startsWith(QStringLiteral("Level 20: ")) && shownText.endsWith(QStringLiteral(" %")),
+    QVERIFY2(shownText.contains(QRegularExpression(QStringLiteral("^Level \\d+ von 20: \\d+ %$"))),
              qPrintable(shownText));
     QVERIFY(!form->RunProgress->isVisible());
     // On screen the strip covers the bottom rows; the picture itself holds only the black of
@@ -234,13 +256,62 @@ void TestProgressStrip::closeAskedForDuringARunIsExplained()
     QVERIFY(formVisible);
     QCOMPARE(note, ProgressStrip::CloseNote);
     QVERIFY(note.contains(QStringLiteral("„Abbrechen“")));
-    QVERIFY2(text.startsWith(QStringLiteral("Level 20: ")), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("^Level \\d+ von 20: "))), qPrintable(text));
     // Room for the note under the progress line, within the paint box.
     QVERIFY(height > 2 * form->RunProgress->fontMetrics().height());
     QVERIFY(height < form->PaintBox->height() / 4);
     // Cancelled, the run ends and the window goes as it was asked to.
     QVERIFY(!form->isVisible());
     QVERIFY(form->RunProgress->Note().isEmpty());
+}
+
+void TestProgressStrip::modalDialogHoldsTheClock()
+{
+    // A dialog opened from inside the run holds the drawing; its time is not the run's.
+    qint64 atOpen = -1, whileOpen = -1, afterClose = -1;
+    bool shownWhileOpen = true;
+    QTimer::singleShot(200, form.get(), [&] {
+        QDialog dialog(form.get());
+        dialog.setModal(true);
+        QTimer::singleShot(0, &dialog, [&] { atOpen = form->RunProgress->RunningMs(); });
+        QTimer::singleShot(1500, &dialog, [&] {
+            whileOpen = form->RunProgress->RunningMs();
+            shownWhileOpen = form->RunProgress->isVisible();
+            dialog.accept();
+        });
+        dialog.exec();
+        QTimer::singleShot(300, form.get(), [&] {
+            afterClose = form->RunProgress->RunningMs();
+            form->CancelButton->click();
+        });
+    });
+    StartEndlessRun();
+
+    QVERIFY(atOpen >= 0);
+    QCOMPARE(whileOpen, atOpen);
+    // The run's second was not over when the dialog opened: the strip waits for it.
+    QVERIFY(!shownWhileOpen);
+    QVERIFY(afterClose > whileOpen);
+}
+
+void TestProgressStrip::pacedRunNamesItsOrderAndTimeAtOnce()
+{
+    // Level 8 of the curves at "Langsam" draws every one of its 87372 lines in its own
+    // twentieth of a second: over an hour, known from the start.
+    QString shownText;
+    QTimer::singleShot(ProgressStrip::ShowAfterMs + 300, form.get(), [&] {
+        shownText = form->RunProgress->Text();
+        form->CancelButton->click();
+    });
+    Choose(2, QStringLiteral("8"));
+    form->TempoActions[std::size_t(Tempo::Slow)]->trigger();
+    form->StartButton->click();
+    form->TempoActions[std::size_t(Tempo::Instant)]->trigger();
+
+    const QRegularExpression expected(QStringLiteral("^Ordnung [1-4] von 8: 0 %, noch etwa 1 h (\\d+) min$"));
+    const QRegularExpressionMatch match = expected.match(shownText);
+    QVERIFY2(match.hasMatch(), qPrintable(shownText));
+    QVERIFY2(match.captured(1).toInt() >= 10 && match.captured(1).toInt() <= 13, qPrintable(shownText));
 }
 
 QTEST_MAIN(TestProgressStrip)
