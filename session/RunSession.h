@@ -6,6 +6,7 @@
 #include "session/CountingPump.h"
 #include "session/DispatchCounter.h"
 #include "session/PacedTimeLeft.h"
+#include "session/ProgressText.h"
 #include "session/RunRecord.h"
 #include "session/TimeLeftEstimate.h"
 
@@ -24,17 +25,6 @@ struct View;
 struct PacedLines {
     int perSecond = 0;
     std::uint64_t drawn = 0;
-};
-
-/// The stage a run is drawing, as a viewer can follow it: the level of the call under way
-/// (the depth-first tree and triangles), the order being drawn (the Hilbert curves), or the
-/// side of the snowflake; `number` of `of`, in a run of `level` levels.
-struct RunStage {
-    enum class Kind { Level, Order, Side };
-    Kind kind = Kind::Level;
-    unsigned number = 1;
-    unsigned of = 1;
-    unsigned level = 1;
 };
 
 /// The one owner of a front end's runs, each from its Start to its end: the settings the

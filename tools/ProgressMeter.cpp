@@ -16,13 +16,9 @@ ProgressMeter::ProgressMeter(std::FILE *terminal, RunSession &session)
 {
 }
 
-std::string ProgressMeter::Describe(unsigned level, const TimeLeftEstimate &estimate)
+std::string ProgressMeter::Describe(const RunStage &stage, const ShownProgress &shown)
 {
-    const ShownProgress shown = ShownProgressOf(estimate);
-    std::string line = "level " + std::to_string(level) + ": " + std::to_string(shown.percent) + " %";
-    if (shown.timeLeft)
-        line += ", about " + *shown.timeLeft + " left";
-    return line;
+    return ProgressText(stage, shown);
 }
 
 void ProgressMeter::Update()
@@ -33,7 +29,7 @@ void ProgressMeter::Update()
         return;
     lastDrawn = now;
     shown = true;
-    std::fprintf(terminal, "\r%s\033[K", Describe(unsigned(session.ProgressLevel()), session.Estimate()).c_str());
+    std::fprintf(terminal, "\r%s\033[K", Describe(session.Stage(), session.Progress()).c_str());
     std::fflush(terminal);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/TimeLeftEstimate.h"
+#include "session/ProgressText.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,7 +11,7 @@ namespace Tessarin {
 class RunSession;
 
 /// A one-line display of how far a run has got on a terminal, as the window's progress
-/// strip shows it: "level 20: 37 %, about 12 s left". Redrawn at most ten times a second;
+/// strip shows it: "Ordnung 5 von 8: 37 %, noch etwa 12 s". Redrawn at most ten times a second;
 /// runs that end within the first tenth of a second never show it.
 class ProgressMeter {
 public:
@@ -29,8 +29,8 @@ public:
     /// Clears the line if it was shown.
     void Finish();
 
-    /// The line for a run at `level` as far as `estimate` has seen it.
-    static std::string Describe(unsigned level, const TimeLeftEstimate &estimate);
+    /// The line for a run at `stage` with the progress `shown`.
+    static std::string Describe(const RunStage &stage, const ShownProgress &shown);
 
 private:
     using Clock = std::chrono::steady_clock;

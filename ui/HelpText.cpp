@@ -101,9 +101,13 @@ wachsen, um zuzusehen: „Sofort“ (die Vorgabe) zeichnet so schnell wie mögli
 Pixel ändern, so dass tiefe Level nicht durch unsichtbare Äste kriechen. Die Wahl gilt, bis
 das Programm endet.</p>
 <p>Dauert eine Zeichnung länger als eine Sekunde, erscheint am unteren Rand der Zeichenfläche
-ein <b>Fortschrittsstreifen</b>: das Level, der erledigte Anteil und, sobald er sich
-schätzen lässt, die restliche Zeit („Level 9: 40 %, noch etwa …“). Der Streifen liegt über
-dem Bild und gehört nie dazu.</p>
+ein <b>Fortschrittsstreifen</b>: was gerade gezeichnet wird (bei der Hilbert-Kurve die Ordnung,
+„Ordnung 5 von 8“, bei der Schneeflocke die Seite, bei Baum und Dreiecken das Level), der
+erledigte Anteil und die restliche Zeit („noch etwa 1 h 12 min“). Bei „Schnell“, „Mittel“ und
+„Langsam“ steht die Zeit von Anfang an fest, denn die Figur zeichnet ihre sichtbaren Linien in
+festem Takt; bei „Sofort“ erscheint sie, sobald sich abschätzen lässt, wie die Stufen der Figur
+wachsen. Solange ein Dialog offen ist, der das Zeichnen anhält (etwa „Bild speichern…“), läuft
+die Zeit nicht weiter. Der Streifen liegt über dem Bild und gehört nie dazu.</p>
 
 <h2><a name="speichern"></a>Speichern und Kopieren</h2>
 <p><b>Bild kopieren</b> (Strg+C) legt das Bild in die Zwischenablage. <b>Bild speichern…</b>

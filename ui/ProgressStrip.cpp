@@ -49,18 +49,7 @@ void ProgressStrip::End()
 
 QString ProgressStrip::Describe(const RunStage &stage, const ShownProgress &shown)
 {
-    QString line;
-    switch (stage.kind) {
-    case RunStage::Kind::Order: line = QStringLiteral("Ordnung %1 von %2").arg(stage.number).arg(stage.of); break;
-    case RunStage::Kind::Side:
-        line = QStringLiteral("Level %1, Seite %2 von %3").arg(stage.level).arg(stage.number).arg(stage.of);
-        break;
-    case RunStage::Kind::Level: line = QStringLiteral("Level %1 von %2").arg(stage.number).arg(stage.of); break;
-    }
-    line += QStringLiteral(": %1 %").arg(shown.percent);
-    if (shown.timeLeft)
-        line += QStringLiteral(", noch etwa ") + QString::fromStdString(*shown.timeLeft);
-    return line;
+    return QString::fromStdString(ProgressText(stage, shown));
 }
 
 qint64 ProgressStrip::RunningMs()

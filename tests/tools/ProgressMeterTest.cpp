@@ -16,23 +16,24 @@ struct LineCase {
 
 class ProgressLineTest : public testing::TestWithParam<LineCase> {};
 
-// The tool's line says what the window's strip says, in the tool's language.
+// The tool's line says what the window's strip says.
 TEST_P(ProgressLineTest, ShowsShareAndTimeLeft)
 {
     TimeLeftEstimate estimate({1000});
     estimate.Note(GetParam().done, GetParam().seconds);
-    EXPECT_EQ(ProgressMeter::Describe(20, estimate), GetParam().expected);
+    const RunStage stage{RunStage::Kind::Level, 12, 20, 20};
+    EXPECT_EQ(ProgressMeter::Describe(stage, ShownProgressOf(estimate)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ProgressLineTest,
-                         testing::Values(LineCase{"Seconds", 250, 4, "level 20: 25 %, about 12 s left"},
-                                         LineCase{"Minutes", 100, 30, "level 20: 10 %, about 5 min left"},
-                                         LineCase{"Hours", 250, 2400, "level 20: 25 %, about 2 h left"},
+                         testing::Values(LineCase{"Seconds", 250, 4, "Level 12 von 20: 25 %, noch etwa 12 s"},
+                                         LineCase{"Minutes", 100, 30, "Level 12 von 20: 10 %, noch etwa 5 min"},
+                                         LineCase{"Hours", 250, 2400, "Level 12 von 20: 25 %, noch etwa 2 h"},
                                          // Too far ahead of what the run has shown.
-                                         LineCase{"NotYetJudged", 1, 24, "level 20: 0 %"},
+                                         LineCase{"NotYetJudged", 1, 24, "Level 12 von 20: 0 %"},
                                          // A cancelled run counts calls past the whole.
-                                         LineCase{"BeyondTheWhole", 1500, 2, "level 20: 99 %, about 1 s left"},
-                                         LineCase{"NothingYet", 0, 2, "level 20: 0 %"}),
+                                         LineCase{"BeyondTheWhole", 1500, 2, "Level 12 von 20: 99 %, noch etwa 1 s"},
+                                         LineCase{"NothingYet", 0, 2, "Level 12 von 20: 0 %"}),
                          [](const testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
 
 } // namespace
