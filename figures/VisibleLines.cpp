@@ -434,7 +434,7 @@ private:
             profile.Add(level, call, 1);
         for (std::uint64_t side = 0; side < 2; ++side) {
             const double next =
-                std::nearbyint(length * (randomScaling ? double(generator.Random()) : factor));
+                std::nearbyint(length * (randomScaling ? double(ToExtended(generator.Random()).ToLongDouble()) : factor));
             const std::int64_t turn = angle < 1 ? std::int64_t(generator.Random(90)) + 1 : angle;
             Branch(x2, y2, next, side == 0 ? direction - turn : direction + turn, level + 1,
                    call + 1 + side * SubtreeCalls(2, levels + 1 - level));
