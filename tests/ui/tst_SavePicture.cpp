@@ -18,6 +18,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -34,9 +35,20 @@ namespace {
 
 /// Runs `answer` on the next modal window as soon as it is up; polls, since the window
 /// opens inside a call that does not return until it closes. Gives up after ten seconds.
+/// The owner of the polls WhenModal starts: a poll that found no modal widget would go on for
+/// its ten seconds into the tests after its own, with references into a test that is over, so
+/// each test ends them all (see cleanup).
+QObject *Polls()
+{
+    static QPointer<QObject> owner;
+    if (!owner)
+        owner = new QObject(QCoreApplication::instance());
+    return owner;
+}
+
 void WhenModal(std::function<void(QWidget *)> answer)
 {
-    auto *poll = new QTimer(QCoreApplication::instance());
+    auto *poll = new QTimer(Polls());
     poll->setInterval(5);
     auto deadline = std::make_shared<QElapsedTimer>();
     deadline->start();
@@ -160,6 +172,8 @@ void TestSavePicture::init()
 
 void TestSavePicture::cleanup()
 {
+    const QObjectList polls = Polls()->children();
+    qDeleteAll(polls);
     CloseWindows();
     folder.reset();
 }
@@ -635,21 +649,39 @@ void TestSavePicture::pngInPlaceOfSvgAsksBeforeReplacing()
     former.close();
 
     // Before the first run there is nothing to draw as SVG; PNG is offered instead, under the
-    // name of a file that exists.
+    // name of a file that exists. One watch answers both boxes as they come, the offer and
+    // then the question, and lives as long as the test.
     QString offer, question;
     QStringList buttons;
-    WhenModal([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box)
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
             return;
-        offer = box->text();
-        AnswerReplaceQuestion(answer, question, buttons);
-        for (QAbstractButton *button : box->buttons()) {
-            if (button->text() == QLatin1String("Als PNG speichern"))
-                button->click();
+        if (box->objectName() == QLatin1String("SvgImpossibleBox")) {
+            offer = box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == QLatin1String("Als PNG speichern")) {
+                    button->click();
+                    return;
+                }
+            }
+            return;
         }
+        watch.stop();
+        question = box->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        if (answer == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (answer == QLatin1String("Esc"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(QMessageBox::Yes)->click();
     });
+    watch.start(5);
     const bool saved = form->SavePicture(Path(QStringLiteral("bild.svg")), PictureFormat::Svg);
+    watch.stop();
 
     const bool replaced = answer == QLatin1String("Ja");
     QVERIFY2(offer.contains(QStringLiteral("noch nichts")), qPrintable(offer));
