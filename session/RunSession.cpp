@@ -110,9 +110,6 @@ RunSession::AfterRun RunSession::Run()
             progressLevel = int(level);
             estimate = TimeLeftEstimate(StageCalls(*settings.SelectedFigure, level));
             dispatchesAtBegin = counter.Dispatches();
-            progressSettings = settings;
-            progressView = engine->CurrentView();
-            progressRandomState = engine->RandomState();
             paced.reset();
             lastPace = {};
             if (runBegins)
@@ -250,13 +247,15 @@ void RunSession::NoteTime(double seconds, const PacedLines &pace)
     const std::uint64_t calls = counter.Dispatches() - dispatchesAtBegin;
     estimate.Note(calls, seconds);
     lastPace = pace;
-    if (pace.perSecond <= 0 || !progressSettings.SelectedFigure)
+    // The run's own settings, view and random start, as its record keeps them.
+    const Settings &runSettings = lastRun.RunSettings();
+    if (pace.perSecond <= 0 || !runSettings.SelectedFigure)
         return;
     if (!paced) {
         LinesAhead ahead =
-            VisibleLinesAhead(progressSettings, progressView, surfaceWidth, surfaceHeight, progressRandomState);
+            VisibleLinesAhead(runSettings, lastRun.RunView(), surfaceWidth, surfaceHeight, lastRun.RandomState());
         paced = PacedTimeLeft(std::move(ahead.pieceCalls), std::move(ahead.pieceLines),
-                              StageCalls(*progressSettings.SelectedFigure, unsigned(progressLevel)));
+                              StageCalls(*runSettings.SelectedFigure, unsigned(progressLevel)));
     }
     // What the pump did not wait for, it computed.
     paced->Note(calls, pace.drawn, std::max(0.0, seconds - double(pace.drawn) / pace.perSecond));
@@ -266,9 +265,10 @@ RunStage RunSession::Stage() const
 {
     RunStage stage;
     stage.level = unsigned(progressLevel);
-    if (!progressSettings.SelectedFigure || progressLevel < 1)
+    const std::optional<Figure> &selected = lastRun.RunSettings().SelectedFigure;
+    if (!selected || progressLevel < 1)
         return stage;
-    const Figure figure = *progressSettings.SelectedFigure;
+    const Figure figure = *selected;
     const std::uint64_t calls = counter.Dispatches() - dispatchesAtBegin;
     stage.number = StageOfCall(figure, stage.level, calls > 0 ? calls - 1 : 0);
     switch (figure) {

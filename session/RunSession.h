@@ -181,10 +181,6 @@ private:
     int progressLevel = 0;
     TimeLeftEstimate estimate;
     std::uint64_t dispatchesAtBegin = 0;
-    /// The settings and view of the run followed, for the lines it will draw.
-    Settings progressSettings;
-    View progressView;
-    std::uint32_t progressRandomState = 0;
     /// Worked out at the first note at a paced tempo.
     std::optional<PacedTimeLeft> paced;
     PacedLines lastPace;
