@@ -249,7 +249,7 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c, Tempo tempo)
             const auto endedAt = std::chrono::steady_clock::now();
             const auto endedCpu = ThreadCpuTime(CLOCK_THREAD_CPUTIME_ID);
             presser.join();
-            if (form.Session().IsRunning()) {
+            if (form.Session().Engine().IsRunning()) {
                 // The figure was done before the Esc was seen; it is still waiting.
                 QCoreApplication::processEvents();
                 // An Esc that came while it was drawing waited for the drawing to end.

@@ -166,8 +166,7 @@ void Measure(const Case &run)
         if (now < nextLook)
             return;
         nextLook = now + 0.05;
-        rig.session.NoteTime(now, PacedLines{int(rate), lines});
-        looks.push_back({now, rig.session.SecondsLeft()});
+        looks.push_back({now, rig.session.Progress(now, PacedLines{int(rate), lines}).secondsLeft});
     };
     const Testing::PacedRecord &record = rig.Draw();
     const double total = double(record.lines) / rate + record.computeSeconds;

@@ -33,4 +33,10 @@ void RunRecord::Spoil(Obstacle reason)
         obstacle = reason;
 }
 
+bool RunRecord::DrawsTheSame(const RunRecord &other) const
+{
+    return obstacle == Obstacle::None && other.obstacle == Obstacle::None && settings == other.settings
+           && randomState == other.randomState && CancelPoint() == other.CancelPoint();
+}
+
 } // namespace Tessarin

@@ -47,6 +47,9 @@ public:
     std::optional<std::uint64_t> CancelPoint() const { return cancelledAt ? cancelledAt : plannedCancel; }
     /// The pump's dispatch count as the run started.
     std::uint64_t StartDispatches() const { return startDispatches; }
+    /// Whether both runs can be drawn again and draw the same picture, in whatever view: the
+    /// same settings, random start and cancel.
+    bool DrawsTheSame(const RunRecord &other) const;
 
 private:
     void Spoil(Obstacle reason);

@@ -80,15 +80,15 @@ std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
         meter.emplace(stderr, session);
         pump.ShowProgress(&*meter);
     }
-    session.SetFullRecursion(options.FullRecursion || options.Format == OutputFormat::Trace);
-    session.SetView(options.Shown);
+    session.Engine().SetFullRecursion(options.FullRecursion || options.Format == OutputFormat::Trace);
+    session.Engine().SetView(options.Shown);
     pump.OnCancel([&session] { session.Cancel(); });
     if (options.Seed)
-        session.SetRandomState(*options.Seed);
+        session.Engine().SetRandomState(*options.Seed);
     else
-        session.Randomize();
+        session.Engine().Randomize();
     session.Start();
-    return session.Dispatches();
+    return session.Counter().Dispatches();
 }
 
 using Writer = std::function<bool(QIODevice &)>;

@@ -2,7 +2,6 @@
 
 #include "session/RunSession.h"
 
-
 namespace Tessarin {
 
 namespace {
@@ -24,12 +23,13 @@ std::string ProgressMeter::Describe(const RunStage &stage, const ShownProgress &
 void ProgressMeter::Update()
 {
     const auto now = Clock::now();
-    session.NoteTime(std::chrono::duration<double>(now - start).count());
+    // Asked at every update, so that the estimate sees the run's stages as they pass.
+    const ProgressReading reading = session.Progress(std::chrono::duration<double>(now - start).count());
     if (now - lastDrawn < RedrawInterval)
         return;
     lastDrawn = now;
     shown = true;
-    std::fprintf(terminal, "\r%s\033[K", Describe(session.Stage(), session.Progress()).c_str());
+    std::fprintf(terminal, "\r%s\033[K", Describe(reading.stage, reading.shown).c_str());
     std::fflush(terminal);
 }
 

@@ -23,8 +23,8 @@ public:
     ProgressMeter(const ProgressMeter &) = delete;
     ProgressMeter &operator=(const ProgressMeter &) = delete;
 
-    /// Tells the session how long its run has gone on so far; redraws the line if a tenth of
-    /// a second has passed since the last redraw.
+    /// Asks the session for its run's progress after the time it has gone on so far; redraws
+    /// the line if a tenth of a second has passed since the last redraw.
     void Update();
     /// Clears the line if it was shown.
     void Finish();

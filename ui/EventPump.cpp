@@ -37,7 +37,7 @@ EventPump::EventPump(const Tessarin::ImageSurface &surface, std::function<bool()
 void EventPump::ProcessMessages()
 {
     Count();
-    if (tempo != Tempo::Instant && surface.VisibleLines() != linesSeen && WaitForNextLine())
+    if (Paced() && surface.VisibleLines() != linesSeen && WaitForNextLine())
         return;
     // Counted apart from the calls, which skipped work makes jump; the call after a piece
     // let go looks at the clock at once.
@@ -59,7 +59,7 @@ void EventPump::ProcessMessages()
 
 std::uint64_t EventPump::SkippableCalls(std::uint64_t calls)
 {
-    return tempo == Tempo::Instant ? CountingPump::SkippableCalls(calls) : 0;
+    return Paced() ? 0 : CountingPump::SkippableCalls(calls);
 }
 
 std::uint64_t EventPump::PreferredCalls(std::uint64_t calls)
@@ -102,6 +102,16 @@ bool EventPump::WaitForNextLine()
     if (waited)
         lastDispatch = Clock::now();
     return waited;
+}
+
+void EventPump::Hurry(bool on)
+{
+    if (on == hurried)
+        return;
+    hurried = on;
+    // Lines drawn in a hurry are not waited for afterwards.
+    linesSeen = surface.VisibleLines();
+    nextLine = Clock::now();
 }
 
 void EventPump::SetTempo(Tempo newTempo)

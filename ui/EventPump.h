@@ -40,6 +40,9 @@ public:
     /// Takes effect at the next line, also in the middle of a run.
     void SetTempo(Tempo tempo);
     Tempo CurrentTempo() const { return tempo; }
+    /// While hurried, every tempo draws as Instant does: a view drawn again out of sight
+    /// catches up with what was shown. The tempo's pace starts afresh when it ends.
+    void Hurry(bool on);
 
     /// Calls between two looks at the clock.
     static constexpr unsigned CheckInterval = 128;
@@ -51,6 +54,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    bool Paced() const { return tempo != Tempo::Instant && !hurried; }
     bool WaitForNextLine();
     void FitPiece(Clock::duration took);
 
@@ -66,6 +70,7 @@ private:
     Clock::time_point pieceStart;
 
     Tempo tempo = Tempo::Instant;
+    bool hurried = false;
     Clock::duration lineInterval{};
     std::uint64_t linesSeen = 0;
     Clock::time_point nextLine;

@@ -3,7 +3,9 @@
 #include "figures/FieldText.h"
 #include "session/RunSession.h"
 #include "ui/EventPump.h"
+#include "raster/Overview.h"
 #include "ui/HelpWindow.h"
+#include "ui/OverviewMap.h"
 #include "ui/PaintBoxWidget.h"
 #include "ui/PictureSaver.h"
 #include "ui/ProgressStrip.h"
@@ -177,25 +179,17 @@ TMainForm::TMainForm(QWidget *parent)
     CreateActions();
     SetTabOrder();
 
-    pump = std::make_unique<EventPump>(PaintBox->Surface(), [this] { return session->IsRunning(); });
+    pump = std::make_unique<EventPump>(PaintBox->Surface(), [this] { return session->Engine().IsRunning(); });
     session = std::make_unique<RunSession>(PaintBox->Surface(), *pump);
     ShowSettings(session->Choice());
     TakeSettings();
-    RunProgress = new ProgressStrip(*session, *pump, PaintBox->Surface(), PaintBox);
-    session->OnOutermostRun(
-        [this] {
-            cancelled = false;
-            PaintBox->EmptyViewHint()->hide();
-            RunProgress->Begin();
-        },
-        [this] {
-            RunProgress->End();
-            if (!session->StoppedForView())
-                PaintBox->ViewDrawn(*session, !cancelled);
-        });
-    session->OnFollowedView([this](const Tessarin::View &view) { PaintBox->ShowView(view); });
+    RunProgress = new ProgressStrip(
+        [this](double seconds, const PacedLines &pace) { return session->Progress(seconds, pace); }, *pump,
+        PaintBox->Surface(), PaintBox);
+    session->OnNotice([this](const RunNotice &notice) { SessionNotice(notice); });
     PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
-    saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), *session);
+    saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), session->LastRun(),
+                                           [this](Surface &surface) { session->DrawAgain(surface); });
     help = std::make_unique<HelpWindow>(this);
 
     ConnectHandlers();
@@ -400,7 +394,7 @@ void TMainForm::TakeSettings()
 
 void TMainForm::FormCreate()
 {
-    session->Randomize();
+    session->Engine().Randomize();
     setWindowTitle(ProgramTitle + QStringLiteral(" - ") + ProgramVersion);
 }
 
@@ -440,15 +434,60 @@ void TMainForm::PaintBoxViewRequested(const Tessarin::View &view)
 
 void TMainForm::PaintBoxViewFollowed(const Tessarin::View &view)
 {
-    // Shown as the session begins to draw it: at once, or after the view being drawn.
     if (session->Follow(view) == RunSession::AfterRun::Close)
         close();
 }
 
 void TMainForm::CancelButtonClick()
 {
-    cancelled = cancelled || session->IsRunning();
     session->Cancel();
+}
+
+void TMainForm::SessionNotice(const Tessarin::RunNotice &notice)
+{
+    switch (notice.kind) {
+    case RunNotice::Kind::Began:
+        // Out of sight, a paced run catches up at once with what the user saw.
+        pump->Hurry(notice.outOfSight);
+        PaintBox->DrawsView(notice.view, notice.outOfSight);
+        RunProgress->Begin(!notice.outOfSight);
+        break;
+    case RunNotice::Kind::CaughtUp:
+        pump->Hurry(false);
+        PaintBox->ViewDrawn(false);
+        RunProgress->InSight();
+        break;
+    case RunNotice::Kind::Ended:
+        pump->Hurry(false);
+        RunProgress->End();
+        if (notice.interrupted)
+            break;
+        PaintBox->ViewDrawn(!notice.cutShort);
+        if (!notice.viewWaits)
+            ShowMapPicture();
+        break;
+    }
+}
+
+void TMainForm::ShowMapPicture()
+{
+    // Hidden at 1x; its picture is made when a magnified view first needs it, so that a run
+    // at 1x costs nothing more in the window than headless. A move or zoom draws the same run
+    // again, whose whole picture the map already holds.
+    if (PaintBox->ShownView().Scale == 1)
+        return;
+    const RunRecord &run = session->LastRun();
+    if (mapRun && mapRun->DrawsTheSame(run))
+        return;
+    mapRun = run;
+    if (run.Reproducible() != RunRecord::Obstacle::None) {
+        PaintBox->Map()->SetPicture(QImage());
+        return;
+    }
+    const Surface &shown = PaintBox->Surface();
+    ImageSurface whole(shown.Width(), shown.Height());
+    session->DrawAgain(whole, Tessarin::View{});
+    PaintBox->Map()->SetPicture(OverviewPicture(whole.Image(), OverviewMap::Side));
 }
 
 void TMainForm::InfoButtonClick()

@@ -3,6 +3,7 @@
 #include "figures/Color.h"
 #include "figures/Settings.h"
 #include "figures/View.h"
+#include "session/RunRecord.h"
 #include "ui/PictureFile.h"
 
 #include <QWidget>
@@ -32,6 +33,7 @@ class PictureSaver;
 class ProgressStrip;
 class RadioGroup;
 class RunSession;
+struct RunNotice;
 class TInfoBox;
 class TSpinEdit;
 
@@ -121,13 +123,16 @@ public:
     /// The user moves the slider (a drag, a key, the wheel): the factor it comes to shows
     /// at its handle.
     void TrackBar1Moving();
-    /// The paint box shows another view: the picture is drawn again for it as a run, from the latest run's settings, line colour and random start
-    /// state. A run under way stops first, with every run it is nested in, and is drawn
-    /// again to its end once it has returned.
+    /// The paint box asks for another view: the latest run is drawn again in it, out of
+    /// sight, from its settings, line colour and random start state. A run under way stops
+    /// first, with every run it is nested in, and is drawn again in the view asked for.
     void PaintBoxViewRequested(const Tessarin::View &view);
     /// A drag has reached another view: it is drawn at once, or, while another view is
     /// being drawn, once that drawing is over, unless a later view has come meanwhile.
     void PaintBoxViewFollowed(const Tessarin::View &view);
+    /// The session's outermost run began, caught up with what was shown or ended: the paint
+    /// box, the pump, the progress strip and the map follow it.
+    void SessionNotice(const Tessarin::RunNotice &notice);
 
     /// Saves the picture as it stands under a name chosen in the save dialog with the
     /// given filter; reports a failure in a message box. True if a file was written.
@@ -148,6 +153,8 @@ private:
     /// The session gets the controls' values as the settings chosen.
     void TakeSettings();
     void PlaceFrame();
+    /// Hands the map the whole picture of the latest run, once the picture is magnified.
+    void ShowMapPicture();
     static void ShowColor(QWidget *panel, Tessarin::Color color);
 
     std::unique_ptr<EventPump> pump;
@@ -156,8 +163,8 @@ private:
     std::unique_ptr<HelpWindow> help;
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;
-    /// "Abbrechen" has stopped the outermost run under way, or the latest one.
-    bool cancelled = false;
+    /// The run whose whole picture the map holds.
+    std::optional<Tessarin::RunRecord> mapRun;
 };
 
 } // namespace Tessarin

@@ -1,14 +1,12 @@
 #include "ui/OverviewMap.h"
 
-#include "raster/ImageSurface.h"
-#include "session/RunSession.h"
+#include "raster/QtColor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace Tessarin {
 
@@ -17,13 +15,6 @@ namespace {
 constexpr int Border = 1;
 /// The frame never gets smaller than this, so that it can be found at any scale.
 constexpr int LeastFrame = 5;
-
-/// How far a pixel's colour lies from the background's.
-int Distance(QRgb pixel, QRgb background)
-{
-    return std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background))
-           + std::abs(qBlue(pixel) - qBlue(background));
-}
 
 } // namespace
 
@@ -37,78 +28,9 @@ OverviewMap::OverviewMap(QSize pictureSize, QWidget *paintBox)
     setToolTip(QStringLiteral("Übersicht: Klicken oder Ziehen zeigt diese Stelle"));
 }
 
-std::optional<OverviewMap::Source> OverviewMap::SourceOf(const RunRecord &run)
+void OverviewMap::SetPicture(const QImage &whole)
 {
-    if (run.Reproducible() != RunRecord::Obstacle::None)
-        return std::nullopt;
-    return Source{run.RunSettings(), run.RandomState(), run.CancelPoint()};
-}
-
-void OverviewMap::Follow(const RunSession &session, const ImageSurface &shownSurface)
-{
-    const std::optional<Source> source = SourceOf(session.LastRun());
-    if (shownSurface.ShownView().Scale == 1) {
-        // The map is hidden at 1x. Its picture is made when a magnified view first needs
-        // it, so that a run at 1x costs nothing more in the window than headless.
-        pictureSource = source;
-        picture = QImage();
-        return;
-    }
-    if (source && source == pictureSource && !picture.isNull())
-        return;
-    pictureSource = source;
-    if (!source) {
-        picture = QImage();
-        update();
-        return;
-    }
-    // The same run at 1x, headless: from its settings and random start, up to where it
-    // was cancelled.
-    ImageSurface whole(pictureSize.width(), pictureSize.height());
-    session.DrawAgain(whole, View{});
-    TakePicture(whole.Image());
-}
-
-void OverviewMap::TakePicture(const QImage &whole)
-{
-    // Each map pixel takes the colour of its part of the picture that stands out most from
-    // the background, at least half strong and the stronger the more of the part is
-    // covered, so that a thin line stays visible at a quarter of the size and a dense
-    // figure keeps some of its texture.
-    const QImage source = whole.convertToFormat(QImage::Format_RGB32);
-    const QRgb background = ToQColor(clBtnFace).rgb();
-    picture = QImage(Side, Side, QImage::Format_RGB32);
-    const auto cut = [](int i, int length) { return int(std::int64_t{i} * length / Side); };
-    for (int y = 0; y < Side; ++y) {
-        const int top = cut(y, source.height());
-        const int bottom = std::max(top + 1, cut(y + 1, source.height()));
-        auto *out = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < Side; ++x) {
-            const int left = cut(x, source.width());
-            const int right = std::max(left + 1, cut(x + 1, source.width()));
-            QRgb strongest = background;
-            int distance = 0;
-            int covered = 0;
-            for (int row = top; row < bottom; ++row) {
-                const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(row));
-                for (int column = left; column < right; ++column) {
-                    const int d = Distance(in[column], background);
-                    covered += d > 0;
-                    if (d > distance) {
-                        distance = d;
-                        strongest = in[column];
-                    }
-                }
-            }
-            const int all = (bottom - top) * (right - left);
-            // Out of 2 * all: half the strongest colour, and the covered share of the rest.
-            const int weight = all + covered;
-            const auto mix = [&](int line, int face) { return (line * weight + face * (2 * all - weight)) / (2 * all); };
-            out[x] = covered == 0 ? background
-                                  : qRgb(mix(qRed(strongest), qRed(background)), mix(qGreen(strongest), qGreen(background)),
-                                         mix(qBlue(strongest), qBlue(background)));
-        }
-    }
+    picture = whole;
     update();
 }
 

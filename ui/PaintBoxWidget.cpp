@@ -94,10 +94,7 @@ PaintBoxWidget::PaintBoxWidget(int width, int height, QWidget *parent)
     scaleMark->setStyleSheet(overlayStyle.arg(QStringLiteral("1px 5px")));
     map = new OverviewMap(QSize(width, height), this);
     connect(map, &OverviewMap::ViewRequested, this, &PaintBoxWidget::Request);
-    connect(map, &OverviewMap::ViewFollowed, this, [this](const View &view) {
-        if (IsNew(view))
-            emit ViewFollowed(view);
-    });
+    connect(map, &OverviewMap::ViewFollowed, this, &PaintBoxWidget::Follow);
     hint = new QLabel(QStringLiteral("Dieser Ausschnitt enthält keine Linie der Figur.\n"
                                      "Strg+0: ganzes Bild. Die Übersicht (Strg+M) zeigt, wo die Figur liegt."),
                       this);
@@ -113,32 +110,61 @@ PaintBoxWidget::PaintBoxWidget(int width, int height, QWidget *parent)
     UpdateZoomControls();
 }
 
-void PaintBoxWidget::ShowView(const View &view)
+View PaintBoxWidget::ShownView() const
 {
+    return holding ? target : surface.ShownView();
+}
+
+void PaintBoxWidget::Hold()
+{
+    if (holding)
+        return;
+    held = surface.Image().copy();
+    heldView = surface.ShownView();
+    target = heldView;
+    holding = true;
+}
+
+void PaintBoxWidget::DrawsView(const View &view, bool outOfSight)
+{
+    if (outOfSight) {
+        // Taken before the surface changes its view.
+        Hold();
+    } else {
+        holding = false;
+        awaiting = false;
+        held = QImage();
+    }
     surface.SetView(view);
-    // A drag that follows the hand goes on showing the picture it holds.
-    if (!(dragging && dragFollows))
-        dragShift = QPoint();
     hint->hide();
     UpdateZoomControls();
     update();
 }
 
-void PaintBoxWidget::ViewDrawn(const RunSession &session, bool whole)
+void PaintBoxWidget::ViewDrawn(bool complete)
 {
-    if (dragging && dragFollows) {
-        held = surface.Image().copy();
-        heldView = ShownView();
-        dragShift = QPoint(heldView.Left - dragTarget.Left, heldView.Top - dragTarget.Top);
+    if (holding) {
+        if (!(surface.ShownView() == target)) {
+            // Nearer to the view asked for than what was held: shown on the way there.
+            held = surface.Image().copy();
+            heldView = surface.ShownView();
+            update();
+            return;
+        }
+        holding = false;
+        awaiting = false;
+        held = QImage();
+        // A drag that goes on moves on from this picture.
+        if (dragging)
+            Hold();
         update();
     }
-    map->Follow(session, surface);
-    hint->setVisible(whole && ShownView().Scale > 1 && !HoldsLine(surface.Image()));
+    hint->setVisible(complete && surface.ShownView().Scale > 1 && !HoldsLine(surface.Image()));
 }
 
 View PaintBoxWidget::ZoomedView(int steps, QPointF about) const
 {
-    const View &shown = ShownView();
+    const View shown = ShownView();
     int exponent = 0;
     while ((std::uint32_t{1} << exponent) < shown.Scale)
         ++exponent;
@@ -175,7 +201,7 @@ bool PaintBoxWidget::MoveByKey(const QKeyEvent &event)
         event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (modifiers != Qt::ControlModifier)
         return false;
-    const View &view = ShownView();
+    const View view = ShownView();
     // The picture moves the other way: Ctrl+Left shows what lies to the left.
     QPoint by;
     switch (event.key()) {
@@ -196,12 +222,32 @@ bool PaintBoxWidget::IsNew(View view) const
     return !(ImageSurface::SizedView(surface.Width(), surface.Height(), view) == ShownView());
 }
 
-void PaintBoxWidget::Request(const View &view)
+bool PaintBoxWidget::Show(const View &view)
 {
     if (!IsNew(view))
+        return false;
+    Hold();
+    target = ImageSurface::SizedView(surface.Width(), surface.Height(), view);
+    hint->hide();
+    UpdateZoomControls();
+    update();
+    return true;
+}
+
+void PaintBoxWidget::Request(const View &view)
+{
+    if (!Show(view))
         return;
-    ShowView(view);
+    awaiting = true;
     emit ViewRequested(view);
+}
+
+void PaintBoxWidget::Follow(const View &view)
+{
+    if (!Show(view))
+        return;
+    awaiting = true;
+    emit ViewFollowed(view);
 }
 
 void PaintBoxWidget::UpdateMap()
@@ -229,31 +275,43 @@ void PaintBoxWidget::UpdateZoomControls()
 
 void PaintBoxWidget::ShowDrawing()
 {
+    // What a run draws out of sight stays there.
     const QRect drawn = surface.TakeDirtyRect();
-    if (!drawn.isEmpty())
-        update(dragShift.isNull() ? drawn : rect());
+    if (!drawn.isEmpty() && !holding)
+        update(drawn);
 }
 
 void PaintBoxWidget::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(this);
+    if (holding) {
+        PaintHeld(painter);
+        return;
+    }
     const QImage &image = surface.Image();
     const qreal ratio = image.devicePixelRatio();
-    QPainter painter(this);
-    if (dragging && dragFollows) {
-        painter.fillRect(rect(), ToQColor(clBtnFace));
-        painter.drawImage(QPointF(dragShift), held);
-        return;
-    }
-    if (!dragShift.isNull()) {
-        // The picture follows the pointer; what it uncovers waits for the new view.
-        painter.fillRect(rect(), ToQColor(clBtnFace));
-        painter.drawImage(QPointF(dragShift), image);
-        return;
-    }
     const QRect area = event->rect();
     const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
                         area.height() * ratio);
     painter.drawImage(QRectF(area), image, source);
+}
+
+void PaintBoxWidget::PaintHeld(QPainter &painter) const
+{
+    // The held picture's pixel p lies at p * k in the picture magnified as the view asked
+    // for, which shows it shifted by its corner.
+    painter.fillRect(rect(), ToQColor(clBtnFace));
+    const double k = double(target.Scale) / double(heldView.Scale);
+    const QRectF where(double(heldView.Left) * k - double(target.Left), double(heldView.Top) * k - double(target.Top),
+                       double(heldView.Width) * k, double(heldView.Height) * k);
+    const QRectF shown = where.intersected(QRectF(rect()));
+    if (shown.isEmpty())
+        return;
+    // Only the part in sight, so that a deep zoom scales no more than the paint box's pixels.
+    const qreal ratio = held.devicePixelRatio();
+    const QRectF source((shown.left() - where.left()) / k * ratio, (shown.top() - where.top()) / k * ratio,
+                        shown.width() / k * ratio, shown.height() / k * ratio);
+    painter.drawImage(shown, held, source);
 }
 
 void PaintBoxWidget::wheelEvent(QWheelEvent *event)
@@ -296,13 +354,7 @@ void PaintBoxWidget::mousePressEvent(QMouseEvent *event)
     dragging = true;
     dragStart = event->position().toPoint();
     dragOrigin = ShownView();
-    dragTarget = dragOrigin;
-    dragShift = QPoint();
     dragFollows = followsHand;
-    if (dragFollows) {
-        held = surface.Image().copy();
-        heldView = dragOrigin;
-    }
     setCursor(Qt::ClosedHandCursor);
 }
 
@@ -315,15 +367,12 @@ void PaintBoxWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!dragging)
         return;
-    const View target = DraggedView(event->position().toPoint());
-    if (target == dragTarget)
-        return;
-    dragTarget = target;
-    const View &from = dragFollows ? heldView : ShownView();
-    dragShift = QPoint(from.Left - target.Left, from.Top - target.Top);
-    update();
-    if (dragFollows && IsNew(target))
-        emit ViewFollowed(target);
+    const View view = DraggedView(event->position().toPoint());
+    // The picture follows the pointer; what it uncovers waits for the new view.
+    if (dragFollows)
+        Follow(view);
+    else
+        Show(view);
 }
 
 void PaintBoxWidget::mouseReleaseEvent(QMouseEvent *event)
@@ -331,13 +380,24 @@ void PaintBoxWidget::mouseReleaseEvent(QMouseEvent *event)
     if (!dragging || event->button() != Qt::LeftButton)
         return;
     dragging = false;
-    held = QImage();
     setCursor(Qt::OpenHandCursor);
     const View moved = DraggedView(event->position().toPoint());
-    // The shifted picture stays until the new view is shown.
-    dragShift = QPoint(ShownView().Left - moved.Left, ShownView().Top - moved.Top);
+    if (dragFollows) {
+        // Every view on the way was asked for as the hand reached it.
+        Follow(moved);
+        return;
+    }
+    // Asked for once: the drag only showed where it would go. Back where it began, with
+    // nothing else asked for meanwhile, the picture is as it was.
+    if (awaiting || !(surface.ShownView() == moved)) {
+        awaiting = true;
+        emit ViewRequested(moved);
+        return;
+    }
+    holding = false;
+    held = QImage();
+    UpdateZoomControls();
     update();
-    Request(moved);
 }
 
 } // namespace Tessarin

@@ -14,7 +14,6 @@ class QLabel;
 namespace Tessarin {
 
 class OverviewMap;
-class RunSession;
 
 /// The paint box: shows the picture that the figures draw into its image surface. The
 /// picture is kept, so a window that covered it or a minimised window does not erase it.
@@ -23,11 +22,12 @@ class RunSession;
 ///
 /// The paint box is also the magnifier's control: the mouse wheel, a touchpad pinch and
 /// its zoom actions ask for a view magnified twice as much or half as much, a drag with the
-/// left button for a moved one. It shows the new view and tells its owner by ViewRequested,
-/// which has the picture drawn for it: a view goes from here to the figures, never back.
-/// While a drag goes on, the picture follows the pointer. A drag that follows the hand
-/// tells its owner of each view it reaches by ViewFollowed instead, without showing it:
-/// the view is shown once its drawing begins, which may wait for a view being drawn.
+/// left button for a moved one. It tells its owner by ViewRequested (or, for each view a
+/// drag that follows the hand reaches, by ViewFollowed) and goes on showing the picture it
+/// showed, moved and scaled to the view asked for, with blank paper where it does not reach,
+/// until its owner says that a run draws that view (DrawsView) and that it is finished
+/// (ViewDrawn). So the picture follows the hand at once and a view never grows in sight
+/// unless the run it belongs to does.
 ///
 /// While the picture is magnified, the map ("Übersicht") shows where the view lies, and a
 /// hint says so when the view holds no line of the figure.
@@ -42,11 +42,16 @@ public:
     ImageSurface &Surface() { return surface; }
     const ImageSurface &Surface() const { return surface; }
 
-    /// The part of the magnified picture the paint box shows.
-    const View &ShownView() const { return surface.ShownView(); }
-    /// Shows `view` (of the paint box's size) from now on: the figures draw into it, and the
-    /// scale mark follows. The image keeps its pixels until the next run clears it.
-    void ShowView(const View &view);
+    /// The part of the magnified picture the paint box shows: the view asked for last.
+    View ShownView() const;
+    /// A run begins to draw `view` into the surface: shown as it grows, or `outOfSight`, in
+    /// which case the picture shown so far stays until ViewDrawn.
+    void DrawsView(const View &view, bool outOfSight);
+    /// The surface holds the finished picture of its view, as far as its run has come: shown
+    /// now if that is the view asked for last, otherwise shown moved and scaled on the way
+    /// there. `complete`: the run is over and was not cut short, so a view without a line
+    /// truly holds none of the figure.
+    void ViewDrawn(bool complete);
 
     /// The view `steps` doublings (negative: halvings) of the scale away from the shown one,
     /// keeping the picture point at `about` (in the paint box) where it is, within 1x to
@@ -62,11 +67,6 @@ public:
     /// Whether a drag asks for the view under the pointer at every move (the picture is
     /// drawn again while the hand moves), or only once the button is let go.
     void SetFollowsHand(bool on) { followsHand = on; }
-    /// The run that draws the shown view is over and no other view waits: the picture is as
-    /// the view shows it. A drag goes on from this picture, and the map and the hint follow
-    /// the session's latest run. `whole`: the run was not cut short by the user, so a view
-    /// without a line truly holds none of the figure (as far as the run draws it).
-    void ViewDrawn(const RunSession &session, bool whole = true);
 
     /// The map of the magnified picture, and the hint over a view without a line.
     OverviewMap *Map() const { return map; }
@@ -84,8 +84,9 @@ public:
     static constexpr std::chrono::milliseconds FrameInterval{16};
 
 signals:
-    /// The user asked for another view, which is shown now; its picture is still to be drawn.
-    /// Not emitted for the view already shown.
+    /// The user asked for another view, which the paint box shows from now on, moved and
+    /// scaled from the picture it had until its own is drawn. Not emitted for the view
+    /// already shown.
     void ViewRequested(const View &view);
     /// A drag that follows the hand has reached `view`: it is to be drawn once the drawing
     /// of a view under way is over, in place of any view followed before.
@@ -101,7 +102,14 @@ protected:
 
 private:
     void ShowDrawing();
+    /// Shows `view` from the held picture, if it is new; true if it was.
+    bool Show(const View &view);
+    /// Asks for `view`, or follows it in a drag, if it is new.
     void Request(const View &view);
+    void Follow(const View &view);
+    /// Goes on showing the picture shown now, whatever the surface draws, until the view
+    /// asked for is drawn.
+    void Hold();
     /// Whether `view` differs from the one shown, compared as it would show.
     bool IsNew(View view) const;
     View MovedFrom(View view, QPoint by) const;
@@ -109,6 +117,8 @@ private:
     void UpdateMap();
     /// The view a drag asks for with the pointer at `pointer`.
     View DraggedView(QPoint pointer) const;
+    /// Paints the held picture where it lies in the view asked for.
+    void PaintHeld(QPainter &painter) const;
 
     ImageSurface surface;
     QTimer frameTimer;
@@ -118,17 +128,18 @@ private:
     bool followsHand = false;
     /// The drag under way follows the hand: it began so.
     bool dragFollows = false;
-    /// Where a drag with the left button began, from which view, and how far the picture
-    /// shown follows it now.
+    /// Where a drag with the left button began, and from which view.
     bool dragging = false;
     QPoint dragStart;
     View dragOrigin;
-    View dragTarget;
-    QPoint dragShift;
-    /// While a drag follows the hand: the latest finished picture and its view, which the
-    /// drag shows until the next one is finished, so that no half-drawn view flickers by.
+    /// While a view asked for is not drawn yet: the latest finished picture, its view, and
+    /// the view asked for, where the held picture is shown.
+    bool holding = false;
     QImage held;
     View heldView;
+    View target;
+    /// A view was asked for and its drawing has not been finished yet.
+    bool awaiting = false;
     /// Wheel turns not yet made into a step, in eighths of a degree.
     int wheelRest = 0;
     /// How far the current pinch has zoomed since its last step.

@@ -2,7 +2,7 @@
 
 #include "figures/SvgSurface.h"
 #include "raster/ImageSurface.h"
-#include "session/RunSession.h"
+#include "session/RunRecord.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <sstream>
+#include <utility>
 #include <string>
 
 namespace Tessarin {
@@ -60,8 +61,9 @@ QString SettingName(RunRecord::LiveSetting setting)
 
 } // namespace
 
-PictureSaver::PictureSaver(QWidget *window, const ImageSurface &picture, const RunSession &session)
-    : window(window), picture(picture), session(session)
+PictureSaver::PictureSaver(QWidget *window, const ImageSurface &picture, const RunRecord &lastRun,
+                           DrawAgain drawAgain)
+    : window(window), picture(picture), lastRun(lastRun), drawAgain(std::move(drawAgain))
 {
 }
 
@@ -113,7 +115,6 @@ bool PictureSaver::MayReplace(QWidget *parent, const QString &path)
 bool PictureSaver::SavePicture(const QString &chosen, PictureFormat filter)
 {
     PictureTarget target = ResolvePictureTarget(chosen, filter);
-    const RunRecord &lastRun = session.LastRun();
     if (target.format == PictureFormat::Svg && lastRun.Reproducible() != RunRecord::Obstacle::None) {
         QString why;
         switch (lastRun.Reproducible()) {
@@ -161,8 +162,8 @@ bool PictureSaver::WritePicture(const PictureTarget &target)
             return image.save(&file, target.imageFormat.constData());
         });
     } else {
-        SvgSurface svg(picture.Width(), picture.Height(), session.LastRun().RunView());
-        session.DrawAgain(svg);
+        SvgSurface svg(picture.Width(), picture.Height(), lastRun.RunView());
+        drawAgain(svg);
         std::ostringstream document;
         svg.Write(document);
         const std::string text = std::move(document).str();

@@ -4,20 +4,27 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace Tessarin {
 
 class ImageSurface;
-class RunSession;
+class RunRecord;
+class Surface;
 
 /// Saves the window's picture: asks for a name in the save dialog, writes the picture as a
-/// PNG or draws the latest run again as SVG through the session's record, and tells the user
-/// when that is impossible or a file could not be written.
+/// PNG or draws the latest run again as SVG from its record, and tells the user when that is
+/// impossible or a file could not be written.
 class PictureSaver {
 public:
-    /// `window` owns the dialogs; the picture and the session must outlive the saver.
-    PictureSaver(QWidget *window, const ImageSurface &picture, const RunSession &session);
+    /// Draws the latest run again onto a surface, as far as it has come.
+    using DrawAgain = std::function<void(Surface &)>;
+
+    /// `window` owns the dialogs; the picture and the record of the latest run must outlive
+    /// the saver.
+    PictureSaver(QWidget *window, const ImageSurface &picture, const RunRecord &lastRun, DrawAgain drawAgain);
 
     /// Opens the save dialog, in the folder saved to last or else the pictures folder, and
     /// saves under the name chosen there, if any.
@@ -35,7 +42,8 @@ private:
 
     QWidget *window;
     const ImageSurface &picture;
-    const RunSession &session;
+    const RunRecord &lastRun;
+    DrawAgain drawAgain;
     /// Where the latest picture was saved in this run of the program, for the next dialog.
     QString lastFolder;
 };

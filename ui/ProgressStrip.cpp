@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <utility>
+
 namespace Tessarin {
 
 namespace {
@@ -17,9 +19,8 @@ constexpr int StripHeight = 18;
 const QString ProgressStrip::CloseNote =
     QStringLiteral("Das Fenster schließt sich, sobald die Figur fertig ist. „Abbrechen“ beendet sie sofort.");
 
-ProgressStrip::ProgressStrip(RunSession &session, const EventPump &pump, const ImageSurface &surface,
-                             QWidget *paintBox)
-    : QWidget(paintBox), session(session), pump(pump), surface(surface)
+ProgressStrip::ProgressStrip(Reader read, const EventPump &pump, const ImageSurface &surface, QWidget *paintBox)
+    : QWidget(paintBox), read(std::move(read)), pump(pump), surface(surface)
 {
     setObjectName(QStringLiteral("ProgressStrip"));
     // Only shows; clicks and the context menu go to the paint box beneath.
@@ -30,8 +31,9 @@ ProgressStrip::ProgressStrip(RunSession &session, const EventPump &pump, const I
     connect(&ticker, &QTimer::timeout, this, &ProgressStrip::Update);
 }
 
-void ProgressStrip::Begin()
+void ProgressStrip::Begin(bool inSight)
 {
+    shows = inSight;
     clock.start();
     heldMs = 0;
     heldSince = -1;
@@ -68,13 +70,14 @@ qint64 ProgressStrip::RunningMs()
 void ProgressStrip::Update()
 {
     const qint64 elapsed = RunningMs();
-    session.NoteTime(elapsed / 1000.0,
-                     PacedLines{LinesPerSecond(pump.CurrentTempo()), surface.VisibleLines() - linesAtBegin});
+    // Asked at every tick, so that the estimate sees the run's stages as they pass.
+    const ProgressReading reading =
+        read(elapsed / 1000.0, PacedLines{LinesPerSecond(pump.CurrentTempo()), surface.VisibleLines() - linesAtBegin});
     // A close from the title bar waits for the run; the user learns so at once.
-    const bool closing = session.ClosePending();
-    if (elapsed < ShowAfterMs && !closing)
+    const bool closing = reading.closing;
+    if ((elapsed < ShowAfterMs || !shows) && !closing)
         return;
-    text = Describe(session.Stage(), session.Progress());
+    text = Describe(reading.stage, reading.shown);
     note = closing ? CloseNote : QString();
     const int height = StripHeight + NoteHeight();
     auto *paintBox = parentWidget();

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "session/RunSession.h"
+#include "session/RunProgress.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace Tessarin {
 
@@ -22,12 +24,19 @@ class ProgressStrip : public QWidget {
     Q_OBJECT
 
 public:
-    /// Shows the progress that `session` keeps of its outermost run, drawn onto `surface`
-    /// through `pump` (whose tempo tells how fast); none of them is owned.
-    ProgressStrip(RunSession &session, const EventPump &pump, const ImageSurface &surface, QWidget *paintBox);
+    /// Asks for the progress of a run after so many seconds, with the lines it has drawn at
+    /// a paced tempo.
+    using Reader = std::function<ProgressReading(double seconds, const PacedLines &pace)>;
 
-    /// The session's outermost run begins.
-    void Begin();
+    /// Shows the progress that `read` tells of an outermost run drawn onto `surface` through
+    /// `pump` (whose tempo tells how fast); neither is owned.
+    ProgressStrip(Reader read, const EventPump &pump, const ImageSurface &surface, QWidget *paintBox);
+
+    /// An outermost run begins, in sight or not: a run drawn out of sight for a view shows no
+    /// strip until InSight.
+    void Begin(bool inSight = true);
+    /// The run is in sight from now on.
+    void InSight() { shows = true; }
     /// The run is over; the strip goes.
     void End();
 
@@ -55,7 +64,7 @@ private:
     /// Height of the note's lines under the progress line.
     int NoteHeight() const;
 
-    RunSession &session;
+    Reader read;
     const EventPump &pump;
     const ImageSurface &surface;
     QTimer ticker;
@@ -64,6 +73,7 @@ private:
     qint64 heldMs = 0;
     qint64 heldSince = -1;
     std::uint64_t linesAtBegin = 0;
+    bool shows = true;
     QString text;
     QString note;
 };

@@ -120,8 +120,8 @@ struct PacedRig {
           session(surface, pump)
     {
         session.Choose(settings);
-        session.SetView(view);
-        session.SetRandomState(randomState);
+        session.Engine().SetView(view);
+        session.Engine().SetRandomState(randomState);
     }
     /// Draws the run and keeps what it drew.
     const PacedRecord &Draw()

@@ -103,8 +103,7 @@ void TestPacedProgress::timeLeftFollowsTheRun()
         if (now < next)
             return;
         next = now + 0.05;
-        rig.session.NoteTime(now, PacedLines{linesPerSecond, lines});
-        looks.push_back({now, lines, rig.session.SecondsLeft()});
+        looks.push_back({now, lines, rig.session.Progress(now, PacedLines{linesPerSecond, lines}).secondsLeft});
     };
     const Testing::PacedRecord &record = rig.Draw();
     const double total = double(record.lines) / rate;

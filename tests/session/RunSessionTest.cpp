@@ -48,7 +48,7 @@ struct SessionRig {
     }
 
     void On(std::uint64_t dispatch, std::function<void()> action) { session.Counter().At(dispatch, std::move(action)); }
-    std::uint64_t Dispatches() const { return session.Dispatches(); }
+    std::uint64_t Dispatches() const { return session.Counter().Dispatches(); }
 
     Settings settings;
     RecordingSurface surface;
@@ -104,7 +104,7 @@ const RecordedCase RecordedCases[] = {
 /// Makes the case the rig's latest run, after a first one.
 void RunCase(SessionRig &rig, const RecordedCase &c)
 {
-    rig.session.SetRandomState(20240501);
+    rig.session.Engine().SetRandomState(20240501);
     rig.RunBefore();
     rig.settings.LevelText = c.level;
     rig.settings.Colors = c.colors;
@@ -155,7 +155,7 @@ TEST(RunSessionTest, DrawsARunCancelledAtTheEdgeOfSkippedWorkAgain)
                 SCOPED_TRACE(std::string(c.name) + ", cancelled in dispatch " + std::to_string(cancelAt));
                 SessionRig rig(c.figure, c.level);
                 rig.settings = settings;
-                rig.session.SetRandomState(77);
+                rig.session.Engine().SetRandomState(77);
                 rig.On(cancelAt, [&rig] { rig.session.Cancel(); });
                 rig.Start();
                 PixelSurface again(505, 505);
@@ -185,7 +185,7 @@ TEST(RunSessionTest, DrawsDenseCurvesAgainPixelByPixel)
         settings.Colors = colors;
         SessionRig rig(Figure::Hilbert, "11");
         rig.settings = settings;
-        rig.session.SetRandomState(5);
+        rig.session.Engine().SetRandomState(5);
         rig.Start();
         PixelSurface again(505, 505);
         rig.session.DrawAgain(again);
@@ -243,7 +243,7 @@ TEST(RunSessionTest, DrawsARunUnderWayAsFarAsItHasCome)
 void Redraw(SessionRig &rig)
 {
     rig.session.Choose(rig.settings);
-    rig.session.Redraw(rig.session.CurrentView());
+    rig.session.Redraw(rig.session.Engine().CurrentView());
 }
 
 TEST(RunSessionTest, RedrawDrawsTheLatestRunOnceMore)
@@ -274,7 +274,7 @@ TEST(RunSessionTest, AChangeWhileARunIsDrawnAgainReachesItAlone)
 {
     SessionRig rig(Figure::Tree, "5");
     rig.settings.Colors = ColorMode::Level;
-    rig.session.SetRandomState(31);
+    rig.session.Engine().SetRandomState(31);
     rig.Start();
     const std::vector<std::string> first = rig.surface.Trace;
 
@@ -309,13 +309,13 @@ TEST(RunSessionTest, AnInterruptedRunIsDrawnAgainToItsEndOrItsCancel)
     // Level 6 of the tree: 127 calls.
     SessionRig reference(Figure::Tree, "6");
     reference.settings.AngleText = "0";
-    reference.session.SetRandomState(99);
+    reference.session.Engine().SetRandomState(99);
     reference.Start();
     const std::vector<std::string> whole = reference.surface.Trace;
 
     SessionRig rig(Figure::Tree, "6");
     rig.settings.AngleText = "0";
-    rig.session.SetRandomState(99);
+    rig.session.Engine().SetRandomState(99);
     rig.On(10, [&rig] { rig.session.Interrupt(); });
     rig.Start();
     EXPECT_FALSE(rig.session.LastRun().CancelPoint());
@@ -326,7 +326,7 @@ TEST(RunSessionTest, AnInterruptedRunIsDrawnAgainToItsEndOrItsCancel)
     // Cancelled at its 60th call, then drawn again but interrupted at the 10th: the next
     // drawing still stops at the 60th.
     rig.On(rig.Dispatches() + 60, [&rig] { rig.session.Cancel(); });
-    rig.session.SetRandomState(99);
+    rig.session.Engine().SetRandomState(99);
     rig.surface.Trace.clear();
     rig.Start();
     const std::vector<std::string> cancelled = rig.surface.Trace;
@@ -340,7 +340,7 @@ TEST(RunSessionTest, AnInterruptedRunIsDrawnAgainToItsEndOrItsCancel)
     // The cancel planned for the interrupted drawing never reaches a later run.
     rig.On(rig.Dispatches() + 10, [&rig] { rig.session.Interrupt(); });
     Redraw(rig);
-    rig.session.SetRandomState(99);
+    rig.session.Engine().SetRandomState(99);
     rig.surface.Trace.clear();
     rig.Start();
     EXPECT_EQ(rig.surface.Trace, whole);
@@ -353,9 +353,11 @@ TEST(RunSessionTest, AViewFollowedWaitsForTheDrawingUnderWayAndOnlyTheLatestIsDr
     SessionRig rig(Figure::Tree, "6");
     rig.settings.AngleText = "0";
     rig.Start();
-    std::vector<View> drawn, shown;
-    rig.session.OnOutermostRun([&] { drawn.push_back(rig.session.CurrentView()); }, [] {});
-    rig.session.OnFollowedView([&](const View &view) { shown.push_back(view); });
+    std::vector<View> drawn;
+    rig.session.OnNotice([&](const RunNotice &notice) {
+        if (notice.kind == RunNotice::Kind::Began)
+            drawn.push_back(notice.view);
+    });
     const auto at = [](std::int32_t left) { return View{4, left, 100, 505, 505}; };
 
     // Idle: drawn at once. While it is drawn, two more: the drawing goes on in its own view
@@ -364,23 +366,25 @@ TEST(RunSessionTest, AViewFollowedWaitsForTheDrawingUnderWayAndOnlyTheLatestIsDr
     rig.On(rig.Dispatches() + 10, [&] {
         rig.session.Follow(at(2));
         rig.session.Follow(at(3));
-        EXPECT_EQ(rig.session.CurrentView(), at(1));
+        EXPECT_EQ(rig.session.Engine().CurrentView(), at(1));
     });
     rig.session.Follow(at(1));
     EXPECT_EQ(drawn, (std::vector<View>{at(1), at(3)}));
-    EXPECT_EQ(shown, drawn);
-    EXPECT_EQ(rig.session.CurrentView(), at(3));
+    EXPECT_EQ(rig.session.Engine().CurrentView(), at(3));
     EXPECT_FALSE(rig.session.LastRun().CancelPoint());
 
-    // Cancelled: the view waiting is dropped. A run drawn again up to its own cancel keeps it.
+    // Cancelled: the view waiting is still drawn, as far as the cancel lets the run come, so
+    // that what the front end shows for it is finished. A run drawn again up to its own
+    // cancel keeps it too.
     drawn.clear();
     rig.On(rig.Dispatches() + 10, [&] {
         rig.session.Follow(at(4));
         rig.session.Cancel();
     });
     rig.session.Follow(at(5));
-    EXPECT_EQ(drawn, (std::vector<View>{at(5)}));
+    EXPECT_EQ(drawn, (std::vector<View>{at(5), at(4)}));
     ASSERT_TRUE(rig.session.LastRun().CancelPoint());
+    EXPECT_EQ(*rig.session.LastRun().CancelPoint(), 10u);
     drawn.clear();
     rig.On(rig.Dispatches() + 5, [&] { rig.session.Follow(at(6)); });
     rig.session.Follow(at(7));
@@ -391,7 +395,7 @@ TEST(RunSessionTest, AViewFollowedWaitsForTheDrawingUnderWayAndOnlyTheLatestIsDr
     rig.On(rig.Dispatches() + 5, [&] {
         rig.session.Follow(at(8));
         rig.session.Redraw(at(9));
-        EXPECT_FALSE(rig.session.IsRunning());
+        EXPECT_FALSE(rig.session.Engine().IsRunning());
     });
     rig.session.Follow(at(10));
     EXPECT_EQ(drawn, (std::vector<View>{at(10), at(9)}));
@@ -401,11 +405,11 @@ TEST(RunSessionTest, ARunThatCannotBeDrawnAgainIsDrawnWholeFromItsRandomStart)
 {
     SessionRig rig(Figure::Tree, "5");
     rig.settings.AngleText = "0";
-    rig.session.SetRandomState(4242);
+    rig.session.Engine().SetRandomState(4242);
     // Nothing before the first run.
     Redraw(rig);
     EXPECT_TRUE(rig.surface.Trace.empty());
-    EXPECT_EQ(rig.session.RandomState(), 4242u);
+    EXPECT_EQ(rig.session.Engine().RandomState(), 4242u);
 
     rig.On(5, [&rig] { rig.Start(); });
     rig.On(20, [&rig] { rig.session.Cancel(); });
@@ -418,7 +422,7 @@ TEST(RunSessionTest, ARunThatCannotBeDrawnAgainIsDrawnWholeFromItsRandomStart)
     SessionRig expected(Figure::Tree, "4");
     expected.settings.AngleText = "0";
     expected.settings.Colors = ColorMode::More;
-    expected.session.SetRandomState(4242);
+    expected.session.Engine().SetRandomState(4242);
     expected.Start();
     rig.surface.Trace.clear();
     Redraw(rig);
@@ -600,7 +604,7 @@ TEST(RunSessionTest, NamesTheStageItDraws)
         SessionRig rig(c.figure, c.level);
         rig.RunBefore();
         std::optional<RunStage> stage;
-        rig.On(rig.Dispatches() + c.calls, [&] { stage = rig.session.Stage(); });
+        rig.On(rig.Dispatches() + c.calls, [&] { stage = rig.session.Progress(0).stage; });
         rig.Start();
         ASSERT_TRUE(stage);
         EXPECT_EQ(stage->kind, c.kind);
@@ -613,41 +617,41 @@ TEST(RunSessionTest, FollowsTheProgressOfTheOutermostRun)
 {
     SessionRig rig(Figure::Hilbert, "4");
     rig.RunBefore();
-    int begun = 0, ended = 0, levelAtBegin = 0;
-    rig.session.OnOutermostRun(
-        [&] {
+    int begun = 0, ended = 0;
+    unsigned levelAtBegin = 0;
+    rig.session.OnNotice([&](const RunNotice &notice) {
+        if (notice.kind == RunNotice::Kind::Began) {
             ++begun;
-            levelAtBegin = rig.session.ProgressLevel();
-        },
-        [&] { ++ended; });
+            levelAtBegin = rig.session.Progress(0).level;
+        } else if (notice.kind == RunNotice::Kind::Ended) {
+            ++ended;
+        }
+    });
     // Orders 1 and 2 of the curves make 5 and 21 calls, the whole run 452.
     const std::uint64_t start = rig.Dispatches();
     double shareAfterTwoOrders = 0;
-    rig.On(start + 26, [&] {
-        rig.session.NoteTime(1.0);
-        shareAfterTwoOrders = rig.session.Estimate().Share();
-    });
+    rig.On(start + 26, [&] { shareAfterTwoOrders = rig.session.Progress(1.0).share; });
     // A nested run counts towards the outer one and neither begins nor ends anything.
     rig.On(start + 100, [&] { rig.Start(); });
     rig.Start();
 
     EXPECT_EQ(begun, 1);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(levelAtBegin, 4);
+    EXPECT_EQ(levelAtBegin, 4u);
     // The estimate heard of the outer run's own 26 calls after a second, nothing earlier.
     TimeLeftEstimate expected(StageCalls(Figure::Hilbert, 4));
     expected.Note(26, 1.0);
     EXPECT_DOUBLE_EQ(shareAfterTwoOrders, expected.Share());
     EXPECT_GT(shareAfterTwoOrders, 0.0);
-    rig.session.NoteTime(2.0);
-    EXPECT_EQ(rig.session.Estimate().Share(), 1.0);
+    EXPECT_EQ(rig.session.Progress(2.0).share, 1.0);
 
     // With no figure chosen nothing is drawn, so there is no progress to show; the run
-    // still ends.
+    // still begins and ends.
     rig.settings.SelectedFigure.reset();
     rig.Start();
-    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(begun, 2);
     EXPECT_EQ(ended, 2);
+    EXPECT_EQ(levelAtBegin, 0u);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ protected:
         run.Run.ScalePosition = values.slider;
         run.Run.RandomScaling = values.randomScaling;
         run.Run.TreeLook = values.treeLook;
-        run.Seed = form->Session().RandomState();
+        run.Seed = form->Session().Engine().RandomState();
         return run;
     }
 
@@ -127,7 +127,7 @@ protected:
     void StartEndlessRun()
     {
         QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
-        form->Session().SetFullRecursion(true);
+        form->Session().Engine().SetFullRecursion(true);
         Choose(1, QStringLiteral("20"));
         form->StartButton->click();
     }

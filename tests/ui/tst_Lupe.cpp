@@ -122,7 +122,7 @@ void TestLupe::zoomAndMoveDrawTheSameRunAgain()
     Wheel(pointer, notches);
     const View zoomed = form->PaintBox->ShownView();
     QCOMPARE(zoomed.Scale, 1u << notches);
-    QCOMPARE(form->Session().CurrentView(), zoomed);
+    QCOMPARE(form->Session().Engine().CurrentView(), zoomed);
     QCOMPARE(Shown(), ToolPicture(run, zoomed));
     if (!drag.isNull()) {
         Drag(QPoint(250, 250), QPoint(250, 250) + drag);
@@ -141,10 +141,10 @@ void TestLupe::zoomAndMoveDrawTheSameRunAgain()
 void TestLupe::cancelledRunIsDrawnAgainUpToTheSameCall()
 {
     TraceOptions run = SetControls({.figure = 1, .level = QStringLiteral("20"), .colorMode = 2});
-    form->Session().SetFullRecursion(true);
-    const std::uint64_t callsAtStart = form->Session().Dispatches();
+    form->Session().Engine().SetFullRecursion(true);
+    const std::uint64_t callsAtStart = form->Session().Counter().Dispatches();
     QTimer::singleShot(60, form.get(), [&] {
-        run.CancelAt = form->Session().Dispatches() - callsAtStart;
+        run.CancelAt = form->Session().Counter().Dispatches() - callsAtStart;
         form->CancelButton->click();
     });
     form->StartButton->click();
@@ -171,24 +171,24 @@ void TestLupe::zoomDuringARunDrawsItAgainToItsEnd()
 {
     QFETCH(bool, nested);
     const TraceOptions run = SetControls({.figure = 0, .level = QStringLiteral("16"), .colorMode = 1, .angle = QStringLiteral("0")});
-    form->Session().SetFullRecursion(true);
+    form->Session().Engine().SetFullRecursion(true);
     int depthAtZoom = 0;
     QTimer::singleShot(0, form.get(), [&] {
         if (nested)
             QTimer::singleShot(0, form.get(), [&] {
-                depthAtZoom = form->Session().NestingDepth();
+                depthAtZoom = form->Session().Engine().NestingDepth();
                 Wheel(QPointF(252, 400), 1);
             });
         if (nested)
             form->StartButton->click();
         else {
-            depthAtZoom = form->Session().NestingDepth();
+            depthAtZoom = form->Session().Engine().NestingDepth();
             Wheel(QPointF(252, 400), 1);
         }
     });
     form->StartButton->click();
     QCOMPARE(depthAtZoom, nested ? 2 : 1);
-    QCOMPARE(form->Session().NestingDepth(), 0);
+    QCOMPARE(form->Session().Engine().NestingDepth(), 0);
     QCOMPARE(form->PaintBox->ShownView().Scale, 2u);
     QCOMPARE(Shown(), ToolPicture(run, form->PaintBox->ShownView()));
     QVERIFY(!form->Session().LastRun().CancelPoint());
@@ -245,18 +245,20 @@ void TestLupe::savingAndCopyingTakeTheView()
 void TestLupe::drawingAgainIsARunLikeAnyOther()
 {
     SetControls({.figure = 2, .level = QStringLiteral("6")});
-    form->StartButton->click();
-    // Slowly, so that the progress strip comes and Esc finds the run still drawing.
+    // Slowly, so that the run is still drawing when the view changes, the progress strip
+    // comes for the rest of it and Esc finds it still drawing.
     form->TempoActions[3]->trigger();
     bool stripShown = false;
-    QTimer::singleShot(ProgressStrip::ShowAfterMs + 300, form.get(), [&] {
+    QTimer::singleShot(300, form.get(), [&] { Wheel(QPointF(252, 252), 1); });
+    QTimer::singleShot(300 + ProgressStrip::ShowAfterMs + 300, form.get(), [&] {
         stripShown = form->RunProgress->isVisible();
         QTest::keyClick(form.get(), Qt::Key_Escape);
     });
     QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
-    Wheel(QPointF(252, 252), 1);
+    form->StartButton->click();
+    QCOMPARE(form->Session().Engine().CurrentView().Scale, 2u);
     QVERIFY(stripShown);
-    QVERIFY(!form->Session().IsRunning());
+    QVERIFY(!form->Session().Engine().IsRunning());
     QVERIFY(form->Session().LastRun().CancelPoint());
     QVERIFY(!form->RunProgress->isVisible());
 }
@@ -274,7 +276,7 @@ void TestLupe::dragDrawsTheViewUnderThePointer()
         // Drawn for the pointer's place while the button is still down.
         const View moved = form->PaintBox->ShownView();
         QCOMPARE(moved, (View{zoomed.Scale, zoomed.Left - by.x(), zoomed.Top - by.y(), 505, 505}));
-        QCOMPARE(form->Session().CurrentView(), moved);
+        QCOMPARE(form->Session().Engine().CurrentView(), moved);
         QCOMPARE(Shown(), ToolPicture(run, moved));
         // The paint box shows that picture where it is, not shifted.
         QCOMPARE(form->PaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 200, 300, 305),
@@ -289,7 +291,7 @@ void TestLupe::dragDrawsOneViewAtATimeAndOnlyTheLatest()
 {
     // Every call made, so that each view takes long enough to look in on it.
     const TraceOptions run = SetControls({.figure = 1, .level = QStringLiteral("12"), .colorMode = 2});
-    form->Session().SetFullRecursion(true);
+    form->Session().Engine().SetFullRecursion(true);
     form->StartButton->click();
     Wheel(QPointF(252, 480), 3);
     const View zoomed = form->PaintBox->ShownView();
@@ -303,17 +305,17 @@ void TestLupe::dragDrawsOneViewAtATimeAndOnlyTheLatest()
     QTimer look;
     look.setInterval(0);
     connect(&look, &QTimer::timeout, form.get(), [&] {
-        deepest = std::max(deepest, form->Session().NestingDepth());
-        if (form->Session().IsRunning() && (drawn.empty() || !(drawn.back() == form->Session().CurrentView())))
-            drawn.push_back(form->Session().CurrentView());
+        deepest = std::max(deepest, form->Session().Engine().NestingDepth());
+        if (form->Session().Engine().IsRunning() && (drawn.empty() || !(drawn.back() == form->Session().Engine().CurrentView())))
+            drawn.push_back(form->Session().Engine().CurrentView());
         if (drawn.size() == 1 && form->PaintBox->ShownView() == movedBy(10)) {
             for (const int x : {20, 30, 40})
                 Mouse(form->PaintBox, QEvent::MouseMove, QPoint(250 + x, 250));
             // The drawing under way goes on in its own view.
-            QCOMPARE(form->Session().CurrentView(), movedBy(10));
-            QVERIFY(form->Session().IsRunning());
+            QCOMPARE(form->Session().Engine().CurrentView(), movedBy(10));
+            QVERIFY(form->Session().Engine().IsRunning());
         }
-        if (letGo && drawn.size() == 2 && form->Session().IsRunning()) {
+        if (letGo && drawn.size() == 2 && form->Session().Engine().IsRunning()) {
             // Let go while that view is drawn, after one more move: the place let go at
             // is drawn, at once.
             letGo = false;
@@ -336,13 +338,15 @@ void TestLupe::dragDrawsOneViewAtATimeAndOnlyTheLatest()
 void TestLupe::escDuringADragStopsItsDrawing()
 {
     const TraceOptions run = SetControls({.figure = 1, .level = QStringLiteral("12"), .colorMode = 1});
-    form->Session().SetFullRecursion(true);
+    form->Session().Engine().SetFullRecursion(true);
     form->StartButton->click();
     Wheel(QPointF(252, 480), 3);
     const View zoomed = form->PaintBox->ShownView();
     const auto movedBy = [&](int x) { return View{zoomed.Scale, zoomed.Left - x, zoomed.Top, 505, 505}; };
 
-    // Esc while the first view is drawn and a later one waits: neither is drawn on.
+    // Esc while the first view is drawn and a later one waits: the one under way stops, and
+    // the one waiting is drawn up to the same call, so that what the paint box shows is a
+    // finished picture.
     bool pressed = false;
     QTimer::singleShot(0, form.get(), [&] {
         Mouse(form->PaintBox, QEvent::MouseMove, QPoint(270, 250));
@@ -352,13 +356,14 @@ void TestLupe::escDuringADragStopsItsDrawing()
     Mouse(form->PaintBox, QEvent::MouseButtonPress, QPoint(250, 250));
     Mouse(form->PaintBox, QEvent::MouseMove, QPoint(260, 250));
     QVERIFY(pressed);
-    QVERIFY(!form->Session().IsRunning());
-    QCOMPARE(form->Session().CurrentView(), movedBy(10));
+    QVERIFY(!form->Session().Engine().IsRunning());
+    QCOMPARE(form->Session().Engine().CurrentView(), movedBy(20));
     QVERIFY(form->Session().LastRun().CancelPoint());
-
-    // The drag goes on: the next move draws again, up to where Esc stopped the drawing.
     TraceOptions cancelled = run;
     cancelled.CancelAt = form->Session().LastRun().CancelPoint();
+    QCOMPARE(Shown(), ToolPicture(cancelled, movedBy(20)));
+
+    // The drag goes on: the next move draws again, up to where Esc stopped the drawing.
     Mouse(form->PaintBox, QEvent::MouseMove, QPoint(280, 250));
     Mouse(form->PaintBox, QEvent::MouseButtonRelease, QPoint(280, 250));
     QCOMPARE(form->PaintBox->ShownView(), movedBy(30));
@@ -374,7 +379,9 @@ void TestLupe::pacedDragDrawsOnceLetGo()
     form->TempoActions[1]->trigger();
     Mouse(form->PaintBox, QEvent::MouseButtonPress, QPoint(250, 250));
     Mouse(form->PaintBox, QEvent::MouseMove, QPoint(290, 250));
-    QCOMPARE(form->PaintBox->ShownView(), zoomed);
+    // The picture moves with the hand; nothing is drawn before it lets go.
+    QCOMPARE(form->PaintBox->ShownView(), (View{zoomed.Scale, zoomed.Left - 40, zoomed.Top, 505, 505}));
+    QCOMPARE(form->Session().Engine().CurrentView(), zoomed);
     form->TempoActions[0]->trigger();
     Mouse(form->PaintBox, QEvent::MouseButtonRelease, QPoint(290, 250));
     const View moved{zoomed.Scale, zoomed.Left - 40, zoomed.Top, 505, 505};
@@ -506,7 +513,7 @@ void TestLupe::mapClickMovesTheViewAndTheFrameFollows()
 void TestLupe::mapShowsTheWholeRunAlsoAfterAStartInAMagnifiedView()
 {
     SetControls({.figure = 0, .level = QStringLiteral("9"), .colorMode = 2, .angle = QStringLiteral("0")});
-    const std::uint32_t seed = form->Session().RandomState();
+    const std::uint32_t seed = form->Session().Engine().RandomState();
     form->StartButton->click();
     Wheel(QPointF(252, 300), 2);
     const QImage fromTheWholePicture = Map()->Picture();
@@ -516,7 +523,7 @@ void TestLupe::mapShowsTheWholeRunAlsoAfterAStartInAMagnifiedView()
     form->StartButton->click();
     QVERIFY(Map()->Picture() != fromTheWholePicture);
     // The same run again, started in the magnified view: drawn again at 1x for the map.
-    form->Session().SetRandomState(seed);
+    form->Session().Engine().SetRandomState(seed);
     form->StartButton->click();
     QCOMPARE(Map()->Picture(), fromTheWholePicture);
 }
@@ -547,8 +554,8 @@ void TestLupe::hintOverAnEmptyViewUntilCtrl0()
     // Cut short by Esc, a view may only not have got its lines yet: no hint.
     Wheel(QPointF(3, 3), 8);
     QVERIFY(Hint()->isVisible());
-    form->Session().SetFullRecursion(true);
-    SetControls({.figure = 1, .level = QStringLiteral("20")});
+    form->Session().Engine().SetFullRecursion(true);
+    SetControls({.figure = 3, .level = QStringLiteral("20")});
     QTimer::singleShot(50, form.get(), [&] { QTest::keyClick(form.get(), Qt::Key_Escape); });
     form->StartButton->click();
     QVERIFY(form->Session().LastRun().CancelPoint());

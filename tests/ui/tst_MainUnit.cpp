@@ -263,7 +263,7 @@ void TestMainUnit::stateAtStartUp()
     QCOMPARE(form->palette().color(QPalette::Window), Background());
     QCOMPARE(QApplication::focusWidget(), form->StartButton);
 
-    auto &drawing = form->Session();
+    auto &drawing = form->Session().Engine();
     QCOMPARE(form->Session().Choice().LineColor, Tessarin::clBlack);
     QCOMPARE(drawing.IsRunning(), false);
     QCOMPARE(drawing.NestingDepth(), 0);
@@ -523,8 +523,8 @@ void TestMainUnit::startLooksDefaultWhenEnterGoesToIt()
 void TestMainUnit::treeIsDrawnIntoThePaintBox()
 {
     form->StartButton->click();
-    QVERIFY(form->Session().IsRunning());
-    QCOMPARE(form->Session().NestingDepth(), 0);
+    QVERIFY(form->Session().Engine().IsRunning());
+    QCOMPARE(form->Session().Engine().NestingDepth(), 0);
     // Within a frame of the run's end, all that was drawn has been handed on to be shown.
     QTest::qWait(3 * PaintBoxWidget::FrameInterval.count());
     QVERIFY(form->PaintBox->Surface().TakeDirtyRect().isEmpty());
@@ -595,17 +595,17 @@ void TestMainUnit::cancelStopsTheRunAndStartDrawsAgain()
 {
     int depthInside = -1;
     QTimer::singleShot(20, form.get(), [&] {
-        depthInside = form->Session().NestingDepth();
+        depthInside = form->Session().Engine().NestingDepth();
         form->CancelButton->click();
     });
     StartEndlessRun();
     QCOMPARE(depthInside, 1);
-    QVERIFY(!form->Session().IsRunning());
-    QCOMPARE(form->Session().NestingDepth(), 0);
+    QVERIFY(!form->Session().Engine().IsRunning());
+    QCOMPARE(form->Session().Engine().NestingDepth(), 0);
 
     Choose(0, QStringLiteral("7"));
     form->StartButton->click();
-    QVERIFY(form->Session().IsRunning());
+    QVERIFY(form->Session().Engine().IsRunning());
     const QImage &image = form->PaintBox->Surface().Image();
     QCOMPARE(image.pixelColor(QPoint(252, 420) * int(image.devicePixelRatio())), QColor(Qt::black));
 }
@@ -615,12 +615,12 @@ void TestMainUnit::nestedStartCompletesInsideTheRun()
     int depthBefore = -1, depthAfter = -1;
     bool runningAfter = false;
     QTimer::singleShot(20, form.get(), [&] {
-        depthBefore = form->Session().NestingDepth();
+        depthBefore = form->Session().Engine().NestingDepth();
         form->LevelSpinEdit->SetText(QStringLiteral("2"));
         form->StartButton->setFocus();
         QTest::keyClick(form->StartButton, Qt::Key_Return);
-        depthAfter = form->Session().NestingDepth();
-        runningAfter = form->Session().IsRunning();
+        depthAfter = form->Session().Engine().NestingDepth();
+        runningAfter = form->Session().Engine().IsRunning();
     });
     StartEndlessRun();
     QCOMPARE(depthBefore, 1);
@@ -628,7 +628,7 @@ void TestMainUnit::nestedStartCompletesInsideTheRun()
     // The inner run finished and left the run going; the outer one then went on with the
     // inner run's level and ended by itself, without a Cancel.
     QVERIFY(runningAfter);
-    QVERIFY(form->Session().IsRunning());
+    QVERIFY(form->Session().Engine().IsRunning());
 }
 
 void TestMainUnit::cancelDuringNestedRunEndsBoth()
@@ -639,13 +639,13 @@ void TestMainUnit::cancelDuringNestedRunEndsBoth()
     });
     int depthAtEscape = -1;
     QTimer::singleShot(200, form.get(), [&] {
-        depthAtEscape = form->Session().NestingDepth();
+        depthAtEscape = form->Session().Engine().NestingDepth();
         QTest::keyClick(form->TrackBar1, Qt::Key_Escape);
     });
     StartEndlessRun();
     QCOMPARE(depthAtEscape, 2);
-    QVERIFY(!form->Session().IsRunning());
-    QCOMPARE(form->Session().NestingDepth(), 0);
+    QVERIFY(!form->Session().Engine().IsRunning());
+    QCOMPARE(form->Session().Engine().NestingDepth(), 0);
 }
 
 void TestMainUnit::heldEnterStaysWithinTheNestingBound()
@@ -654,7 +654,7 @@ void TestMainUnit::heldEnterStaysWithinTheNestingBound()
     constexpr int repeats = 200;
     int presses = 0, deepest = 0;
     connect(form->StartButton, &QPushButton::pressed, form.get(), [&] {
-        deepest = std::max(deepest, form->Session().NestingDepth());
+        deepest = std::max(deepest, form->Session().Engine().NestingDepth());
         if (++presses <= repeats) {
             QCoreApplication::postEvent(form->StartButton,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Return,
@@ -667,8 +667,8 @@ void TestMainUnit::heldEnterStaysWithinTheNestingBound()
     StartEndlessRun();
     QCOMPARE(presses, repeats + 1);
     QCOMPARE(deepest, Drawing::MaxNesting);
-    QCOMPARE(form->Session().NestingDepth(), 0);
-    QVERIFY(!form->Session().IsRunning());
+    QCOMPARE(form->Session().Engine().NestingDepth(), 0);
+    QVERIFY(!form->Session().Engine().IsRunning());
 }
 
 void TestMainUnit::closeDuringRun_data()
@@ -696,7 +696,7 @@ void TestMainUnit::closeDuringRun()
         visibleAfterClose = form->isVisible();
     });
     QTimer::singleShot(100, form.get(), [&] {
-        runningLater = form->Session().IsRunning();
+        runningLater = form->Session().Engine().IsRunning();
         form->CancelButton->click();
     });
     StartEndlessRun();
@@ -767,7 +767,7 @@ void TestMainUnit::infoWindowDisablesTheMainWindow()
     Choose(0, QStringLiteral("16"));
     form->StartButton->click();
     QVERIFY(infoShownDuringRun);
-    QVERIFY(form->Session().IsRunning());
+    QVERIFY(form->Session().Engine().IsRunning());
     QVERIFY(!form->isEnabled());
 
     // Its own close box does nothing while the main window is disabled; the event comes
@@ -1186,14 +1186,14 @@ void TestMainUnit::escInTheHelpLeavesTheRunAlone()
     bool cancelledByEsc = false, helpStaysAfterCancel = false;
     QTimer::singleShot(0, form.get(), [&] {
         QTest::keyClick(form->StartButton, Qt::Key_F1);
-        shownDuringRun = help->isVisible() && form->Session().IsRunning();
+        shownDuringRun = help->isVisible() && form->Session().Engine().IsRunning();
         QTest::keyClick(help->Text, Qt::Key_Escape);
         closedByEsc = !help->isVisible();
-        runningAfterEsc = form->Session().IsRunning();
+        runningAfterEsc = form->Session().Engine().IsRunning();
         // Esc in the main window cancels and leaves the help open.
         QTest::keyClick(form->StartButton, Qt::Key_F1);
         QTest::keyClick(form->StartButton, Qt::Key_Escape);
-        cancelledByEsc = !form->Session().IsRunning();
+        cancelledByEsc = !form->Session().Engine().IsRunning();
         helpStaysAfterCancel = help->isVisible();
     });
     StartEndlessRun();

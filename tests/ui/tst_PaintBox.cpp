@@ -1,4 +1,3 @@
-#include "session/RunSession.h"
 #include "ui/PaintBoxWidget.h"
 
 #include <QAction>
@@ -97,7 +96,7 @@ void TestPaintBox::wheelZoomsAboutThePointer()
     QFETCH(int, notches);
     QFETCH(View, expected);
     Box box;
-    box.widget.ShowView(from);
+    box.widget.DrawsView(from, false);
     box.Wheel(pointer, notches * 120);
     QCOMPARE(box.requested.size(), 1u);
     QCOMPARE(box.requested.front(), expected);
@@ -117,7 +116,7 @@ void TestPaintBox::zoomStopsAtItsLimits()
     QCOMPARE(box.Take(), (View{2, 50, 50, 505, 505}));
     QVERIFY(box.widget.ZoomOutAction->isEnabled());
 
-    box.widget.ShowView(View{View::MaxScale, 1000, 1000, 505, 505});
+    box.widget.DrawsView(View{View::MaxScale, 1000, 1000, 505, 505}, false);
     QVERIFY(!box.widget.ZoomInAction->isEnabled());
     box.Wheel(QPointF(50, 50), 120);
     QVERIFY(box.requested.empty());
@@ -137,7 +136,7 @@ void TestPaintBox::keysZoomAboutTheMiddle()
     QCOMPARE(box.widget.ZoomOutAction->text(), QStringLiteral("Verkleinern"));
     QCOMPARE(box.widget.WholePictureAction->text(), QStringLiteral("Ganzes Bild"));
 
-    box.widget.ShowView(View{4, 300, 600, 505, 505});
+    box.widget.DrawsView(View{4, 300, 600, 505, 505}, false);
     QTest::keyClick(&box.widget, Qt::Key_Plus, Qt::ControlModifier);
     // The middle is at 252.5: picture pixel 552 stays at 252.
     QCOMPARE(box.Take(), (View{8, 852, 1452, 505, 505}));
@@ -160,7 +159,7 @@ void TestPaintBox::dragMovesThePictureWithThePointer()
     QTest::mouseRelease(&box.widget, Qt::LeftButton, {}, QPoint(200, 200));
     QVERIFY(box.requested.empty());
 
-    box.widget.ShowView(View{4, 300, 600, 505, 505});
+    box.widget.DrawsView(View{4, 300, 600, 505, 505}, false);
     Tessarin::ImageSurface &surface = box.widget.Surface();
     surface.Refresh();
     surface.MoveTo(400, 700); // the view's pixel (100, 100)
@@ -196,14 +195,10 @@ void TestPaintBox::dragThatFollowsTheHandShowsOnlyFinishedViews()
     Box box;
     std::vector<View> followed;
     QObject::connect(&box.widget, &PaintBoxWidget::ViewFollowed, [&](const View &view) { followed.push_back(view); });
-    struct : Tessarin::CountingPump {
-        void ProcessMessages() override { Count(); }
-    } pump;
-    Tessarin::RunSession session(box.widget.Surface(), pump);
     box.widget.SetFollowsHand(true);
     box.widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box.widget));
-    box.widget.ShowView(View{4, 300, 600, 505, 505});
+    box.widget.DrawsView(View{4, 300, 600, 505, 505}, false);
     Tessarin::ImageSurface &surface = box.widget.Surface();
     surface.Refresh();
     surface.MoveTo(400, 700); // the view's pixel (100, 100)
@@ -212,8 +207,9 @@ void TestPaintBox::dragThatFollowsTheHandShowsOnlyFinishedViews()
     QTest::mousePress(&box.widget, Qt::LeftButton, {}, QPoint(300, 300));
     QTest::mouseMove(&box.widget, QPoint(250, 320));
     QCOMPARE(followed, (std::vector<View>{View{4, 350, 580, 505, 505}}));
-    // The new view's drawing begins: until it is done, the finished picture follows the hand.
-    box.widget.ShowView(followed.back());
+    // The new view's drawing begins out of sight: until it is done, the finished picture
+    // follows the hand.
+    box.widget.DrawsView(followed.back(), true);
     surface.Refresh();
     surface.MoveTo(350 + 200, 580 + 200);
     surface.LineTo(350 + 210, 580 + 200);
@@ -222,13 +218,15 @@ void TestPaintBox::dragThatFollowsTheHandShowsOnlyFinishedViews()
     QCOMPARE(shown.pixelColor(200, 200), Tessarin::ToQColor(Tessarin::clBtnFace));
     // Done: the new picture, where it belongs; the pointer has moved on by then.
     QTest::mouseMove(&box.widget, QPoint(240, 320));
-    box.widget.ViewDrawn(session);
+    box.widget.ViewDrawn(true);
     shown = box.widget.grab().toImage();
     QCOMPARE(shown.pixelColor(190, 200), QColor(Qt::black));
     QCOMPARE(shown.pixelColor(40, 120), Tessarin::ToQColor(Tessarin::clBtnFace));
     QCOMPARE(followed.back(), (View{4, 360, 580, 505, 505}));
+    // Every view on the way was asked for as the hand reached it.
     QTest::mouseRelease(&box.widget, Qt::LeftButton, {}, QPoint(240, 320));
-    QCOMPARE(box.requested, (std::vector<View>{View{4, 360, 580, 505, 505}}));
+    QVERIFY(box.requested.empty());
+    QCOMPARE(followed.size(), std::size_t(2));
 }
 
 void TestPaintBox::pinchZooms()
@@ -252,7 +250,7 @@ void TestPaintBox::scaleMarkShowsOnlyWhenMagnified()
     auto *mark = box.widget.findChild<QLabel *>(QStringLiteral("ScaleMark"));
     QVERIFY(mark);
     QVERIFY(!mark->isVisible());
-    box.widget.ShowView(View{64, 1000, 2000, 505, 505});
+    box.widget.DrawsView(View{64, 1000, 2000, 505, 505}, false);
     box.widget.Surface().Refresh();
     QVERIFY(mark->isVisible());
     QCOMPARE(mark->text(), QStringLiteral("Lupe 64×"));
@@ -272,7 +270,7 @@ void TestPaintBox::scaleMarkShowsOnlyWhenMagnified()
     }
     QVERIFY(box.widget.Surface().Image().pixelColor(inMark) != Tessarin::ToQColor(Tessarin::clBtnFace));
     QCOMPARE(box.widget.grab().toImage().copy(markArea), shown.copy(markArea));
-    box.widget.ShowView(View{});
+    box.widget.DrawsView(View{}, false);
     QVERIFY(!mark->isVisible());
 }
 

@@ -199,7 +199,7 @@ void TestSavePicture::pngIsThePaintBoxPicture()
     int depth = 0;
     QTimer::singleShot(ProgressStrip::ShowAfterMs + 300, form.get(), [&] {
         stripShown = form->RunProgress->isVisible();
-        depth = form->Session().NestingDepth();
+        depth = form->Session().Engine().NestingDepth();
         atThatMoment = form->PaintBox->Surface().Image().copy();
         savedWhileDrawing = form->SavePicture(Path(QStringLiteral("halb.png")), PictureFormat::Png);
         form->CancelButton->click();
@@ -292,16 +292,16 @@ void TestSavePicture::svgDrawsTheSameRunAgain()
 
     if (afterCancelledRun) {
         // Cancelled early, after a few dozen of its calls.
-        form->Session().SetFullRecursion(true);
+        form->Session().Engine().SetFullRecursion(true);
         Choose(1, QStringLiteral("20"));
-        const std::uint64_t start = form->Session().Dispatches();
+        const std::uint64_t start = form->Session().Counter().Dispatches();
         std::uint64_t cancelledAfter = 0;
         QTimer::singleShot(0, form.get(), [&] {
-            cancelledAfter = form->Session().Dispatches() - start;
+            cancelledAfter = form->Session().Counter().Dispatches() - start;
             form->CancelButton->click();
         });
         form->StartButton->click();
-        form->Session().SetFullRecursion(false);
+        form->Session().Engine().SetFullRecursion(false);
         QVERIFY(cancelledAfter > 0 && cancelledAfter < CallCount(Figure::Tree, 8));
     }
 
@@ -312,14 +312,14 @@ void TestSavePicture::svgDrawsTheSameRunAgain()
                                               .angle = angle,
                                               .randomScaling = options,
                                               .treeLook = options});
-    const std::uint64_t callsAtStart = form->Session().Dispatches();
+    const std::uint64_t callsAtStart = form->Session().Counter().Dispatches();
     const QString path = Path(QStringLiteral("bild.svg"));
     bool savedWhileDrawing = false;
     if (stopAfterMs >= 0) {
         // Every call made, so that the deep run is still drawing when it is stopped.
-        form->Session().SetFullRecursion(true);
+        form->Session().Engine().SetFullRecursion(true);
         QTimer::singleShot(stopAfterMs, form.get(), [&] {
-            run.CancelAt = form->Session().Dispatches() - callsAtStart;
+            run.CancelAt = form->Session().Counter().Dispatches() - callsAtStart;
             if (saveWhileDrawing)
                 savedWhileDrawing = form->SavePicture(path, PictureFormat::Svg);
             form->CancelButton->click();
@@ -386,7 +386,7 @@ void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain()
             }
         });
         form->StartButton->click();
-        QCOMPARE(form->Session().NestingDepth(), 0);
+        QCOMPARE(form->Session().Engine().NestingDepth(), 0);
         if (during == QLatin1String("after"))
             form->LevelColorRadioButton->setChecked(true);
     }

@@ -138,7 +138,7 @@ void TestStress::cleanup()
 void TestStress::NestRunsTo(int depth)
 {
     connect(form->StartButton, &QPushButton::pressed, form.get(), [this, depth] {
-        if (form->Session().NestingDepth() + 1 < depth)
+        if (form->Session().Engine().NestingDepth() + 1 < depth)
             PostKey(form->StartButton, Qt::Key_Return);
     });
 }
@@ -162,7 +162,7 @@ void TestStress::heldEnterStaysWithinTheNestingBound()
     const int repeats = Repeats(1000);
     int presses = 0, deepest = 0;
     connect(form->StartButton, &QPushButton::pressed, form.get(), [&] {
-        deepest = std::max(deepest, form->Session().NestingDepth());
+        deepest = std::max(deepest, form->Session().Engine().NestingDepth());
         if (++presses <= repeats)
             PostKey(form->StartButton, Qt::Key_Return, Qt::NoModifier, true);
         else
@@ -170,15 +170,15 @@ void TestStress::heldEnterStaysWithinTheNestingBound()
     });
     form->TreeColorCheckBox->setChecked(treeLook);
     // Every call made, so that each run lasts long enough for the next press to nest in it.
-    form->Session().SetFullRecursion(true);
+    form->Session().Engine().SetFullRecursion(true);
     QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
     Choose(figure, QStringLiteral("20"));
     form->StartButton->click();
 
     QCOMPARE(presses, repeats + 1);
     QCOMPARE(deepest, Drawing::MaxNesting);
-    QCOMPARE(form->Session().NestingDepth(), 0);
-    QVERIFY(!form->Session().IsRunning());
+    QCOMPARE(form->Session().Engine().NestingDepth(), 0);
+    QVERIFY(!form->Session().Engine().IsRunning());
     // The window is still usable: a fresh run draws the trunk.
     Choose(0, QStringLiteral("3"));
     form->TreeColorCheckBox->setChecked(false);
@@ -198,7 +198,7 @@ void TestStress::escapeFloodDuringNestedRuns()
     int posted = 0, deepest = 0;
     QTimer flood;
     connect(&flood, &QTimer::timeout, form.get(), [&] {
-        deepest = std::max(deepest, form->Session().NestingDepth());
+        deepest = std::max(deepest, form->Session().Engine().NestingDepth());
         if (random.bounded(3) == 0)
             PostKey(form->StartButton, Qt::Key_Return);
         for (int burst = int(random.bounded(1, 4)); burst > 0 && posted < escapes; --burst, ++posted)
@@ -210,7 +210,7 @@ void TestStress::escapeFloodDuringNestedRuns()
     flood.start(0);
     QTimer::singleShot(30000, &flood, &QTimer::stop);
     // Every call made: the runs go on until an Esc ends them.
-    form->Session().SetFullRecursion(true);
+    form->Session().Engine().SetFullRecursion(true);
     Choose(1, QStringLiteral("20"));
     // Runs end whenever an Esc catches them between two Enters; start them again until
     // the flood is over, then let the last Esc presses arrive.
@@ -221,8 +221,8 @@ void TestStress::escapeFloodDuringNestedRuns()
     QVERIFY(!flood.isActive());
     QCOMPARE(cancels.count(), escapes);
     QVERIFY(deepest >= 2);
-    QCOMPARE(form->Session().NestingDepth(), 0);
-    QVERIFY(!form->Session().IsRunning());
+    QCOMPARE(form->Session().Engine().NestingDepth(), 0);
+    QVERIFY(!form->Session().Engine().IsRunning());
 }
 
 void TestStress::closeDuringNestedRuns_data()
@@ -240,17 +240,17 @@ void TestStress::closeDuringNestedRuns()
     NestRunsTo(depth);
     Script script({
         [&](Script &s) {
-            s.Check(form->Session().NestingDepth() == depth, "runs nested");
+            s.Check(form->Session().Engine().NestingDepth() == depth, "runs nested");
             if (closeBoxFirst) {
                 form->close();
                 s.Check(form->isVisible(), "the close box leaves the window while it draws");
             }
         },
         [&](Script &s) {
-            s.Check(form->Session().IsRunning(), "the runs go on after the close box");
+            s.Check(form->Session().Engine().IsRunning(), "the runs go on after the close box");
             form->CloseButton->click();
             s.Check(!form->isVisible(), "the Close button closes at once");
-            s.Check(form->Session().NestingDepth() == depth, "closed from inside the runs");
+            s.Check(form->Session().Engine().NestingDepth() == depth, "closed from inside the runs");
         },
     }, 50);
     StartEndlessRun();
@@ -258,8 +258,8 @@ void TestStress::closeDuringNestedRuns()
     QCOMPARE(script.failures, QStringList());
     QVERIFY(script.Finished());
     QVERIFY(!form->isVisible());
-    QVERIFY(!form->Session().IsRunning());
-    QCOMPARE(form->Session().NestingDepth(), 0);
+    QVERIFY(!form->Session().Engine().IsRunning());
+    QCOMPARE(form->Session().Engine().NestingDepth(), 0);
 }
 
 void TestStress::infoWindowDuringRun()
@@ -280,25 +280,25 @@ void TestStress::infoWindowDuringRun()
     Script script({
         [&](Script &) {
             form->InfoButton->click();
-            calls = form->Session().Dispatches();
+            calls = form->Session().Counter().Dispatches();
         },
         [&](Script &s) {
             s.Check(infoBox->isVisible() && !form->isEnabled(), "info shown, main window disabled");
             s.Check(looksWhileShown > 0, "the watch looked while the info window was shown");
-            s.Check(form->Session().Dispatches() > calls, "the figure goes on behind the info window");
+            s.Check(form->Session().Counter().Dispatches() > calls, "the figure goes on behind the info window");
             // Neither a key nor a click reaches the disabled window.
             PostKey(form.get(), Qt::Key_Escape);
             form->CancelButton->click();
         },
         [&](Script &s) {
-            s.Check(form->Session().IsRunning(), "Cancel out of reach while the info window is open");
+            s.Check(form->Session().Engine().IsRunning(), "Cancel out of reach while the info window is open");
             infoBox->OKButton->click();
             s.Check(!infoBox->isVisible() && form->isEnabled(), "info closed, main window usable");
-            calls = form->Session().Dispatches();
+            calls = form->Session().Counter().Dispatches();
             looksWhileHidden = 0;
         },
         [&](Script &s) {
-            s.Check(form->Session().Dispatches() > calls, "the figure goes on after the info window");
+            s.Check(form->Session().Counter().Dispatches() > calls, "the figure goes on after the info window");
             s.Check(looksWhileHidden > 0, "the watch looked again once the info window was closed");
             form->CancelButton->click();
         },
@@ -308,7 +308,7 @@ void TestStress::infoWindowDuringRun()
     QCOMPARE(script.failures, QStringList());
     QVERIFY(script.Finished());
     QCOMPARE(mismatches, 0);
-    QVERIFY(!form->Session().IsRunning());
+    QVERIFY(!form->Session().Engine().IsRunning());
 }
 
 void TestStress::colorDialogHoldsTheFigureStill()
@@ -319,7 +319,7 @@ void TestStress::colorDialogHoldsTheFigureStill()
         auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        callsWhileOpen.push_back(form->Session().Dispatches());
+        callsWhileOpen.push_back(form->Session().Counter().Dispatches());
         if (callsWhileOpen.size() == 5) {
             dialog->setCurrentColor(QColor(255, 0, 0));
             dialog->accept();
@@ -337,7 +337,7 @@ void TestStress::colorDialogHoldsTheFigureStill()
     QCOMPARE(std::count(callsWhileOpen.begin(), callsWhileOpen.end(), callsWhileOpen.front()),
              qsizetype(callsWhileOpen.size()));
     QVERIFY(callsWhileOpen.front() < wholeRun);
-    QCOMPARE(form->Session().Dispatches(), wholeRun);
+    QCOMPARE(form->Session().Counter().Dispatches(), wholeRun);
     const QImage &image = form->PaintBox->Surface().Image();
     const int ratio = int(image.devicePixelRatio());
     // The trunk was drawn before the dialog opened; the branches after it are red.
@@ -412,7 +412,7 @@ void TestStress::randomInputIntoTheFields()
             // A run too short to dispatch leaves its Esc behind.
             QCoreApplication::processEvents();
             QCOMPARE(form->Session().Choice().LevelText, levelText.toStdString());
-            QCOMPARE(form->Session().NestingDepth(), 0);
+            QCOMPARE(form->Session().Engine().NestingDepth(), 0);
             break;
         }
         }

@@ -76,7 +76,7 @@ void TestTempo::menuSetsThePace()
     form->StartButton->click();
     const qint64 took = clock.elapsed();
     QCOMPARE(Lines() - before, lines);
-    QVERIFY(form->Session().IsRunning());
+    QVERIFY(form->Session().Engine().IsRunning());
     if (linesPerSecond > 0) {
         const qint64 least = qint64(lines - 1) * 1000 / linesPerSecond - 16;
         QVERIFY2(took >= least, qPrintable(QStringLiteral("%1 ms, at least %2 ms").arg(took).arg(least)));
@@ -111,7 +111,7 @@ void TestTempo::slowTreeTakesOneLineAtATime()
     QVERIFY(then > 0);
     QVERIFY2(linesByThen >= 1 && linesByThen <= MostLinesIn(Tempo::Slow, then),
              qPrintable(QStringLiteral("%1 lines after %2 ms").arg(linesByThen).arg(then)));
-    QVERIFY(form->Session().IsRunning());
+    QVERIFY(form->Session().Engine().IsRunning());
 }
 
 void TestTempo::windowAnswersAtEveryTempo_data()
@@ -131,7 +131,7 @@ void TestTempo::windowAnswersAtEveryTempo()
     QFETCH(QString, action);
 
     SetTempo(Tempo(tempo));
-    form->Session().SetFullRecursion(true);
+    form->Session().Engine().SetFullRecursion(true);
     Choose(1, QStringLiteral("20"));
     // With every call made the figure goes on for minutes at any tempo; the action comes
     // while it draws. How soon the window answers is measured by mainwindow-bench; here,
@@ -144,7 +144,7 @@ void TestTempo::windowAnswersAtEveryTempo()
     std::uint64_t linesAtAction = 0;
     QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
     QTimer::singleShot(37, form.get(), [&] {
-        runningWhenHandled = form->Session().NestingDepth() == 1 && form->Session().IsRunning();
+        runningWhenHandled = form->Session().Engine().NestingDepth() == 1 && form->Session().Engine().IsRunning();
         if (action == QLatin1String("Esc")) {
             QTest::keyClick(form->StartButton, Qt::Key_Escape);
         } else if (action == QLatin1String("Abbrechen")) {
@@ -154,7 +154,7 @@ void TestTempo::windowAnswersAtEveryTempo()
         } else {
             QCloseEvent close;
             QApplication::sendEvent(form.get(), &close);
-            closePendingKeptRunning = form->isVisible() && form->Session().IsRunning();
+            closePendingKeptRunning = form->isVisible() && form->Session().Engine().IsRunning();
             form->CancelButton->click();
         }
         linesAtAction = Lines();
@@ -165,7 +165,7 @@ void TestTempo::windowAnswersAtEveryTempo()
 
     QCOMPARE(steps, (QList<Step>{ActionHandled, RunEnded}));
     QVERIFY(runningWhenHandled);
-    QVERIFY(!form->Session().IsRunning());
+    QVERIFY(!form->Session().Engine().IsRunning());
     // The triangles draw no line while they unwind.
     QCOMPARE(Lines(), linesAtAction);
     if (action == QLatin1String("close box")) {
@@ -224,7 +224,7 @@ void TestTempo::tempoChangesInTheMiddleOfARun()
     QVERIFY2(fastLines <= MostLinesIn(Tempo::Fast, fastMs), qPrintable(QString::number(fastLines)));
     // At "Sofort" the rest came without waiting: at "Schnell" it would have taken half a
     // minute, and the safety Cancel would have cut the run short.
-    QVERIFY(form->Session().IsRunning());
+    QVERIFY(form->Session().Engine().IsRunning());
 }
 
 void TestTempo::nestedStartWhileWaiting()
@@ -236,15 +236,15 @@ void TestTempo::nestedStartWhileWaiting()
     QTimer::singleShot(50, form.get(), [&] {
         form->LevelSpinEdit->SetText(QStringLiteral("3"));
         const std::uint64_t before = Lines();
-        innerDepth = form->Session().NestingDepth() + 1;
+        innerDepth = form->Session().Engine().NestingDepth() + 1;
         form->StartButton->click();
         innerLines = Lines() - before;
     });
     form->StartButton->click();
     QCOMPARE(innerDepth, 2);
     QCOMPARE(innerLines, 7u);
-    QCOMPARE(form->Session().NestingDepth(), 0);
-    QVERIFY(form->Session().IsRunning());
+    QCOMPARE(form->Session().Engine().NestingDepth(), 0);
+    QVERIFY(form->Session().Engine().IsRunning());
 }
 
 QTEST_MAIN(TestTempo)
