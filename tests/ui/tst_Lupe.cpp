@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 using namespace Tessarin;
 
 Q_DECLARE_METATYPE(Tessarin::View)
@@ -33,6 +38,10 @@ private slots:
     void zoomDuringARunDrawsItAgainToItsEnd();
     void settingChangedDuringTheRunDrawsTheSettingsOfNow();
     void startDrawsANewRunInTheView();
+    void anotherFigureStartsWhole();
+    void aStepShowsTheOldViewMovedOrTheFinishedNewOne_data();
+    void aStepShowsTheOldViewMovedOrTheFinishedNewOne();
+    void aStepDuringAPacedRunCatchesUpOutOfSight();
     void savingAndCopyingTakeTheView();
     void drawingAgainIsARunLikeAnyOther();
     void dragDrawsTheViewUnderThePointer();
@@ -78,7 +87,66 @@ private:
         return QImage::fromData(ToolOutput(run, OutputFormat::Png)).convertToFormat(QImage::Format_RGB32);
     }
     QImage Shown() const { return form->PaintBox->Surface().Image().convertToFormat(QImage::Format_RGB32); }
+    /// What the paint box shows now, left of the map and above the progress strip.
+    QImage OnScreen() const
+    {
+        return form->PaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(PictureArea);
+    }
+    static constexpr QRect PictureArea{0, 0, 370, 480};
 };
+
+namespace {
+
+/// `old`, the picture of view `from`, as it lies in view `to`: moved and, for a view
+/// magnified twice as much, each pixel doubled; paper where it does not reach.
+QImage Moved(const QImage &old, const View &from, const View &to)
+{
+    QImage moved(old.size(), QImage::Format_RGB32);
+    moved.fill(ToQColor(clBtnFace));
+    for (int y = 0; y < moved.height(); ++y) {
+        for (int x = 0; x < moved.width(); ++x) {
+            const std::int64_t column = (std::int64_t{to.Left} + x) * from.Scale / to.Scale - from.Left;
+            const std::int64_t row = (std::int64_t{to.Top} + y) * from.Scale / to.Scale - from.Top;
+            if (column >= 0 && row >= 0 && column < old.width() && row < old.height())
+                moved.setPixel(x, y, old.pixel(int(column), int(row)));
+        }
+    }
+    return moved;
+}
+
+/// Whether every pixel that `part` has drawn is drawn the same in `whole`.
+bool Holds(const QImage &whole, const QImage &part)
+{
+    const QRgb paper = ToQColor(clBtnFace).rgb();
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+            if (part.pixel(x, y) != paper && whole.pixel(x, y) != part.pixel(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+/// What the paint box shows at every look from inside the drawing.
+struct Frames {
+    Frames(std::function<QImage()> grab) : grab(std::move(grab))
+    {
+        look.setInterval(0);
+        QObject::connect(&look, &QTimer::timeout, [this] { Take(); });
+        look.start();
+    }
+    void Take()
+    {
+        QImage frame = grab();
+        if (shown.empty() || shown.back() != frame)
+            shown.push_back(std::move(frame));
+    }
+    std::function<QImage()> grab;
+    QTimer look;
+    std::vector<QImage> shown;
+};
+
+} // namespace
 
 void TestLupe::zoomAndMoveDrawTheSameRunAgain_data()
 {
@@ -216,6 +284,129 @@ void TestLupe::startDrawsANewRunInTheView()
     form->StartButton->click();
     QCOMPARE(form->PaintBox->ShownView(), view);
     QCOMPARE(Shown(), ToolPicture(next, view));
+}
+
+void TestLupe::anotherFigureStartsWhole()
+{
+    SetControls({.figure = 2, .level = QStringLiteral("5")});
+    form->StartButton->click();
+    Wheel(QPointF(100, 100), 3);
+    QCOMPARE(form->PaintBox->ShownView().Scale, 8u);
+    const TraceOptions other = SetControls({.figure = 3, .level = QStringLiteral("5")});
+    form->StartButton->click();
+    QCOMPARE(form->PaintBox->ShownView(), (View{1, 0, 0, 505, 505}));
+    QCOMPARE(form->Session().Engine().CurrentView().Scale, 1u);
+    QCOMPARE(Shown(), ToolPicture(other, View{}));
+    QVERIFY(Map()->isHidden());
+    // The same figure at another level keeps its view.
+    Wheel(QPointF(100, 100), 3);
+    const View view = form->PaintBox->ShownView();
+    const TraceOptions deeper = SetControls({.figure = 3, .level = QStringLiteral("7")});
+    form->StartButton->click();
+    QCOMPARE(form->PaintBox->ShownView(), view);
+    QCOMPARE(Shown(), ToolPicture(deeper, view));
+}
+
+void TestLupe::aStepShowsTheOldViewMovedOrTheFinishedNewOne_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("wheel") << 0;
+    QTest::newRow("Ctrl+arrow") << 1;
+    QTest::newRow("map click") << 2;
+    QTest::newRow("drag let go") << 3;
+    QTest::newRow("drag that follows the hand") << 4;
+}
+
+void TestLupe::aStepShowsTheOldViewMovedOrTheFinishedNewOne()
+{
+    QFETCH(int, step);
+    // Every call made, so that a view takes long enough to look in on its drawing.
+    const TraceOptions run = SetControls({.figure = 2, .level = QStringLiteral("11"), .colorMode = 2});
+    form->Session().Engine().SetFullRecursion(true);
+    form->StartButton->click();
+    Wheel(QPointF(200, 200), 2);
+    const View from = form->PaintBox->ShownView();
+    const QImage before = OnScreen();
+    QCOMPARE(before, ToolPicture(run, from).copy(PictureArea));
+
+    Frames frames([this] { return OnScreen(); });
+    switch (step) {
+    case 0: Wheel(QPointF(150, 120), 1); break;
+    case 1: QTest::keyClick(form.get(), Qt::Key_Left, Qt::ControlModifier); break;
+    case 2:
+        Mouse(Map(), QEvent::MouseButtonPress, QPoint(40, 50));
+        Mouse(Map(), QEvent::MouseButtonRelease, QPoint(40, 50));
+        break;
+    default:
+        // At a paced tempo a drag asks for its view once let go, which is drawn out of sight
+        // as fast as at "Sofort".
+        form->TempoActions[step == 3 ? 1 : 0]->trigger();
+        Mouse(form->PaintBox, QEvent::MouseButtonPress, QPoint(200, 230));
+        Mouse(form->PaintBox, QEvent::MouseMove, QPoint(250, 250));
+        Mouse(form->PaintBox, QEvent::MouseButtonRelease, QPoint(250, 250));
+        break;
+    }
+    frames.look.stop();
+    frames.Take();
+    const View to = form->PaintBox->ShownView();
+    QVERIFY(!(to == from));
+    QCOMPARE(form->Session().Engine().CurrentView(), to);
+    QCOMPARE(form->Session().Engine().NestingDepth(), 0);
+
+    // Looked in on while drawing (each step uncovers paper in the part looked at): only the
+    // old picture where it lies in the new view, and at last the new view finished.
+    QVERIFY(frames.shown.size() >= 2);
+    QCOMPARE(frames.shown.back(), ToolPicture(run, to).copy(PictureArea));
+    const QImage held = Moved(ToolPicture(run, from), from, to).copy(PictureArea);
+    for (std::size_t i = 0; i + 1 < frames.shown.size(); ++i)
+        QCOMPARE(frames.shown[i], held);
+    QVERIFY(form->RunProgress->isHidden());
+}
+
+void TestLupe::aStepDuringAPacedRunCatchesUpOutOfSight()
+{
+    // "Schnell": the curves of level 6 take about two seconds.
+    const TraceOptions run = SetControls({.figure = 2, .level = QStringLiteral("6")});
+    form->TempoActions[1]->trigger();
+    std::optional<Frames> frames;
+    std::uint64_t shownCalls = 0;
+    QImage before;
+    View from;
+    QTimer::singleShot(400, form.get(), [&] {
+        from = form->PaintBox->ShownView();
+        before = OnScreen();
+        shownCalls = form->Session().Counter().Dispatches() - form->Session().LastRun().StartDispatches();
+        frames.emplace([this] { return OnScreen(); });
+        Wheel(QPointF(100, 100), 1);
+    });
+    QTimer::singleShot(30000, form->CancelButton, &QPushButton::click);
+    form->StartButton->click();
+    QVERIFY(frames);
+    frames->look.stop();
+    frames->Take();
+    const View to = form->PaintBox->ShownView();
+    QCOMPARE(to.Scale, 2u);
+    QVERIFY(!form->Session().LastRun().CancelPoint());
+    QVERIFY(shownCalls > 0);
+
+    // First the picture so far, moved and scaled (for as long as catching up takes, which may
+    // be over before the first look); then the new view at least as far as the run had come;
+    // then it grows on at its tempo to the end.
+    const std::vector<QImage> &shown = frames->shown;
+    const QImage held = Moved(before, from, to);
+    std::size_t caught = 0;
+    while (caught < shown.size() && shown[caught] == held)
+        ++caught;
+    QVERIFY(shown.size() >= caught + 3);
+    TraceOptions soFar = run;
+    soFar.CancelAt = shownCalls;
+    const QImage caughtUp = ToolPicture(soFar, to).copy(PictureArea);
+    const QImage whole = ToolPicture(run, to).copy(PictureArea);
+    QVERIFY(caughtUp != whole);
+    QVERIFY(Holds(shown[caught], caughtUp));
+    for (std::size_t i = caught + 1; i < shown.size(); ++i)
+        QVERIFY(Holds(shown[i], shown[i - 1]));
+    QCOMPARE(shown.back(), whole);
 }
 
 void TestLupe::savingAndCopyingTakeTheView()
