@@ -507,11 +507,6 @@ void TMainForm::SavePictureActionExecute()
     saver->ChooseAndSave();
 }
 
-bool TMainForm::SavePicture(const QString &chosen, PictureFormat filter)
-{
-    return saver->SavePicture(chosen, filter);
-}
-
 void TMainForm::TempoMenuTriggered(QAction *action)
 {
     pump->SetTempo(Tempo(action->data().toInt()));

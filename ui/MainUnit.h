@@ -4,7 +4,6 @@
 #include "figures/Settings.h"
 #include "figures/View.h"
 #include "session/RunRecord.h"
-#include "ui/PictureFile.h"
 
 #include <QWidget>
 
@@ -104,8 +103,6 @@ public:
 
     /// The runs of the figures, which draw straight into the paint box's image surface.
     RunSession &Session() { return *session; }
-    /// Hands the thread to the window system while a figure is drawn.
-    const EventPump &Pump() const { return *pump; }
 
     void FormCreate();
     void AlgRadioGroupClick();
@@ -133,10 +130,6 @@ public:
     /// The session's outermost run began, caught up with what was shown or ended: the paint
     /// box, the pump, the progress strip and the map follow it.
     void SessionNotice(const Tessarin::RunNotice &notice);
-
-    /// Saves the picture as it stands under a name chosen in the save dialog with the
-    /// given filter; reports a failure in a message box. True if a file was written.
-    bool SavePicture(const QString &chosen, PictureFormat filter);
 
 protected:
     void showEvent(QShowEvent *event) override;

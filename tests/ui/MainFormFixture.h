@@ -6,6 +6,8 @@
 #include "ui/Appearance.h"
 #include "ui/GermanTexts.h"
 #include "ui/MainUnit.h"
+#include "ui/PaintBoxWidget.h"
+#include "ui/PictureSaver.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 #include "ui/UnitInfoBox.h"
@@ -56,6 +58,16 @@ protected:
     {
         infoBox.reset();
         form.reset();
+    }
+
+    /// Saves the window's picture as "Bild speichern" does once a name is chosen in its dialog
+    /// with the given filter: the same saver, on the window's picture and latest run. True if
+    /// a file was written.
+    bool SavePicture(const QString &chosen, PictureFormat filter)
+    {
+        PictureSaver saver(form.get(), form->PaintBox->Surface(), form->Session().LastRun(),
+                           [this](Surface &surface) { form->Session().DrawAgain(surface); });
+        return saver.SavePicture(chosen, filter);
     }
 
     /// Sets figure and level text for the next Start.

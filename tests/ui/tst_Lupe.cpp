@@ -422,9 +422,9 @@ void TestLupe::savingAndCopyingTakeTheView()
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), shown);
 
     QTemporaryDir folder;
-    QVERIFY(form->SavePicture(folder.filePath(QStringLiteral("bild.png")), PictureFormat::Png));
+    QVERIFY(SavePicture(folder.filePath(QStringLiteral("bild.png")), PictureFormat::Png));
     QCOMPARE(QImage(folder.filePath(QStringLiteral("bild.png"))).convertToFormat(QImage::Format_RGB32), shown);
-    QVERIFY(form->SavePicture(folder.filePath(QStringLiteral("bild.svg")), PictureFormat::Svg));
+    QVERIFY(SavePicture(folder.filePath(QStringLiteral("bild.svg")), PictureFormat::Svg));
     QFile svg(folder.filePath(QStringLiteral("bild.svg")));
     QVERIFY(svg.open(QIODevice::ReadOnly));
     run.Shown = view;
@@ -773,7 +773,7 @@ void TestLupe::mapAndHintAreNeverInThePicture()
     form->CopyPictureAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), expected);
     QTemporaryDir folder;
-    QVERIFY(form->SavePicture(folder.filePath(QStringLiteral("leer.png")), PictureFormat::Png));
+    QVERIFY(SavePicture(folder.filePath(QStringLiteral("leer.png")), PictureFormat::Png));
     QCOMPARE(QImage(folder.filePath(QStringLiteral("leer.png"))).convertToFormat(QImage::Format_RGB32), expected);
 }
 

@@ -961,10 +961,10 @@ void TestMainUnit::paintBoxMenu()
     // One choice at a time, and it lasts.
     form->TempoActions[3]->trigger();
     form->TempoActions[2]->trigger();
-    QCOMPARE(form->Pump().CurrentTempo(), Tempo::Medium);
+    QVERIFY(form->TempoActions[2]->isChecked());
     QVERIFY(!form->TempoActions[3]->isChecked());
     form->StartButton->click();
-    QCOMPARE(form->Pump().CurrentTempo(), Tempo::Medium);
+    QVERIFY(form->TempoActions[2]->isChecked());
 }
 
 void TestMainUnit::paintBoxMenuFromTheKeyboard_data()

@@ -183,7 +183,7 @@ void TestSavePicture::pngIsThePaintBoxPicture()
     Choose(3, QStringLiteral("3"));
     form->MoreColorRadioButton->setChecked(true);
     form->StartButton->click();
-    QVERIFY(form->SavePicture(Path(QStringLiteral("koch.png")), PictureFormat::Png));
+    QVERIFY(SavePicture(Path(QStringLiteral("koch.png")), PictureFormat::Png));
 
     const QImage saved(Path(QStringLiteral("koch.png")));
     const QImage &shown = form->PaintBox->Surface().Image();
@@ -201,7 +201,7 @@ void TestSavePicture::pngIsThePaintBoxPicture()
         stripShown = form->RunProgress->isVisible();
         depth = form->Session().Engine().NestingDepth();
         atThatMoment = form->PaintBox->Surface().Image().copy();
-        savedWhileDrawing = form->SavePicture(Path(QStringLiteral("halb.png")), PictureFormat::Png);
+        savedWhileDrawing = SavePicture(Path(QStringLiteral("halb.png")), PictureFormat::Png);
         form->CancelButton->click();
     });
     StartEndlessRun();
@@ -241,7 +241,7 @@ void TestSavePicture::fileTypeFollowsTheName()
     Choose(0, QStringLiteral("3"));
     form->StartButton->click();
     const QImage shown = form->PaintBox->Surface().Image().convertToFormat(QImage::Format_RGB32);
-    QVERIFY(form->SavePicture(Path(chosen), svgFilter ? PictureFormat::Svg : PictureFormat::Png));
+    QVERIFY(SavePicture(Path(chosen), svgFilter ? PictureFormat::Svg : PictureFormat::Png));
     QCOMPARE(Entries(folder->path()), QStringList{written});
     const QByteArray content = ReadFile(Path(written));
     if (format == "svg") {
@@ -321,7 +321,7 @@ void TestSavePicture::svgDrawsTheSameRunAgain()
         QTimer::singleShot(stopAfterMs, form.get(), [&] {
             run.CancelAt = form->Session().Counter().Dispatches() - callsAtStart;
             if (saveWhileDrawing)
-                savedWhileDrawing = form->SavePicture(path, PictureFormat::Svg);
+                savedWhileDrawing = SavePicture(path, PictureFormat::Svg);
             form->CancelButton->click();
         });
     }
@@ -330,7 +330,7 @@ void TestSavePicture::svgDrawsTheSameRunAgain()
     if (saveWhileDrawing)
         QVERIFY(savedWhileDrawing);
     else
-        QVERIFY(form->SavePicture(path, PictureFormat::Svg));
+        QVERIFY(SavePicture(path, PictureFormat::Svg));
 
     const QByteArray expected = ToolOutput(run, Tessarin::OutputFormat::Svg);
     QVERIFY(expected.contains("<path"));
@@ -395,7 +395,7 @@ void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain()
     QString text;
     if (!answer.isEmpty())
         AnswerMessageBox(answer, text);
-    const bool saved = form->SavePicture(Path(QStringLiteral("bild.svg")), PictureFormat::Svg);
+    const bool saved = SavePicture(Path(QStringLiteral("bild.svg")), PictureFormat::Svg);
     QCOMPARE(saved, !written.isEmpty());
     QVERIFY2(text.contains(reason), qPrintable(text));
     QCOMPARE(Entries(folder->path()), written);
@@ -439,7 +439,7 @@ void TestSavePicture::failureIsReportedAndLeavesNothing()
     const QImage shown = form->PaintBox->Surface().Image().copy();
     QString text;
     AnswerMessageBox(QStringLiteral("OK"), text);
-    QVERIFY(!form->SavePicture(path, PictureFormat::Png));
+    QVERIFY(!SavePicture(path, PictureFormat::Png));
 
     QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
@@ -680,7 +680,7 @@ void TestSavePicture::pngInPlaceOfSvgAsksBeforeReplacing()
             box->button(QMessageBox::Yes)->click();
     });
     watch.start(5);
-    const bool saved = form->SavePicture(Path(QStringLiteral("bild.svg")), PictureFormat::Svg);
+    const bool saved = SavePicture(Path(QStringLiteral("bild.svg")), PictureFormat::Svg);
     watch.stop();
 
     const bool replaced = answer == QLatin1String("Ja");
