@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace Tessarin::engine {
@@ -291,11 +293,11 @@ inline void FindLines(const Order &order, bool lines, RowWork &work)
     }
 }
 
-/// Paints the pending pixels of row `py` that `order` reaches, and leaves the others pending
-/// for the order above.
-template <typename SurfaceType>
-void PaintOrderRow(SurfaceType &surface, const Order &order, ColorMode colors, const PixelBox &box, std::int64_t py,
-                   RowWork &work)
+/// Paints the pending pixels of row `py` that `order` reaches, through `paint(column, colour)`,
+/// and leaves the others pending for the order above.
+template <typename Paint>
+void PaintOrderRow(const Order &order, ColorMode colors, const PixelBox &box, std::int64_t py, RowWork &work,
+                   Paint &&paint)
 {
     const auto row = std::size_t(py - box.top);
     work.unpainted.clear();
@@ -311,7 +313,7 @@ void PaintOrderRow(SurfaceType &surface, const Order &order, ColorMode colors, c
         if (cells.Empty())
             work.unpainted.push_back(column);
         else if (order.Whole() && !lines && !cells.Holds(order.endCell))
-            surface.PaintPixel(box.left + std::int64_t(column), py, order.color);
+            paint(column, order.color);
         else {
             work.asked.push_back(column);
             work.boxes.push_back(cells);
@@ -334,29 +336,71 @@ void PaintOrderRow(SurfaceType &surface, const Order &order, ColorMode colors, c
         // call of order 0 keeps its pen until the next one begins.
         const std::uint64_t draw =
             colors == ColorMode::More ? ColorDrawOfLine(order.order, std::uint64_t(line)) - order.curvesBefore : 0;
-        surface.PaintPixel(box.left + std::int64_t(work.asked[k]), py,
-                           draw > 0 ? NthRandomColor(order.generator, draw) : order.color);
+        paint(work.asked[k], draw > 0 ? NthRandomColor(order.generator, draw) : order.color);
     }
     work.pending.swap(work.unpainted);
 }
 
-/// Paints the pixels of `box` as the orders begun leave them: a row at a time, the deepest
-/// order first; a pixel that it leaves alone keeps what the order above gave it.
+/// Paints rows `first` .. `last` of `box` as the orders begun leave them, through
+/// `paint(column, row, colour)`: a row at a time, the deepest order first; a pixel that it
+/// leaves alone keeps what the order above gave it. Reads the orders only.
+template <typename Paint>
+void PaintRows(const Plan &plan, ColorMode colors, const PixelBox &box, std::int64_t first, std::int64_t last,
+               Paint &&paint)
+{
+    const auto width = std::size_t(box.right - box.left + 1);
+    RowWork work;
+    for (std::int64_t py = first; py <= last; ++py) {
+        work.pending.resize(width);
+        for (std::size_t column = 0; column < width; ++column)
+            work.pending[column] = column;
+        const auto paintRow = [&](std::size_t column, Color color) { paint(column, py, color); };
+        for (std::size_t q = plan.begun; q-- > 0 && !work.pending.empty();)
+            if (plan.orders[q].end > 0)
+                PaintOrderRow(plan.orders[q], colors, box, py, work, paintRow);
+    }
+}
+
+/// Boxes of at least so many pixels are worked out in two halves, on two threads: about a
+/// millisecond of look-ups, far more than starting a thread costs.
+inline constexpr std::size_t PixelsForTwoThreads = 16384;
+
+/// Paints the pixels of `box` as the orders begun leave them. Each pixel's line and colour
+/// follow from the orders alone, so a large box has its lower half worked out on a second
+/// thread, into colours that the surface takes once both halves are done.
 template <typename SurfaceType>
 void PaintPixels(SurfaceType &surface, Plan &plan, ColorMode colors, const PixelBox &box)
 {
     for (std::size_t q = 0; q < plan.begun; ++q)
         FindCells(plan.orders[q], box);
+    const auto paint = [&](std::size_t column, std::int64_t py, Color color) {
+        surface.PaintPixel(box.left + std::int64_t(column), py, color);
+    };
     const auto width = std::size_t(box.right - box.left + 1);
-    RowWork work;
-    for (std::int64_t py = box.top; py <= box.bottom; ++py) {
-        work.pending.resize(width);
-        for (std::size_t column = 0; column < width; ++column)
-            work.pending[column] = column;
-        for (std::size_t q = plan.begun; q-- > 0 && !work.pending.empty();)
-            if (plan.orders[q].end > 0)
-                PaintOrderRow(surface, plan.orders[q], colors, box, py, work);
+    const auto height = std::size_t(box.bottom - box.top + 1);
+    if (width * height < PixelsForTwoThreads) {
+        PaintRows(plan, colors, box, box.top, box.bottom, paint);
+        surface.PixelsPainted(box.left, box.top, box.right, box.bottom);
+        return;
     }
+    // Not a colour: 0x00BBGGRR leaves the top byte clear.
+    constexpr Color Kept = 0xFF000000;
+    const std::int64_t middle = box.top + std::int64_t(height / 2);
+    std::vector<Color> lower(width * std::size_t(box.bottom - middle + 1), Kept);
+    const auto keep = [&](std::size_t column, std::int64_t py, Color color) {
+        lower[std::size_t(py - middle) * width + column] = color;
+    };
+    std::optional<std::jthread> helper;
+    try {
+        helper.emplace([&] { PaintRows(plan, colors, box, middle, box.bottom, keep); });
+    } catch (const std::system_error &) {
+        PaintRows(plan, colors, box, middle, box.bottom, keep);
+    }
+    PaintRows(plan, colors, box, box.top, middle - 1, paint);
+    helper.reset();
+    for (std::size_t at = 0; at < lower.size(); ++at)
+        if (lower[at] != Kept)
+            paint(at % width, middle + std::int64_t(at / width), lower[at]);
     surface.PixelsPainted(box.left, box.top, box.right, box.bottom);
 }
 
