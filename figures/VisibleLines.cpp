@@ -70,7 +70,8 @@ public:
     CurveShapes()
     {
         for (unsigned order = 1; order < Orders; ++order) {
-            for (int routine = 0; routine < 4; ++routine) {
+            for (const engine::HilbertRoutine routine :
+                 {engine::HilbertA, engine::HilbertB, engine::HilbertC, engine::HilbertD}) {
                 const engine::HilbertSequence &sequence = engine::HilbertSequences[routine];
                 CurveShape &shape = shapes[order][routine];
                 std::int64_t x = 0, y = 0;
@@ -92,7 +93,7 @@ public:
             }
         }
     }
-    const CurveShape &Of(int routine, unsigned order) const { return shapes[order][routine]; }
+    const CurveShape &Of(engine::HilbertRoutine routine, unsigned order) const { return shapes[order][routine]; }
 
     static constexpr unsigned Orders = 21;
 
@@ -106,7 +107,7 @@ std::vector<double> CurvePartsShown(const CurveShapes &shapes, unsigned order, u
                                     double step, const Area &shown)
 {
     std::vector<double> parts;
-    const auto walk = [&](auto &self, int routine, unsigned levelsLeft, double x, double y) -> void {
+    const auto walk = [&](auto &self, engine::HilbertRoutine routine, unsigned levelsLeft, double x, double y) -> void {
         const unsigned at = order - (depth - levelsLeft);
         if (levelsLeft == 0) {
             const CurveShape &shape = shapes.Of(routine, at);

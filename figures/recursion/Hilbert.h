@@ -69,10 +69,6 @@ void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y, 
         HilbertBody<Routine, Skipping>(run, i, x, y, h);
 }
 
-/// How far the call HilbertFrom goes on from has come: not yet made, its preamble made and the
-/// run going on, or its preamble made and the run cancelled, so that it returns at once.
-enum class CallMade { Not, Going, Stopped };
-
 /// The routine's curve from a call inside it on: its first `calls` calls, in call order, are
 /// already accounted for (this one's own included, if any), and the shared position is where
 /// the next one begins. Each routine on the way down goes on as it would after that call.
@@ -135,28 +131,18 @@ void StartHilbert(Run<SurfaceType, PumpType> &run)
             run.canvas.ForgetPosition();
             Hilbert<HilbertA, false>(run, static_cast<std::uint8_t>(i), x, y, h);
         }
-        else if (std::optional<DenseHilbertEnd> dense = DrawDenseHilbertOrders(run, i, orders, x0, y0, h)) {
-            // Drawn up to a call that must be made: it is made here, and the pixels go on after
-            // it where they can, the routines where not.
-            while (!dense->finished) {
-                i = dense->order;
-                x0 = dense->x0;
-                y0 = dense->y0;
-                h = dense->step;
-                x = dense->x;
-                y = dense->y;
-                const std::uint64_t made = dense->calls;
-                const bool going = run.Preamble();
-                if (going)
-                    dense = DrawDenseHilbertOrders(run, i, orders, x0, y0, h, DenseResume{made, x, y});
-                if (!going || !dense) {
-                    HilbertFrom(run, HilbertA, static_cast<std::uint8_t>(i), made, x, y, h,
-                                going ? CallMade::Going : CallMade::Stopped);
-                    break;
-                }
-            }
-            if (dense && dense->finished)
+        else if (const std::optional<DenseHilbertEnd> dense = DrawDenseHilbert(run, i, orders, x0, y0, h)) {
+            if (dense->finished)
                 return;
+            // The routines go on from the call where the pixels could not, and the next order
+            // tries the pixels again.
+            i = dense->order;
+            x0 = dense->x0;
+            y0 = dense->y0;
+            h = dense->step;
+            x = dense->x;
+            y = dense->y;
+            HilbertFrom(run, HilbertA, static_cast<std::uint8_t>(i), dense->calls, x, y, h, dense->made);
         }
         else
             Hilbert<HilbertA, true>(run, static_cast<std::uint8_t>(i), x, y, h);

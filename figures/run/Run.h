@@ -14,6 +14,16 @@ namespace Tessarin::engine {
 /// Runs nested deeper than this are refused, so a held Enter cannot exhaust the stack.
 inline constexpr int MaxNesting = 64;
 
+/// A random colour, as the figures draw one for a level or a call: three draws of Random(256),
+/// blue, green, red.
+inline Color RandomColor(RandomGenerator &generator)
+{
+    const auto blue = static_cast<std::uint8_t>(generator.Random(256));
+    const auto green = static_cast<std::uint8_t>(generator.Random(256));
+    const auto red = static_cast<std::uint8_t>(generator.Random(256));
+    return RGBColor(red, green, blue);
+}
+
 /// The run state: what a Start sets and the figures read. A run started from inside the
 /// message pump shares it, so a resumed figure reads what the last Start left.
 struct RunState {
@@ -142,14 +152,8 @@ struct Run {
         return state.Running;
     }
 
-    /// Three draws of Random(256): blue, green, red.
-    Color RandomColor()
-    {
-        const auto blue = static_cast<std::uint8_t>(generator.Random(256));
-        const auto green = static_cast<std::uint8_t>(generator.Random(256));
-        const auto red = static_cast<std::uint8_t>(generator.Random(256));
-        return RGBColor(red, green, blue);
-    }
+    /// A random colour from the run's generator.
+    Color RandomColor() { return engine::RandomColor(generator); }
 
     const Settings &settings;
     Canvas<SurfaceType> canvas;

@@ -3,6 +3,7 @@
 #include "figures/CallCounts.h"
 #include "figures/RandomGenerator.h"
 #include "figures/run/HilbertSequences.h"
+#include "figures/run/Run.h"
 
 #include <algorithm>
 #include <array>
@@ -12,22 +13,25 @@ namespace Tessarin::engine {
 
 namespace {
 
+constexpr HilbertRoutine Routines[] = {HilbertA, HilbertB, HilbertC, HilbertD};
+
 /// How the four sub-curves of each routine lie in its box, from the same sequences the routines
-/// run: sub-curve k of routine r fills quadrant (column, row), in the routine sub.
+/// run: sub-curve k of a routine fills quadrant (column, row), in the routine sub.
 struct Layout {
-    int column[4][4]{}, row[4][4]{}, sub[4][4]{};
-    /// For routine r and a mask of quadrants (bit column + 2 row), the last sub-curve in one
+    int column[4][4]{}, row[4][4]{};
+    HilbertRoutine sub[4][4]{};
+    /// For a routine and a mask of quadrants (bit column + 2 row), the last sub-curve in one
     /// of them.
     int one[4][16]{};
-    /// Two levels in one look-up: for routine r, the columns a .. b and rows c .. d (0 to 3) of
+    /// Two levels in one look-up: for a routine, the columns a .. b and rows c .. d (0 to 3) of
     /// the 4 x 4 grandchild cells that a box meets, the last grandchild among them, packed as
     /// its number (4 bits), column (2), row (2) and routine (2).
     std::uint16_t two[4][16][16]{};
 
     Layout()
     {
-        for (int r = 0; r < 4; ++r) {
-            const HilbertSequence &sequence = HilbertSequences[r];
+        for (const HilbertRoutine routine : Routines) {
+            const HilbertSequence &sequence = HilbertSequences[routine];
             // The points of the first order are the quadrants' order.
             int x[4] = {}, y[4] = {};
             for (int k = 1; k < 4; ++k) {
@@ -36,33 +40,33 @@ struct Layout {
             }
             const int left = *std::min_element(x, x + 4), top = *std::min_element(y, y + 4);
             for (int k = 0; k < 4; ++k) {
-                column[r][k] = x[k] - left;
-                row[r][k] = y[k] - top;
-                sub[r][k] = sequence.Sub(k);
+                column[routine][k] = x[k] - left;
+                row[routine][k] = y[k] - top;
+                sub[routine][k] = sequence.Sub(k);
             }
         }
-        for (int r = 0; r < 4; ++r) {
+        for (const HilbertRoutine routine : Routines) {
             for (int mask = 0; mask < 16; ++mask) {
-                one[r][mask] = -1;
+                one[routine][mask] = -1;
                 for (int k = 0; k < 4; ++k)
-                    if (mask >> (column[r][k] + 2 * row[r][k]) & 1)
-                        one[r][mask] = k;
+                    if (mask >> (column[routine][k] + 2 * row[routine][k]) & 1)
+                        one[routine][mask] = k;
             }
             for (int a = 0; a < 4; ++a)
                 for (int b = a; b < 4; ++b)
                     for (int c = 0; c < 4; ++c)
                         for (int d = c; d < 4; ++d)
-                            two[r][a * 4 + b][c * 4 + d] = LastGrandchild(r, a, b, c, d);
+                            two[routine][a * 4 + b][c * 4 + d] = LastGrandchild(routine, a, b, c, d);
         }
     }
 
-    std::uint16_t LastGrandchild(int r, int a, int b, int c, int d) const
+    std::uint16_t LastGrandchild(HilbertRoutine routine, int a, int b, int c, int d) const
     {
         std::uint16_t found = 0;
         for (int k = 0; k < 4; ++k) {
-            const int s = sub[r][k];
+            const HilbertRoutine s = sub[routine][k];
             for (int g = 0; g < 4; ++g) {
-                const int x = 2 * column[r][k] + column[s][g], y = 2 * row[r][k] + row[s][g];
+                const int x = 2 * column[routine][k] + column[s][g], y = 2 * row[routine][k] + row[s][g];
                 if (x >= a && x <= b && y >= c && y <= d)
                     found = std::uint16_t((4 * k + g) | x << 4 | y << 6 | sub[s][g] << 8);
             }
@@ -79,14 +83,15 @@ const Layout &TheLayout()
 
 constexpr std::int64_t Side(int order) { return std::int64_t{1} << order; }
 
+/// The square of cells `side` a side with its corner at (x, y).
+constexpr CellBox Square(std::int64_t x, std::int64_t y, std::int64_t side)
+{
+    return {x, x + side - 1, y, y + side - 1};
+}
+
 bool Covers(const CellBox &box, std::int64_t x, std::int64_t y, std::int64_t side)
 {
     return box.left <= x && box.right >= x + side - 1 && box.top <= y && box.bottom >= y + side - 1;
-}
-
-bool Meets(const CellBox &box, std::int64_t x, std::int64_t y, std::int64_t side)
-{
-    return box.left <= x + side - 1 && box.right >= x && box.top <= y + side - 1 && box.bottom >= y;
 }
 
 CellBox Clipped(const CellBox &box, unsigned order)
@@ -107,38 +112,34 @@ class Corners {
 public:
     explicit Corners(const Layout &layout)
     {
-        for (int r = 0; r < 4; ++r) {
+        for (const HilbertRoutine routine : Routines) {
             // The index of every cell of the routine's curve of order Bottom.
             std::array<std::array<std::uint16_t, BottomSide>, BottomSide> index{};
             for (int t = 0; t < BottomSide * BottomSide; ++t) {
-                int column = 0, row = 0, routine = r;
+                int column = 0, row = 0;
+                HilbertRoutine sub = routine;
                 for (int j = Bottom; j > 0; --j) {
                     const int k = t >> (2 * (j - 1)) & 3;
-                    column += layout.column[routine][k] << (j - 1);
-                    row += layout.row[routine][k] << (j - 1);
-                    routine = layout.sub[routine][k];
+                    column += layout.column[sub][k] << (j - 1);
+                    row += layout.row[sub][k] << (j - 1);
+                    sub = layout.sub[sub][k];
                 }
                 index[std::size_t(column)][std::size_t(row)] = std::uint16_t(t);
             }
-            {
-                for (int sides = 0; sides < 4; ++sides) {
-                    auto &table = at[r][sides];
-                    const bool upToColumn = sides & 1, upToRow = sides & 2;
-                    // Each entry from the cell at the cut and the entries one further in.
-                    for (int i = 0; i < BottomSide; ++i) {
-                        const int a = upToColumn ? i : BottomSide - 1 - i;
-                        for (int m = 0; m < BottomSide; ++m) {
-                            const int c = upToRow ? m : BottomSide - 1 - m;
-                            std::uint16_t best = index[std::size_t(a)][std::size_t(c)];
-                            const auto take = [&](std::uint16_t other) {
-                                best = std::max(best, other);
-                            };
-                            if (i > 0)
-                                take(table[std::size_t(upToColumn ? a - 1 : a + 1)][std::size_t(c)]);
-                            if (m > 0)
-                                take(table[std::size_t(a)][std::size_t(upToRow ? c - 1 : c + 1)]);
-                            table[std::size_t(a)][std::size_t(c)] = best;
-                        }
+            for (int sides = 0; sides < 4; ++sides) {
+                auto &table = at[routine][sides];
+                const bool upToColumn = sides & 1, upToRow = sides & 2;
+                // Each entry from the cell at the cut and the entries one further in.
+                for (int i = 0; i < BottomSide; ++i) {
+                    const int a = upToColumn ? i : BottomSide - 1 - i;
+                    for (int m = 0; m < BottomSide; ++m) {
+                        const int c = upToRow ? m : BottomSide - 1 - m;
+                        std::uint16_t best = index[std::size_t(a)][std::size_t(c)];
+                        if (i > 0)
+                            best = std::max(best, table[std::size_t(upToColumn ? a - 1 : a + 1)][std::size_t(c)]);
+                        if (m > 0)
+                            best = std::max(best, table[std::size_t(a)][std::size_t(upToRow ? c - 1 : c + 1)]);
+                        table[std::size_t(a)][std::size_t(c)] = best;
                     }
                 }
             }
@@ -157,21 +158,21 @@ const Corners &TheCorners()
 /// A sub-curve on a way down the curve's tree: its routine, the corner of its box and the
 /// index of its first point.
 struct Node {
-    int routine;
+    HilbertRoutine routine;
     std::int64_t x, y, first;
 };
 
 /// The two-levels-a-look-up part of a descent: the largest index in the part of `box` within
-/// the sub-curve of routine r and even order j whose box has its corner at (x, y) and whose
+/// the sub-curve of `routine` and even order j whose box has its corner at (x, y) and whose
 /// first point has the index `index`; the box must meet it. `visit(j, node)` sees every
 /// sub-curve the descent enters, the last one where it ends.
 template <typename Visit>
-[[gnu::always_inline]] inline std::int64_t DescendFrom(int r, int j, std::int64_t x, std::int64_t y,
+[[gnu::always_inline]] inline std::int64_t DescendFrom(HilbertRoutine routine, int j, std::int64_t x, std::int64_t y,
                                                        std::int64_t index, const CellBox &box, Visit &&visit)
 {
     const Layout &layout = TheLayout();
     for (; j >= 2; j -= 2) {
-        visit(j, Node{r, x, y, index});
+        visit(j, Node{routine, x, y, index});
         if (Covers(box, x, y, Side(j)))
             return index | (Side(2 * j) - 1);
         if (j == Bottom) {
@@ -182,7 +183,7 @@ template <typename Visit>
             if ((left == 0 || right == BottomSide - 1) && (top == 0 || bottom == BottomSide - 1)) {
                 const bool upToColumn = left == 0 && right < BottomSide - 1;
                 const bool upToRow = top == 0 && bottom < BottomSide - 1;
-                return index | TheCorners().at[r][int(upToColumn) | int(upToRow) << 1]
+                return index | TheCorners().at[routine][int(upToColumn) | int(upToRow) << 1]
                                               [upToColumn ? right : left][upToRow ? bottom : top];
             }
         }
@@ -190,25 +191,25 @@ template <typename Visit>
         const auto quarter = [&](std::int64_t at, std::int64_t corner) {
             return int(std::clamp<std::int64_t>((at - corner) >> shift, 0, 3));
         };
-        const unsigned found = layout.two[r][quarter(box.left, x) * 4 + quarter(box.right, x)]
+        const unsigned found = layout.two[routine][quarter(box.left, x) * 4 + quarter(box.right, x)]
                                          [quarter(box.top, y) * 4 + quarter(box.bottom, y)];
         index |= std::int64_t(found & 15) << 2 * shift;
         x += std::int64_t((found >> 4) & 3) << shift;
         y += std::int64_t((found >> 6) & 3) << shift;
-        r = int(found >> 8);
+        routine = HilbertRoutine(found >> 8);
     }
-    visit(j, Node{r, x, y, index});
+    visit(j, Node{routine, x, y, index});
     return index;
 }
 
 /// The largest index, counted from the sub-curve's first point, in the part of `box` within
-/// the sub-curve of routine r and order j whose box has its corner at (x, y); the box must meet
+/// the sub-curve of `routine` and order j whose box has its corner at (x, y); the box must meet
 /// it. The last sub-curve the box meets holds that point, so it is one way down the curve's
 /// tree: two levels a look-up, the last ones in one where they can be. An odd order takes one
 /// level first; `visit` sees the sub-curves of even order the way enters (see DescendFrom).
 template <typename Visit>
-[[gnu::always_inline]] inline std::int64_t LargestFrom(int r, int j, std::int64_t x, std::int64_t y,
-                                                       const CellBox &box, Visit &&visit)
+[[gnu::always_inline]] inline std::int64_t LargestFrom(HilbertRoutine routine, int j, std::int64_t x,
+                                                       std::int64_t y, const CellBox &box, Visit &&visit)
 {
     const Layout &layout = TheLayout();
     std::int64_t index = 0;
@@ -219,37 +220,38 @@ template <typename Visit>
         const bool left = box.left < x + half, right = box.right >= x + half;
         const bool top = box.top < y + half, bottom = box.bottom >= y + half;
         const int mask = (left && top) | (right && top) << 1 | (left && bottom) << 2 | (right && bottom) << 3;
-        const int k = layout.one[r][mask];
+        const int k = layout.one[routine][mask];
         index = std::int64_t{k} << 2 * (j - 1);
-        x += layout.column[r][k] * half;
-        y += layout.row[r][k] * half;
-        r = layout.sub[r][k];
+        x += layout.column[routine][k] * half;
+        y += layout.row[routine][k] * half;
+        routine = layout.sub[routine][k];
         --j;
     }
-    return DescendFrom(r, j, x, y, index, box, visit);
+    return DescendFrom(routine, j, x, y, index, box, visit);
 }
 
-[[gnu::always_inline]] inline std::int64_t LargestFrom(int r, int j, std::int64_t x, std::int64_t y,
-                                                       const CellBox &box)
+[[gnu::always_inline]] inline std::int64_t LargestFrom(HilbertRoutine routine, int j, std::int64_t x,
+                                                       std::int64_t y, const CellBox &box)
 {
-    return LargestFrom(r, j, x, y, box, [](int, const Node &) {});
+    return LargestFrom(routine, j, x, y, box, [](int, const Node &) {});
 }
 
-/// The largest index at most `bound` in `box` within the sub-curve of routine r and order j
+/// The largest index at most `bound` in `box` within the sub-curve of `routine` and order j
 /// whose first point has the index `first`; -1 if none.
-std::int64_t LargestUpTo(int r, int j, std::int64_t x, std::int64_t y, std::int64_t first, const CellBox &box,
-                         std::int64_t bound)
+std::int64_t LargestUpTo(HilbertRoutine routine, int j, std::int64_t x, std::int64_t y, std::int64_t first,
+                         const CellBox &box, std::int64_t bound)
 {
-    if (first > bound || !Meets(box, x, y, Side(j)))
+    if (first > bound || !box.Meets(Square(x, y, Side(j))))
         return -1;
     const std::int64_t cells = Side(2 * j);
     if (first + cells - 1 <= bound)
-        return first + LargestFrom(r, j, x, y, box);
+        return first + LargestFrom(routine, j, x, y, box);
     const Layout &layout = TheLayout();
     const std::int64_t half = Side(j - 1);
     for (int k = 3; k >= 0; --k) {
-        const std::int64_t found = LargestUpTo(layout.sub[r][k], j - 1, x + layout.column[r][k] * half,
-                                               y + layout.row[r][k] * half, first + k * (cells / 4), box, bound);
+        const std::int64_t found =
+            LargestUpTo(layout.sub[routine][k], j - 1, x + layout.column[routine][k] * half,
+                        y + layout.row[routine][k] * half, first + k * (cells / 4), box, bound);
         if (found >= 0)
             return found;
     }
@@ -262,12 +264,12 @@ Cell CellOf(unsigned order, std::uint64_t index)
 {
     const Layout &layout = TheLayout();
     Cell cell{0, 0};
-    int r = HilbertA;
+    HilbertRoutine routine = HilbertA;
     for (int j = int(order); j > 0; --j) {
         const int k = int(index >> (2 * (j - 1)) & 3);
-        cell.column += std::int64_t{layout.column[r][k]} << (j - 1);
-        cell.row += std::int64_t{layout.row[r][k]} << (j - 1);
-        r = layout.sub[r][k];
+        cell.column += std::int64_t{layout.column[routine][k]} << (j - 1);
+        cell.row += std::int64_t{layout.row[routine][k]} << (j - 1);
+        routine = layout.sub[routine][k];
     }
     return cell;
 }
@@ -353,7 +355,6 @@ void LargestIndicesIn(unsigned order, const CellBox *boxes, std::size_t count, s
     }
 }
 
-
 std::int64_t LargestIndexIn(unsigned order, const CellBox &box, std::int64_t bound)
 {
     const CellBox within = Clipped(box, order);
@@ -366,25 +367,25 @@ CurvePrefix::CurvePrefix(unsigned order, std::uint64_t end) : way(order + 1), fi
     // Found from the top down, kept from the bottom up.
     std::vector<std::vector<Piece>> beside(order + 1);
     std::int64_t x = 0, y = 0, first = 0;
-    int r = HilbertA;
+    HilbertRoutine routine = HilbertA;
     for (int j = int(order); j > 0; --j) {
-        way[std::size_t(j)] = {x, x + Side(j) - 1, y, y + Side(j) - 1};
+        way[std::size_t(j)] = Square(x, y, Side(j));
         const int k = int(end >> 2 * (j - 1) & 3);
         const std::int64_t half = Side(j - 1);
         for (int before = k; before-- > 0;) {
-            const std::int64_t left = x + layout.column[r][before] * half, top = y + layout.row[r][before] * half;
-            beside[std::size_t(j)].push_back({{left, left + half - 1, top, top + half - 1},
-                                              layout.sub[r][before],
-                                              j - 1,
-                                              first + before * Side(2 * (j - 1))});
+            beside[std::size_t(j)].push_back({.cells = Square(x + layout.column[routine][before] * half,
+                                                              y + layout.row[routine][before] * half, half),
+                                              .routine = layout.sub[routine][before],
+                                              .order = j - 1,
+                                              .first = first + before * Side(2 * (j - 1))});
         }
         first += k * Side(2 * (j - 1));
-        x += layout.column[r][k] * half;
-        y += layout.row[r][k] * half;
-        r = layout.sub[r][k];
+        x += layout.column[routine][k] * half;
+        y += layout.row[routine][k] * half;
+        routine = layout.sub[routine][k];
     }
-    way[0] = {x, x, y, y};
-    beside[0].push_back({way[0], r, 0, first});
+    way[0] = Square(x, y, 1);
+    beside[0].push_back({.cells = way[0], .routine = routine, .order = 0, .first = first});
     for (std::size_t j = 0; j <= order; ++j) {
         firstBeside[j] = pieces.size();
         pieces.insert(pieces.end(), beside[j].begin(), beside[j].end());
@@ -393,16 +394,13 @@ CurvePrefix::CurvePrefix(unsigned order, std::uint64_t end) : way(order + 1), fi
 
 const CurvePrefix::Piece *CurvePrefix::LatestPieceIn(const CellBox &box) const
 {
-    const auto meets = [&box](const CellBox &cells) {
-        return cells.left <= box.right && cells.right >= box.left && cells.top <= box.bottom && cells.bottom >= box.top;
-    };
     // The pieces of the orders below the deepest sub-curve on the way that the box meets lie
     // inside the next one down, which it does not meet.
     std::size_t j = way.size() - 1;
-    while (j > 0 && meets(way[j - 1]))
+    while (j > 0 && box.Meets(way[j - 1]))
         --j;
     for (std::size_t k = firstBeside[j]; k < pieces.size(); ++k)
-        if (meets(pieces[k].cells))
+        if (box.Meets(pieces[k].cells))
             return &pieces[k];
     return nullptr;
 }
@@ -440,10 +438,7 @@ std::int64_t LastLineLeaving(unsigned order, const CellBox &box, std::uint64_t e
 Color NthRandomColor(std::uint32_t from, std::uint64_t draw)
 {
     RandomGenerator generator(RandomGenerator::Advance(from, 3 * (draw - 1)));
-    const auto blue = std::uint8_t(generator.Random(256));
-    const auto green = std::uint8_t(generator.Random(256));
-    const auto red = std::uint8_t(generator.Random(256));
-    return RGBColor(red, green, blue);
+    return RandomColor(generator);
 }
 
 CallPlace PlaceOfCall(unsigned order, std::uint64_t calls)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figures/Color.h"
+#include "figures/run/HilbertSequences.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,11 @@ struct Cell {
 struct CellBox {
     std::int64_t left, right, top, bottom;
     bool Empty() const { return left > right || top > bottom; }
+    /// Whether the two boxes share a cell.
+    bool Meets(const CellBox &other) const
+    {
+        return left <= other.right && right >= other.left && top <= other.bottom && bottom >= other.top;
+    }
     bool Holds(const Cell &cell) const
     {
         return cell.column >= left && cell.column <= right && cell.row >= top && cell.row <= bottom;
@@ -49,7 +55,7 @@ class CurvePrefix {
 public:
     struct Piece {
         CellBox cells;
-        int routine;
+        HilbertRoutine routine;
         int order;
         std::int64_t first;
     };
@@ -90,8 +96,8 @@ constexpr std::uint64_t ColorDrawOfLine(unsigned order, std::uint64_t line)
     return order + (line - digits) / 3;
 }
 
-/// The colour of random colour number `draw` (from 1) after the generator state `from`: three
-/// draws of Random(256), blue, green, red. In a few table steps however far it lies.
+/// The colour of random colour number `draw` (from 1) after the generator state `from`, as
+/// RandomColor draws it; in a few table steps however far it lies.
 Color NthRandomColor(std::uint32_t from, std::uint64_t draw);
 
 /// Where a call of a complete curve of `order` lies: `calls` calls of its tree come before it in

@@ -34,10 +34,10 @@ struct SubPixelCurve {
 /// The highest order AnalyseSubPixelCurve knows.
 inline constexpr unsigned MaxAnalysedOrder = 20;
 
-/// What the curve of the routine's orientation and order that starts
-/// at (x, y) with step `step` draws: nothing if it spans a pixel or more on either axis, if
-/// any of its points start + k * step is not exact in extended precision (the routines would
-/// round on their way along it), or if its pixels lie so far out that their numbers wrap.
+/// What the curve of `routine` and `order` that starts at (x, y) with step `step` draws:
+/// nothing if it spans a pixel or more on either axis, if any of its points start + k * step is
+/// not exact in extended precision (the routines would round on their way along it), or if its
+/// pixels lie so far out that their numbers wrap.
 std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine routine, unsigned order, Real x, Real y,
                                                   Real step);
 
@@ -50,10 +50,10 @@ struct CurveOutline {
     std::int64_t moveX = 0, moveY = 0;
 };
 
-/// The outline of the curve of the routine's orientation and order that starts at (x, y) with
-/// step `step`; nothing if any of its points start + k * step is not exact in extended
-/// precision (the routines would round on their way along it) or lies outside the 32-bit
-/// coordinates (its pixels would wrap).
+/// The outline of the curve of `routine` and `order` that starts at (x, y) with step `step`;
+/// nothing if any of its points start + k * step is not exact in extended precision (the
+/// routines would round on their way along it) or lies outside the 32-bit coordinates (its
+/// pixels would wrap).
 std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, Real x, Real y,
                                            Real step);
 
