@@ -232,7 +232,8 @@ private:
 
 BlockCache &Blocks()
 {
-    static BlockCache cache;
+    // One per thread: a growth animation draws on a thread of its own beside the window's run.
+    thread_local BlockCache cache;
     return cache;
 }
 

@@ -82,7 +82,8 @@ private:
 
 SierpinskiCache &SmallTriangles()
 {
-    static SierpinskiCache cache;
+    // One per thread: a growth animation draws on a thread of its own beside the window's run.
+    thread_local SierpinskiCache cache;
     return cache;
 }
 

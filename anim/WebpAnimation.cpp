@@ -1,0 +1,85 @@
+#include "anim/Animation.h"
+
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+namespace Tessarin {
+
+namespace {
+
+/// Writes an animated WebP through libwebp's animation encoder, lossless with exact colours,
+/// looping forever. The encoder finds each frame's changed rectangle itself.
+class WebpEncoder final : public AnimationEncoder {
+public:
+    explicit WebpEncoder(QSize size) : size(size)
+    {
+        WebPAnimEncoderOptions options;
+        ok = WebPAnimEncoderOptionsInit(&options) && WebPConfigInit(&config);
+        if (!ok)
+            return;
+        options.anim_params.loop_count = 0;
+        options.allow_mixed = 0;
+        options.minimize_size = 0;
+        config.lossless = 1;
+        config.exact = 1;
+        // Lossless at low effort: exact all the same, and fast enough to encode a picture
+        // well before the animation has shown it.
+        config.method = 0;
+        config.quality = 25;
+        encoder = WebPAnimEncoderNew(size.width(), size.height(), &options);
+        ok = encoder != nullptr && WebPValidateConfig(&config);
+    }
+
+    ~WebpEncoder() override
+    {
+        if (encoder)
+            WebPAnimEncoderDelete(encoder);
+    }
+
+protected:
+    bool Put(const QImage &frame, const QRect &, std::int64_t startMs, std::int64_t) override
+    {
+        if (!ok)
+            return false;
+        const QImage rgba = frame.convertToFormat(QImage::Format_RGBA8888);
+        WebPPicture picture;
+        if (!WebPPictureInit(&picture))
+            return ok = false;
+        picture.use_argb = 1;
+        picture.width = size.width();
+        picture.height = size.height();
+        ok = WebPPictureImportRGBA(&picture, rgba.constBits(), int(rgba.bytesPerLine()))
+             && WebPAnimEncoderAdd(encoder, &picture, int(startMs), &config);
+        WebPPictureFree(&picture);
+        return ok;
+    }
+
+    QByteArray Close(std::int64_t endMs) override
+    {
+        // The last frame stands until the end time given with no picture.
+        WebPData data;
+        WebPDataInit(&data);
+        ok = ok && WebPAnimEncoderAdd(encoder, nullptr, int(endMs), nullptr)
+             && WebPAnimEncoderAssemble(encoder, &data);
+        QByteArray bytes;
+        if (ok)
+            bytes = QByteArray(reinterpret_cast<const char *>(data.bytes), qsizetype(data.size));
+        WebPDataClear(&data);
+        return bytes;
+    }
+
+private:
+    QSize size;
+    WebPConfig config;
+    WebPAnimEncoder *encoder = nullptr;
+    bool ok = false;
+};
+
+} // namespace
+
+std::unique_ptr<AnimationEncoder> MakeWebpEncoder(QSize size)
+{
+    return std::make_unique<WebpEncoder>(size);
+}
+
+} // namespace Tessarin
