@@ -57,7 +57,8 @@ void AnimationEncoder::Add(const QImage &image, int milliseconds, Unchanged unch
         return;
     }
     PutPending();
-    pending = image.convertToFormat(QImage::Format_RGB32);
+    // A copy of its own: the surface goes on drawing into the pixels it shares.
+    pending = image.format() == QImage::Format_RGB32 ? image.copy() : image.convertToFormat(QImage::Format_RGB32);
     pendingMs = milliseconds;
 }
 
@@ -88,7 +89,7 @@ QSize GrowthSize(const RunRecord &run, int width, int height)
 
 QByteArray EncodeGrowth(const RunRecord &run, int width, int height, const GrowthPace &pace,
                         AnimationFormat format, const std::function<void(std::size_t, std::size_t)> &progress,
-                        const std::atomic_bool *stop)
+                        const std::function<bool()> &stopped)
 {
     const std::vector<PlannedFrame> plan = PlanGrowth(run, width, height, pace);
     const std::unique_ptr<AnimationEncoder> encoder = MakeAnimationEncoder(format, GrowthSize(run, width, height));
@@ -103,7 +104,7 @@ QByteArray EncodeGrowth(const RunRecord &run, int width, int height, const Growt
             if (progress)
                 progress(++taken, plan.size());
         },
-        stop);
+        stopped);
     if (!drawn)
         return {};
     return encoder->Finish();

@@ -8,7 +8,6 @@
 #include <QRect>
 #include <QSize>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -59,10 +58,10 @@ std::unique_ptr<AnimationEncoder> MakeAnimationEncoder(AnimationFormat format, Q
 QSize GrowthSize(const RunRecord &run, int width, int height);
 
 /// Draws the run's growth again as `pace` plans it and encodes it. `progress` hears of each
-/// frame taken, with the number of frames planned. Empty if `stop` was raised or the library
-/// failed.
+/// frame taken, with the number of frames planned. Empty if `stopped` said so or the
+/// library failed.
 QByteArray EncodeGrowth(const RunRecord &run, int width, int height, const GrowthPace &pace,
                         AnimationFormat format, const std::function<void(std::size_t, std::size_t)> &progress = {},
-                        const std::atomic_bool *stop = nullptr);
+                        const std::function<bool()> &stopped = {});
 
 } // namespace Tessarin

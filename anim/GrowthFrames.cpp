@@ -15,20 +15,20 @@ namespace Tessarin {
 
 namespace {
 
-/// Counts the dispatches of the run drawn again and cancels it once `stop` is raised.
+/// Counts the dispatches of the run drawn again and cancels it once `stopped` says so.
 class GrowthPump final : public CountingPump {
 public:
-    GrowthPump(const std::atomic_bool *stop, Drawing *&drawing) : stop(stop), drawing(drawing) {}
+    GrowthPump(const std::function<bool()> &stopped, Drawing *&drawing) : stopped(stopped), drawing(drawing) {}
 
     void ProcessMessages() override
     {
         Count();
-        if (stop && stop->load(std::memory_order_relaxed))
+        if (stopped && stopped())
             drawing->Cancel();
     }
 
 private:
-    const std::atomic_bool *stop;
+    const std::function<bool()> &stopped;
     Drawing *&drawing;
 };
 
@@ -167,12 +167,12 @@ std::vector<PlannedFrame> PlanGrowth(const RunRecord &run, int width, int height
 
 bool DrawGrowth(const RunRecord &run, int width, int height, const std::vector<PlannedFrame> &plan,
                 const std::function<void(const QImage &, const PlannedFrame &)> &take,
-                const std::atomic_bool *stop)
+                const std::function<bool()> &stopped)
 {
     ImageSurface surface(width, height, run.RunView());
     DispatchCounter counter;
     Drawing *drawing = nullptr;
-    GrowthPump pump(stop, drawing);
+    GrowthPump pump(stopped, drawing);
     pump.CountOn(counter);
     BasicDrawing<Surface, MessagePump> replay(run.RunSettings(), surface, pump);
     drawing = &replay;
@@ -192,7 +192,7 @@ bool DrawGrowth(const RunRecord &run, int width, int height, const std::vector<P
     replay.SetRandomState(run.RandomState());
     replay.SetView(run.RunView());
     replay.Start();
-    if (stop && stop->load())
+    if (stopped && stopped())
         return false;
     if (finished)
         take(surface.Image(), *finished);

@@ -5,7 +5,6 @@
 
 #include <QImage>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -60,10 +59,11 @@ std::vector<std::uint64_t> StageEnds(Figure figure, unsigned level);
 std::vector<PlannedFrame> PlanGrowth(const RunRecord &run, int width, int height, const GrowthPace &pace);
 
 /// Draws the run again once, in its own view, at one image pixel per picture pixel, and hands
-/// `take` each planned frame's picture in turn: the live image, to be copied if kept. Raising
-/// `stop` cancels the drawing; false then, and not every frame was taken.
+/// `take` each planned frame's picture in turn: the live image, to be copied if kept. Once
+/// `stopped` (asked at every dispatch) says so, the drawing is cancelled; false then, and not
+/// every frame was taken.
 bool DrawGrowth(const RunRecord &run, int width, int height, const std::vector<PlannedFrame> &plan,
                 const std::function<void(const QImage &, const PlannedFrame &)> &take,
-                const std::atomic_bool *stop = nullptr);
+                const std::function<bool()> &stopped = {});
 
 } // namespace Tessarin

@@ -3,6 +3,9 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace Tessarin {
 
 namespace {
@@ -41,15 +44,21 @@ protected:
     {
         if (!ok)
             return false;
-        const QImage rgba = frame.convertToFormat(QImage::Format_RGBA8888);
         WebPPicture picture;
         if (!WebPPictureInit(&picture))
             return ok = false;
         picture.use_argb = 1;
         picture.width = size.width();
         picture.height = size.height();
-        ok = WebPPictureImportRGBA(&picture, rgba.constBits(), int(rgba.bytesPerLine()))
-             && WebPAnimEncoderAdd(encoder, &picture, int(startMs), &config);
+        ok = WebPPictureAlloc(&picture);
+        // Both hold 0xAARRGGBB words; the frame's are opaque.
+        for (int y = 0; ok && y < picture.height; ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+            std::uint32_t *into = picture.argb + std::ptrdiff_t(y) * picture.argb_stride;
+            for (int x = 0; x < picture.width; ++x)
+                into[x] = row[x] | 0xff000000u;
+        }
+        ok = ok && WebPAnimEncoderAdd(encoder, &picture, int(startMs), &config);
         WebPPictureFree(&picture);
         return ok;
     }

@@ -288,7 +288,7 @@ void GrowthTest::StopLeavesNoFile()
                                              if (done == 3)
                                                  stop = true;
                                          },
-                                         &stop);
+                                         [&] { return stop.load(); });
     QVERIFY(file.isEmpty());
     QCOMPARE(heard, 3u);
 }
