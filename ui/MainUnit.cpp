@@ -5,6 +5,7 @@
 #include "ui/EventPump.h"
 #include "ui/HelpWindow.h"
 #include "ui/PaintBoxWidget.h"
+#include "ui/GrowthSaver.h"
 #include "ui/PictureSaver.h"
 #include "ui/ProgressStrip.h"
 #include "ui/RadioGroup.h"
@@ -196,6 +197,8 @@ TMainForm::TMainForm(QWidget *parent)
     session->OnFollowedView([this](const Tessarin::View &view) { PaintBox->ShowView(view); });
     PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
     saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), *session);
+    growthSaver = std::make_unique<GrowthSaver>(
+        this, session->LastRun(), QSize(PaintBox->Surface().Width(), PaintBox->Surface().Height()));
     help = std::make_unique<HelpWindow>(this);
 
     ConnectHandlers();
@@ -286,6 +289,11 @@ void TMainForm::CreateActions()
     SavePictureAction->setShortcut(QKeySequence::Save);
     SavePictureAction->setShortcutContext(Qt::WindowShortcut);
     addAction(SavePictureAction);
+    SaveGrowthAction = new QAction(QStringLiteral("Wachstum speichern…"), this);
+    SaveGrowthAction->setObjectName(QStringLiteral("SaveGrowthAction"));
+    SaveGrowthAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    SaveGrowthAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(SaveGrowthAction);
     TempoMenu = new QMenu(QStringLiteral("Tempo"), this);
     TempoMenu->setObjectName(QStringLiteral("TempoMenu"));
     auto *tempoGroup = new QActionGroup(TempoMenu);
@@ -302,7 +310,7 @@ void TMainForm::CreateActions()
     auto *zoomSeparator = new QAction(this);
     zoomSeparator->setSeparator(true);
     PaintBox->insertActions(PaintBox->ZoomInAction,
-                            {CopyPictureAction, SavePictureAction, TempoMenu->menuAction(), zoomSeparator});
+                            {CopyPictureAction, SavePictureAction, SaveGrowthAction, TempoMenu->menuAction(), zoomSeparator});
     // Last, after the paint box's own actions.
     HelpAction = new QAction(QStringLiteral("Hilfe"), this);
     HelpAction->setObjectName(QStringLiteral("HelpAction"));
@@ -363,6 +371,7 @@ void TMainForm::ConnectHandlers()
     connect(InfoButton, &QPushButton::clicked, this, &TMainForm::InfoButtonClick);
     connect(CopyPictureAction, &QAction::triggered, this, &TMainForm::CopyPictureActionExecute);
     connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
+    connect(SaveGrowthAction, &QAction::triggered, this, &TMainForm::SaveGrowthActionExecute);
     connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
     connect(HelpAction, &QAction::triggered, this, &TMainForm::HelpActionExecute);
     connect(PaintBox, &PaintBoxWidget::ViewRequested, this, &TMainForm::PaintBoxViewRequested);
@@ -466,6 +475,11 @@ void TMainForm::CopyPictureActionExecute()
 void TMainForm::SavePictureActionExecute()
 {
     saver->ChooseAndSave();
+}
+
+void TMainForm::SaveGrowthActionExecute()
+{
+    growthSaver->ChooseAndSave();
 }
 
 bool TMainForm::SavePicture(const QString &chosen, PictureFormat filter)
