@@ -18,17 +18,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <atomic>
-#include <thread>
+#include <memory>
 
 namespace Tessarin {
 
 namespace {
 
 const QString Title = QStringLiteral("Wachstum speichern");
+
+constexpr uint WorkerStack = 16u << 20;
 
 QString ExtensionOf(AnimationFormat format)
 {
@@ -164,7 +167,7 @@ bool GrowthSaver::Save(const GrowthChoice &choice, const QString &path)
     std::atomic_bool done = false;
     std::atomic<std::size_t> taken = 0, planned = 1;
     QByteArray file;
-    std::thread worker([&] {
+    std::unique_ptr<QThread> worker(QThread::create([&] {
         file = EncodeGrowth(
             record, width, height, choice.pace, choice.format,
             [&](std::size_t frames, std::size_t of) {
@@ -173,7 +176,10 @@ bool GrowthSaver::Save(const GrowthChoice &choice, const QString &path)
             },
             [&stop] { return stop.load(std::memory_order_relaxed); });
         done = true;
-    });
+    }));
+    // A stack of its own size: a thread's default may be far smaller than the window's.
+    worker->setStackSize(WorkerStack);
+    worker->start();
 
     QProgressDialog progress(QStringLiteral("Das Wachstum wird gezeichnet und kodiert…"),
                              QStringLiteral("Abbrechen"), 0, 1000, window);
@@ -183,6 +189,7 @@ bool GrowthSaver::Save(const GrowthChoice &choice, const QString &path)
     progress.setMinimumDuration(400);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    progress.setValue(0);
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -190,12 +197,17 @@ bool GrowthSaver::Save(const GrowthChoice &choice, const QString &path)
             loop.quit();
             return;
         }
-        progress.setValue(int(1000 * taken / std::max<std::size_t>(planned, 1)));
+        // Setting the least value again would hold the dialog back for good.
+        const int share = int(1000 * taken / std::max<std::size_t>(planned, 1));
+        if (share != progress.value())
+            progress.setValue(share);
     });
     QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] { stop = true; });
     poll.start(30);
     loop.exec();
-    worker.join();
+    worker->wait();
+    // Closing the dialog says "canceled" as well.
+    QObject::disconnect(&progress, &QProgressDialog::canceled, nullptr, nullptr);
     progress.close();
     if (stop)
         return false;
