@@ -23,12 +23,16 @@ public:
         options.anim_params.loop_count = 0;
         options.allow_mixed = 0;
         options.minimize_size = 0;
+        // No key frames: each frame is only tried as the rectangle that changed, which keeps
+        // the encoding well ahead of the animation. A viewer decodes from the start anyway.
+        options.kmin = 0;
+        options.kmax = 0;
         config.lossless = 1;
         config.exact = 1;
         // Lossless at low effort: exact all the same, and fast enough to encode a picture
         // well before the animation has shown it.
         config.method = 0;
-        config.quality = 25;
+        config.quality = 0;
         encoder = WebPAnimEncoderNew(size.width(), size.height(), &options);
         ok = encoder != nullptr && WebPValidateConfig(&config);
     }

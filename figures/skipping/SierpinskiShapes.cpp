@@ -4,6 +4,8 @@
 #include "figures/FieldText.h"
 #include "figures/skipping/DirectCache.h"
 
+#include <memory>
+
 namespace Tessarin::engine {
 
 namespace {
@@ -83,8 +85,12 @@ private:
 SierpinskiCache &SmallTriangles()
 {
     // One per thread: a growth animation draws on a thread of its own beside the window's run.
-    thread_local SierpinskiCache cache;
-    return cache;
+    // Only the pointer lives in the thread's static storage, which is taken from the stack of
+    // every thread of the program.
+    thread_local std::unique_ptr<SierpinskiCache> cache;
+    if (!cache)
+        cache = std::make_unique<SierpinskiCache>();
+    return *cache;
 }
 
 } // namespace
