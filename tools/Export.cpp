@@ -1,5 +1,7 @@
 #include "tools/Export.h"
 
+#include "anim/Animation.h"
+#include "figures/RandomGenerator.h"
 #include "figures/SvgSurface.h"
 #include "figures/TraceSurface.h"
 #include "raster/ImageSurface.h"
@@ -191,6 +193,38 @@ int ExportImage(const TraceOptions &options, const volatile std::sig_atomic_t &s
                          [&](QIODevice &device) { return surface.Image().save(&device, imageFormat); });
 }
 
+/// Draws the figure's growth again from a record of the run the options describe and writes
+/// it as an animation; nothing is written if a stop comes before it is complete.
+int ExportAnimation(const TraceOptions &options, const volatile std::sig_atomic_t &stop, AnimationFormat format)
+{
+    std::uint32_t seed = 0;
+    if (options.Seed) {
+        seed = *options.Seed;
+    } else {
+        RandomGenerator clock;
+        clock.Randomize();
+        seed = clock.State();
+    }
+    RunRecord run;
+    run.Begin(options.Run, seed, 0, options.Shown);
+    if (options.CancelAt)
+        run.PlanCancel(*options.CancelAt);
+    GrowthPace pace;
+    if (options.StageHold) {
+        pace.way = GrowthPace::Way::Stages;
+        pace.hold = *options.StageHold;
+    }
+    pace.seconds = options.Duration.value_or(pace.seconds);
+    pace.fps = options.Fps.value_or(pace.fps);
+    const QByteArray file = EncodeGrowth(run, options.Width, options.Height, pace, format, {}, [&stop] { return stop != 0; });
+    if (stop)
+        return ExitInterrupted;
+    if (file.isEmpty())
+        return ReportFailure("die Animation ließ sich nicht kodieren");
+    return WriteOutput(options.Output, stop,
+                       [&](QIODevice &device) { return device.write(file) == file.size(); });
+}
+
 } // namespace
 
 int RunExport(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
@@ -201,6 +235,8 @@ int RunExport(const TraceOptions &options, const volatile std::sig_atomic_t &sto
     case OutputFormat::Png: return ExportImage(options, stop, "PNG");
     case OutputFormat::Jpeg: return ExportImage(options, stop, "JPG");
     case OutputFormat::Bmp: return ExportImage(options, stop, "BMP");
+    case OutputFormat::Gif: return ExportAnimation(options, stop, AnimationFormat::Gif);
+    case OutputFormat::Webp: return ExportAnimation(options, stop, AnimationFormat::Webp);
     }
     return ExitFailed;
 }

@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <string_view>
+#include <utility>
 
 namespace Tessarin {
 
@@ -64,7 +65,7 @@ struct FormatName {
 constexpr FormatName FormatNames[] = {
     {"trace", OutputFormat::Trace}, {"txt", OutputFormat::Trace}, {"svg", OutputFormat::Svg},
     {"png", OutputFormat::Png},     {"jpg", OutputFormat::Jpeg},  {"jpeg", OutputFormat::Jpeg},
-    {"bmp", OutputFormat::Bmp},
+    {"bmp", OutputFormat::Bmp},     {"gif", OutputFormat::Gif},   {"webp", OutputFormat::Webp},
 };
 
 /// The name --format gives the format in the messages.
@@ -96,6 +97,20 @@ std::optional<Color> ParseColor(std::string_view text)
     std::uint32_t rgb = 0;
     std::from_chars(text.data() + 1, text.data() + text.size(), rgb, 16);
     return RGBColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+}
+
+/// Seconds from 0.1 to 600, with a point or a comma: "2", "2.5", "0,5".
+std::optional<double> ParseSeconds(std::string_view text)
+{
+    std::string number(text);
+    std::ranges::replace(number, ',', '.');
+    double value = 0;
+    const char *end = number.data() + number.size();
+    const auto [stop, error] = std::from_chars(number.data(), end, value, std::chars_format::fixed);
+    if (number.empty() || !std::isdigit(static_cast<unsigned char>(number.front())) || error != std::errc()
+        || stop != end || value < 0.1 || value > 600)
+        return std::nullopt;
+    return value;
 }
 
 bool ParseSize(std::string_view text, TraceOptions &options)
@@ -200,7 +215,13 @@ const ValueOption ValueOptions[] = {
      [](TraceOptions &o, std::string_view v) {
          return Store(o.CancelAt, ParseNumber<std::uint64_t>(v, 1, std::numeric_limits<std::uint64_t>::max()));
      }},
-    {"--format", "trace, svg, png, jpg oder bmp",
+    {"--duration", "Sekunden von 0,1 bis 600",
+     [](TraceOptions &o, std::string_view v) { return Store(o.Duration, ParseSeconds(v)); }},
+    {"--stages", "Sekunden von 0,1 bis 600",
+     [](TraceOptions &o, std::string_view v) { return Store(o.StageHold, ParseSeconds(v)); }},
+    {"--fps", "eine ganze Zahl von 1 bis 50",
+     [](TraceOptions &o, std::string_view v) { return Store(o.Fps, ParseNumber(v, 1, 50)); }},
+    {"--format", "trace, svg, png, jpg, bmp, gif oder webp",
      [](TraceOptions &o, std::string_view v) { return Store(o.Format, FormatNamed(v)); }},
     {"--output", "ein Dateiname",
      [](TraceOptions &o, std::string_view v) {
@@ -291,7 +312,8 @@ std::string TakeFormatFromOutput(TraceOptions &options, bool formatGiven)
     if (!formatGiven) {
         if (!named)
             return Joined({"--output: die Endung ", Quoted("." + extension),
-                           " nennt kein Format (.png, .svg, .jpg, .bmp, .txt); --format wählt eines"});
+                           " nennt kein Format (.png, .svg, .jpg, .bmp, .gif, .webp, .txt); "
+                           "--format wählt eines"});
         options.Format = *named;
         return {};
     }
@@ -320,6 +342,28 @@ std::string ViewProblem(const TraceOptions &options)
         return Joined({"--view: ", std::to_string(view.Left), ",", std::to_string(view.Top), ",",
                        std::to_string(view.Width), ",", std::to_string(view.Height), " reicht über das Bild von ",
                        picture, " Pixeln hinaus"});
+    return {};
+}
+
+/// Why the animation's options do not fit, or "" if they do: they go only with gif and webp,
+/// and frames by time and by stages exclude each other.
+std::string AnimationProblem(const TraceOptions &options)
+{
+    const std::pair<std::string_view, bool> given[] = {
+        {"--duration", options.Duration.has_value()},
+        {"--stages", options.StageHold.has_value()},
+        {"--fps", options.Fps.has_value()},
+    };
+    if (!IsAnimation(options.Format)) {
+        for (const auto &[option, set] : given) {
+            if (set)
+                return Joined({option, ": gilt nur für eine Animation (--format gif oder webp)"});
+        }
+    }
+    if (options.Duration && options.StageHold)
+        return "--stages: zeigt Stufen statt einer Dauer; --duration und --stages schließen sich aus";
+    if (options.StageHold && options.Fps)
+        return "--fps: Stufen (--stages) haben keine Bildrate, nur eine Haltezeit";
     return {};
 }
 
@@ -414,8 +458,10 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
     if (std::string problem = TakeFormatFromOutput(options, parser.isSet(QStringLiteral("format"))); !problem.empty())
         return problem;
     if (IsImage(options.Format) && !options.Output)
-        return "--output: ein Bild (png, jpg, bmp) braucht eine Datei; auf die Standardausgabe gehen nur trace "
-               "und svg";
+        return "--output: ein Bild (png, jpg, bmp, gif, webp) braucht eine Datei; auf die Standardausgabe gehen "
+               "nur trace und svg";
+    if (const std::string problem = AnimationProblem(options); !problem.empty())
+        return problem;
     if (const std::string problem = ViewProblem(options); !problem.empty())
         return problem;
     return options;
@@ -486,10 +532,17 @@ Zeichnet eine Figur ohne Fenster und schreibt sie aus.
   --view X,Y,B,H            nur den Teil B x H des vergrößerten Bildes zeichnen, dessen
                             linke obere Ecke bei X,Y liegt (das ganze Bild)
   --cancel-at N             den Lauf bei seiner N-ten Nachrichtenverarbeitung abbrechen
-  --format trace|svg|png|jpg|bmp
+  --format trace|svg|png|jpg|bmp|gif|webp
                             Zeichenoperationen als Text, SVG-Grafik, PNG-, JPEG- oder
-                            BMP-Bild (wie die Endung von --output sagt: .txt, .svg, .png,
-                            .jpg, .bmp; ohne Endung trace)
+                            BMP-Bild, oder das Wachsen der Figur als GIF- oder
+                            WebP-Animation (wie die Endung von --output sagt: .txt,
+                            .svg, .png, .jpg, .bmp, .gif, .webp; ohne Endung trace)
+  --duration SEKUNDEN       Animation: die Linien, die Pixel ändern, gleichmäßig über
+                            diese Dauer verteilt (10); das fertige Bild steht danach
+                            noch 2 Sekunden
+  --stages SEKUNDEN         Animation: statt einer Dauer ein Bild am Ende jeder Stufe,
+                            das so lange steht
+  --fps N                   Animation: Bilder je Sekunde, 1 bis 50 (25)
   --full-recursion          jeden Aufruf machen, auch wo sich kein Pixel ändern kann
                             (svg und Bilder lassen sie aus; trace macht immer alle)
   --output DATEI            die Datei, die geschrieben wird (Standardausgabe; Bilder

@@ -25,13 +25,21 @@ inline constexpr std::array<std::string_view, 3> GermanColorModeNames{"eine", "l
 inline std::string_view Name(Figure figure) { return GermanFigureNames[std::size_t(figure)]; }
 inline std::string_view Name(ColorMode colors) { return GermanColorModeNames[std::size_t(colors)]; }
 
-/// What tessarin-trace writes: the surface operations as text, a vector picture or an image.
-enum class OutputFormat { Trace, Svg, Png, Jpeg, Bmp };
+/// What tessarin-trace writes: the surface operations as text, a vector picture, an image or
+/// the figure's growth as an animation.
+enum class OutputFormat { Trace, Svg, Png, Jpeg, Bmp, Gif, Webp };
 
-/// Whether the format is an image, which goes only into a file.
+/// Whether the format is an animation of the figure's growth.
+inline bool IsAnimation(OutputFormat format)
+{
+    return format == OutputFormat::Gif || format == OutputFormat::Webp;
+}
+
+/// Whether the format is an image or an animation, which goes only into a file.
 inline bool IsImage(OutputFormat format)
 {
-    return format == OutputFormat::Png || format == OutputFormat::Jpeg || format == OutputFormat::Bmp;
+    return format == OutputFormat::Png || format == OutputFormat::Jpeg || format == OutputFormat::Bmp
+           || IsAnimation(format);
 }
 
 /// One run of tessarin-trace; the defaults are those of a freshly opened window.
@@ -50,6 +58,12 @@ struct TraceOptions {
     std::optional<std::uint64_t> CancelAt;
     /// As --format says, else as the output file's extension says, else a trace.
     OutputFormat Format = OutputFormat::Trace;
+    /// An animation's frames: by time, the lines spread over Duration seconds at Fps frames a
+    /// second; by stages, each stage's end standing StageHold seconds. By time unless
+    /// --stages is given.
+    std::optional<double> Duration;
+    std::optional<double> StageHold;
+    std::optional<int> Fps;
     /// Makes every call even where it cannot change a pixel. A trace always does: it lists
     /// every operation.
     bool FullRecursion = false;

@@ -128,6 +128,19 @@ und Esc behalten sie.</li>
 <p>Ist das Bild mit der Lupe vergrößert, werden der sichtbare Ausschnitt gespeichert (als SVG
 die Linien, die in ihn hineinreichen) und kopiert. Fortschrittsstreifen, Lupenanzeige und
 Übersicht gehören nie zum Bild.</p>
+<p><b>Wachstum speichern…</b> (Strg+Umschalt+S, auch im Kontextmenü) speichert, wie die
+letzte Figur wächst, als Animation, die sich endlos wiederholt: GIF für Folien und
+Nachrichten, WebP verlustfrei. Jedes Bild der Animation ist genau das Bild nach den ersten
+Linien der Figur, im gezeigten Ausschnitt; das letzte ist das fertige Bild. Nach der
+<b>Zeit</b> verteilen sich die Linien, die Pixel ändern, gleichmäßig über die Dauer (Linien,
+die kein Pixel ändern, brauchen keine Zeit), und das fertige Bild steht danach 2 Sekunden; nach
+<b>Stufen</b> steht je Stufe ein Bild: bei den Hilbert-Kurven jede Ordnung, bei Baum, Dreiecken
+und Schneeflocke, die in die Tiefe zeichnen, jede Ecke der Figur, ein Level größer als die
+vorige, bei der Schneeflocke danach jede Seite. GIF hat je Bild höchstens 256 Farben: bei
+„Komplett bunt“ bekommen die Pixel eines Bildes, das mehr braucht, die nächste von 256
+Farben. Ein Fortschrittsfenster zeigt, wie weit das Kodieren ist; „Abbrechen“ lässt keine
+Datei zurück. Wie bei SVG geht das nicht, wenn eine Einstellung, die die Figur beim Zeichnen
+liest, während der Zeichnung geändert wurde.</p>
 
 <h2><a name="lupe"></a>Lupe</h2>
 <p>Die Zeichenfläche vergrößert das Bild in Zweierschritten bis zu 1048576fach (2<sup>20</sup>),
@@ -155,6 +168,7 @@ Bild“.</li>
 <tr><td><b>F1</b></td><td>diese Hilfe; Esc schließt sie</td></tr>
 <tr><td><b>Enter</b> / <b>Esc</b></td><td>Zeichnen / Abbrechen</td></tr>
 <tr><td><b>Strg+C</b> / <b>Strg+S</b></td><td>Bild kopieren / Bild speichern</td></tr>
+<tr><td><b>Strg+Umschalt+S</b></td><td>Wachstum speichern</td></tr>
 <tr><td><b>Strg++</b> / <b>Strg+-</b> / <b>Strg+0</b></td><td>Lupe: vergrößern / verkleinern / ganzes Bild</td></tr>
 <tr><td><b>Strg+Pfeiltasten</b></td><td>vergrößertes Bild verschieben</td></tr>
 <tr><td><b>Strg+M</b></td><td>Übersicht ein- oder ausblenden</td></tr>

@@ -7,6 +7,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/OverviewMap.h"
 #include "ui/PaintBoxWidget.h"
+#include "ui/GrowthSaver.h"
 #include "ui/PictureSaver.h"
 #include "ui/ProgressStrip.h"
 #include "ui/RadioGroup.h"
@@ -190,6 +191,8 @@ TMainForm::TMainForm(QWidget *parent)
     PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
     saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), session->LastRun(),
                                            [this](Surface &surface) { session->DrawAgain(surface); });
+    growthSaver = std::make_unique<GrowthSaver>(
+        this, session->LastRun(), QSize(PaintBox->Surface().Width(), PaintBox->Surface().Height()));
     help = std::make_unique<HelpWindow>(this);
 
     ConnectHandlers();
@@ -280,6 +283,11 @@ void TMainForm::CreateActions()
     SavePictureAction->setShortcut(QKeySequence::Save);
     SavePictureAction->setShortcutContext(Qt::WindowShortcut);
     addAction(SavePictureAction);
+    SaveGrowthAction = new QAction(QStringLiteral("Wachstum speichern…"), this);
+    SaveGrowthAction->setObjectName(QStringLiteral("SaveGrowthAction"));
+    SaveGrowthAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    SaveGrowthAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(SaveGrowthAction);
     TempoMenu = new QMenu(QStringLiteral("Tempo"), this);
     TempoMenu->setObjectName(QStringLiteral("TempoMenu"));
     auto *tempoGroup = new QActionGroup(TempoMenu);
@@ -296,7 +304,7 @@ void TMainForm::CreateActions()
     auto *zoomSeparator = new QAction(this);
     zoomSeparator->setSeparator(true);
     PaintBox->insertActions(PaintBox->ZoomInAction,
-                            {CopyPictureAction, SavePictureAction, TempoMenu->menuAction(), zoomSeparator});
+                            {CopyPictureAction, SavePictureAction, SaveGrowthAction, TempoMenu->menuAction(), zoomSeparator});
     // Last, after the paint box's own actions.
     HelpAction = new QAction(QStringLiteral("Hilfe"), this);
     HelpAction->setObjectName(QStringLiteral("HelpAction"));
@@ -357,6 +365,7 @@ void TMainForm::ConnectHandlers()
     connect(InfoButton, &QPushButton::clicked, this, &TMainForm::InfoButtonClick);
     connect(CopyPictureAction, &QAction::triggered, this, &TMainForm::CopyPictureActionExecute);
     connect(SavePictureAction, &QAction::triggered, this, &TMainForm::SavePictureActionExecute);
+    connect(SaveGrowthAction, &QAction::triggered, this, &TMainForm::SaveGrowthActionExecute);
     connect(TempoMenu, &QMenu::triggered, this, &TMainForm::TempoMenuTriggered);
     connect(HelpAction, &QAction::triggered, this, &TMainForm::HelpActionExecute);
     connect(PaintBox, &PaintBoxWidget::ViewRequested, this, &TMainForm::PaintBoxViewRequested);
@@ -505,6 +514,11 @@ void TMainForm::CopyPictureActionExecute()
 void TMainForm::SavePictureActionExecute()
 {
     saver->ChooseAndSave();
+}
+
+void TMainForm::SaveGrowthActionExecute()
+{
+    growthSaver->ChooseAndSave();
 }
 
 void TMainForm::TempoMenuTriggered(QAction *action)

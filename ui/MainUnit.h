@@ -28,6 +28,7 @@ namespace Tessarin {
 class EventPump;
 class HelpWindow;
 class PaintBoxWidget;
+class GrowthSaver;
 class PictureSaver;
 class ProgressStrip;
 class RadioGroup;
@@ -88,6 +89,9 @@ public:
     /// "Bild speichern…": the picture as PNG or SVG, by Ctrl+S or the paint box's menu. The
     /// menu opens from the keyboard too, by the Menu key or Shift+F10 anywhere in the window.
     QAction *SavePictureAction;
+    /// "Wachstum speichern…": the latest run's growth as a GIF or WebP animation, by
+    /// Ctrl+Shift+S or the paint box's menu.
+    QAction *SaveGrowthAction;
     /// "Tempo" in the paint box's menu: how fast the figures grow, one of TempoActions.
     QMenu *TempoMenu;
     /// "Sofort", "Schnell", "Mittel", "Langsam", in the order of Tempo.
@@ -113,6 +117,7 @@ public:
     void InfoButtonClick();
     void CopyPictureActionExecute();
     void SavePictureActionExecute();
+    void SaveGrowthActionExecute();
     void TempoMenuTriggered(QAction *action);
     void HelpActionExecute();
     /// The slider's value has changed: hovering over it shows the shortening factor.
@@ -153,6 +158,7 @@ private:
     std::unique_ptr<EventPump> pump;
     std::unique_ptr<RunSession> session;
     std::unique_ptr<PictureSaver> saver;
+    std::unique_ptr<GrowthSaver> growthSaver;
     std::unique_ptr<HelpWindow> help;
     /// The window has been centred with the window manager's frame.
     bool framePlaced = false;

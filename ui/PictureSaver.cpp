@@ -112,23 +112,25 @@ bool PictureSaver::MayReplace(QWidget *parent, const QString &path)
     return box.exec() == QMessageBox::Yes;
 }
 
+QString PictureSaver::WhyNotDrawnAgain(const RunRecord &run)
+{
+    switch (run.Reproducible()) {
+    case RunRecord::Obstacle::NoRun: return QStringLiteral("Es wurde noch nichts gezeichnet.");
+    case RunRecord::Obstacle::SettingChanged:
+        return QStringLiteral("Während der Zeichnung wurde %1 geändert, eine Einstellung, die "
+                              "die Figur beim Zeichnen liest.")
+            .arg(SettingName(run.ChangedSetting()));
+    case RunRecord::Obstacle::NestedRun: return QStringLiteral("Während der Zeichnung wurde eine weitere gestartet.");
+    case RunRecord::Obstacle::None: break;
+    }
+    return QString();
+}
+
 bool PictureSaver::SavePicture(const QString &chosen, PictureFormat filter)
 {
     PictureTarget target = ResolvePictureTarget(chosen, filter);
     if (target.format == PictureFormat::Svg && lastRun.Reproducible() != RunRecord::Obstacle::None) {
-        QString why;
-        switch (lastRun.Reproducible()) {
-        case RunRecord::Obstacle::NoRun: why = QStringLiteral("Es wurde noch nichts gezeichnet."); break;
-        case RunRecord::Obstacle::SettingChanged:
-            why = QStringLiteral("Während der Zeichnung wurde %1 geändert, eine Einstellung, die "
-                                 "die Figur beim Zeichnen liest.")
-                      .arg(SettingName(lastRun.ChangedSetting()));
-            break;
-        case RunRecord::Obstacle::NestedRun:
-            why = QStringLiteral("Während der Zeichnung wurde eine weitere gestartet.");
-            break;
-        case RunRecord::Obstacle::None: break;
-        }
+        const QString why = WhyNotDrawnAgain(lastRun);
         QMessageBox box(QMessageBox::Information, QStringLiteral("Bild speichern"),
                         QStringLiteral("Das Bild lässt sich nicht als SVG-Grafik zeichnen: %1\n\n"
                                        "Soll es stattdessen als PNG-Bild gespeichert werden?")

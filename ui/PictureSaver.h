@@ -36,6 +36,9 @@ public:
     /// Asks, in a message box over `parent`, whether the file at `path` may be replaced; true
     /// if there is no such file or the user agrees. "Nein" and Esc keep the file.
     static bool MayReplace(QWidget *parent, const QString &path);
+    /// Why the run of the record cannot be drawn again, as a German sentence; for a record
+    /// that is not reproducible.
+    static QString WhyNotDrawnAgain(const RunRecord &run);
 
 private:
     bool WritePicture(const PictureTarget &target);

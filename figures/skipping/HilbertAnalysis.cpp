@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <memory>
 
 namespace Tessarin::engine {
 
@@ -232,8 +233,13 @@ private:
 
 BlockCache &Blocks()
 {
-    static BlockCache cache;
-    return cache;
+    // One per thread: a growth animation draws on a thread of its own beside the window's run.
+    // Only the pointer lives in the thread's static storage, which is taken from the stack of
+    // every thread of the program.
+    thread_local std::unique_ptr<BlockCache> cache;
+    if (!cache)
+        cache = std::make_unique<BlockCache>();
+    return *cache;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "figures/FieldText.h"
 #include "figures/skipping/DirectCache.h"
 
+#include <memory>
+
 namespace Tessarin::engine {
 
 namespace {
@@ -82,8 +84,13 @@ private:
 
 SierpinskiCache &SmallTriangles()
 {
-    static SierpinskiCache cache;
-    return cache;
+    // One per thread: a growth animation draws on a thread of its own beside the window's run.
+    // Only the pointer lives in the thread's static storage, which is taken from the stack of
+    // every thread of the program.
+    thread_local std::unique_ptr<SierpinskiCache> cache;
+    if (!cache)
+        cache = std::make_unique<SierpinskiCache>();
+    return *cache;
 }
 
 } // namespace

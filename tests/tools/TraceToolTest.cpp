@@ -1,4 +1,5 @@
 #include "tests/figures/Fakes.h"
+#include "tests/raster/GrowthDecoding.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,12 @@ TEST(TraceToolTest, BadInputWritesNothing)
         {"--colors", "all"},
         {"--scale", "3"},
         {"--view", "0,0,506,1"},
-        {"--format", "gif"},
+        {"--format", "tiff"},
+        {"--fps", "51"},
+        {"--duration", "0"},
+        {"--stages", "-1"},
     };
-    for (const QString format : {"trace", "svg", "png", "jpg", "bmp"}) {
+    for (const QString format : {"trace", "svg", "png", "jpg", "bmp", "gif", "webp"}) {
         for (const auto &arguments : cases) {
             SCOPED_TRACE((format + ' ' + arguments.join(' ')).toStdString());
             QTemporaryDir folder;
@@ -90,7 +94,7 @@ TEST(TraceToolTest, BadInputWritesNothing)
 TEST(TraceToolTest, UnwritableFileFailsWithoutLeftovers)
 {
     QTemporaryDir folder;
-    for (const QString format : {"trace", "svg", "png", "jpg", "bmp"}) {
+    for (const QString format : {"trace", "svg", "png", "jpg", "bmp", "gif", "webp"}) {
         const Outcome outcome
             = RunTool({"--level", "1", "--format", format, "--output", folder.filePath("missing/out")});
         EXPECT_EQ(outcome.status, 1) << format.toStdString();
@@ -388,16 +392,20 @@ TEST(TraceToolTest, NewcomerMistakes)
         {{"--line-color", "red"}, 2, "tessarin-trace: --line-color: erwartet wird eine Farbe #rrggbb, nicht \"red\"\n"},
         {{"--factor", "0,5"}, 2, "tessarin-trace: --factor: erwartet wird eine ganze Zahl von 1 bis 100, nicht \"0,5\"\n"},
         {{"--scale", "3"}, 2, "tessarin-trace: --scale: erwartet wird eine Zweierpotenz von 1 bis 1048576, nicht \"3\"\n"},
-        {{"--format", "gif", "--output", "baum.gif"}, 2,
-         "tessarin-trace: --format: erwartet wird trace, svg, png, jpg oder bmp, nicht \"gif\"\n"},
-        {{"--output", "baum.gif"}, 2,
-         "tessarin-trace: --output: die Endung \".gif\" nennt kein Format (.png, .svg, .jpg, .bmp, .txt); "
-         "--format wählt eines\n"},
+        {{"--format", "tiff", "--output", "baum.tiff"}, 2,
+         "tessarin-trace: --format: erwartet wird trace, svg, png, jpg, bmp, gif oder webp, nicht \"tiff\"\n"},
+        {{"--output", "baum.tiff"}, 2,
+         "tessarin-trace: --output: die Endung \".tiff\" nennt kein Format (.png, .svg, .jpg, .bmp, .gif, .webp, "
+         ".txt); --format wählt eines\n"},
+        {{"--output", "baum.png", "--duration", "5"}, 2,
+         "tessarin-trace: --duration: gilt nur für eine Animation (--format gif oder webp)\n"},
+        {{"--output", "baum.gif", "--duration", "5", "--stages", "1"}, 2,
+         "tessarin-trace: --stages: zeigt Stufen statt einer Dauer; --duration und --stages schließen sich aus\n"},
         {{"--format", "svg", "--output", "baum.png"}, 2,
          "tessarin-trace: --output: die Endung \".png\" passt nicht zu --format svg\n"},
         {{"--format", "png"}, 2,
-         "tessarin-trace: --output: ein Bild (png, jpg, bmp) braucht eine Datei; auf die Standardausgabe gehen "
-         "nur trace und svg\n"},
+         "tessarin-trace: --output: ein Bild (png, jpg, bmp, gif, webp) braucht eine Datei; auf die "
+         "Standardausgabe gehen nur trace und svg\n"},
         {{"--scale", "64", "--output", "baum.png"}, 2,
          "tessarin-trace: --scale: das ganze Bild hätte 32320x32320 Pixel, mehr als 16384 je Seite; --view "
          "zeichnet einen Teil davon\n"},
@@ -493,6 +501,54 @@ TEST(TraceToolTest, OutputNameChoosesTheFormat)
         }
         QFile::remove(path);
     }
+}
+
+TEST(TraceToolTest, AnimationsEndInThePicture)
+{
+    // A magnified, cancelled run in every colour mode: the last frame of either file is the
+    // PNG of the same options, and .gif and .webp choose their formats.
+    QTemporaryDir folder;
+    for (const QString colors : {"eine", "level", "bunt"}) {
+        SCOPED_TRACE(colors.toStdString());
+        const QStringList figure{"--figure", "hilbert", "--level", "7", "--colors", colors, "--seed", "5",
+                                 "--scale", "2", "--view", "100,200,300,250", "--cancel-at", "20000",
+                                 "--duration", "2", "--fps", "10"};
+        const QString reference = folder.filePath("reference.png");
+        QStringList asPng = figure.mid(0, figure.size() - 4);
+        ASSERT_EQ(RunTool(asPng + QStringList{"--output", reference}).status, 0);
+        const QImage picture = QImage(reference).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(picture.size(), QSize(300, 250));
+        for (const QString name : {"growth.gif", "growth.webp"}) {
+            const QString path = folder.filePath(name);
+            const Outcome outcome = RunTool(figure + QStringList{"--output", path});
+            ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const auto animation = name.endsWith("gif") ? Tessarin::Testing::DecodeGif(bytes)
+                                                        : Tessarin::Testing::DecodeWebp(bytes);
+            ASSERT_TRUE(animation.ok);
+            ASSERT_GE(animation.frames.size(), 2u);
+            EXPECT_EQ(animation.loops, std::optional(0));
+            // Lines spread over two seconds, and the finished picture two more.
+            int milliseconds = 0;
+            for (const auto &frame : animation.frames)
+                milliseconds += frame.milliseconds;
+            EXPECT_EQ(milliseconds, 4000);
+            if (colors != "bunt" || name.endsWith("webp")) {
+                EXPECT_TRUE(animation.frames.back().picture == picture);
+            }
+        }
+    }
+    // By stages: one frame at the end of each of the four orders.
+    const QString path = folder.filePath("stages.webp");
+    ASSERT_EQ(RunTool({"--figure", "hilbert", "--level", "4", "--stages", "0,5", "--output", path}).status, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto stages = Tessarin::Testing::DecodeWebp(file.readAll());
+    ASSERT_EQ(stages.frames.size(), 4u);
+    for (const auto &frame : stages.frames)
+        EXPECT_EQ(frame.milliseconds, 500);
 }
 
 } // namespace

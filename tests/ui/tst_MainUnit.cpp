@@ -953,7 +953,7 @@ void TestMainUnit::paintBoxMenu()
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             form->PaintBox->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(form->PaintBox, &event);
-    QCOMPARE(entries, (QStringList{"Bild kopieren", "Bild speichern…", "Tempo", "", "Vergrößern",
+    QCOMPARE(entries, (QStringList{"Bild kopieren", "Bild speichern…", "Wachstum speichern…", "Tempo", "", "Vergrößern",
                                    "Verkleinern", "Ganzes Bild", "Übersicht", "", "Hilfe"}));
     QCOMPARE(tempos, (QStringList{"Sofort", "Schnell", "Mittel", "Langsam"}));
     QCOMPARE(checked, (QList<bool>{true, false, false, false}));
@@ -1023,7 +1023,7 @@ void TestMainUnit::paintBoxMenuFromTheKeyboard()
     }
     // One menu, the paint box's, at the paint box, wherever the focus was.
     QCOMPARE(menus, (QList<QStringList>{
-                        {"Bild kopieren", "Bild speichern…", "Tempo", "", "Vergrößern", "Verkleinern", "Ganzes Bild",
+                        {"Bild kopieren", "Bild speichern…", "Wachstum speichern…", "Tempo", "", "Vergrößern", "Verkleinern", "Ganzes Bild",
                          "Übersicht", "", "Hilfe"}}));
     const QRect paintBox(form->PaintBox->mapToGlobal(QPoint(0, 0)), form->PaintBox->size());
     QVERIFY(paintBox.contains(places.front()));
