@@ -151,6 +151,10 @@ inline Plan ListExactOrders(unsigned from, unsigned orders, Real x0, Real y0, Re
     return plan;
 }
 
+/// The most pixels of a view whose dense orders in "Komplett bunt" go at once, whatever piece
+/// the pump would rather have: a window's paint box.
+constexpr std::int64_t OneGoPixels = 512 * 512;
+
 /// How many calls, from the first not yet made, the pump lets go at once; 0 if none.
 template <typename SurfaceType, typename PumpType>
 std::uint64_t CallsLetGo(Run<SurfaceType, PumpType> &run, const std::vector<Order> &orders, std::uint64_t made)
@@ -165,8 +169,14 @@ std::uint64_t CallsLetGo(Run<SurfaceType, PumpType> &run, const std::vector<Orde
     // an order above it, the pixels would cost a pass over the view for each order; in the
     // deepest, one pass more in all. In the other colours a whole order is a quick pass that
     // needs no lines, and a piece would make every later pixel look its line up.
+    //
+    // A view of a window's size is better drawn at once: that is one pass over it, on two
+    // threads, where a piece would make it two and more, and a pump that looks at its events
+    // every few milliseconds waits that long only once.
     const std::uint64_t above = orders.size() > 1 ? total - SubtreeCalls(4, orders.back().order + 1) : 0;
-    if (run.settings.Colors == ColorMode::More && allowed > above)
+    const Frame &frame = run.frame;
+    const bool oneGo = (frame.right - frame.left) * (frame.bottom - frame.top) <= OneGoPixels;
+    if (run.settings.Colors == ColorMode::More && allowed > above && !oneGo)
         allowed = above + run.pump.PreferredCalls(allowed - above);
     if (allowed == 0 || !run.pump.SkipCalls(allowed))
         return 0;

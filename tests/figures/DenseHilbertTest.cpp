@@ -292,7 +292,8 @@ TEST(DenseHilbertTest, PiecesLetGoOneAfterAnotherComeOutAsInTheFullRecursion)
 {
     // The pump acts after every piece and the pixels go on from there: pieces within one curve
     // of the deepest order, across orders, one call at a time; and pieces the pump only
-    // prefers, as the window's does, which the figure takes where it likes.
+    // prefers, as the window's does, which the figure takes where it likes (in "Komplett
+    // bunt", all at once in a view of a window's size).
     struct PieceCase {
         const char *level;
         int side;
@@ -312,6 +313,8 @@ TEST(DenseHilbertTest, PiecesLetGoOneAfterAnotherComeOutAsInTheFullRecursion)
         {"8", 50, 1, 20, Script::SwitchToMore, 0.4},
         {"8", 50, 1, 1, Script::None, 0, true},
         {"9", 70, 2, 999, Script::SwitchToMore, 0.3, true},
+        // Larger than a window's paint box: "Komplett bunt" takes the preferred pieces too.
+        {"10", 600, 1, 300'000, Script::None, 0, true},
     };
     for (const PieceCase &c : cases) {
         for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
