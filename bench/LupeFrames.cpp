@@ -9,6 +9,7 @@
 // also be a finished view of an earlier place of the pointer, moved with it. The steps' input
 // goes to the X server through its test extension, so that the clock starts as it arrives.
 
+#include "ui/Appearance.h"
 #include "ui/OverviewMap.h"
 #include "ui/PaintBoxWidget.h"
 
@@ -136,25 +137,42 @@ private:
     QPoint paintBox;
 };
 
-/// `old`, the picture of view `from`, moved and scaled to view `to` as the paint box shows it.
-QImage Held(const QImage &old, const View &from, const View &to)
-{
-    QImage held(old.size(), QImage::Format_RGB32);
-    held.fill(ToQColor(clBtnFace));
-    QPainter painter(&held);
-    const double k = double(to.Scale) / double(from.Scale);
-    const QRectF where(double(from.Left) * k - double(to.Left), double(from.Top) * k - double(to.Top),
-                       double(from.Width) * k, double(from.Height) * k);
-    const QRectF shown = where.intersected(QRectF(held.rect()));
-    if (!shown.isEmpty()) {
-        const QRectF source((shown.left() - where.left()) / k, (shown.top() - where.top()) / k, shown.width() / k,
-                            shown.height() / k);
-        painter.drawImage(shown, old, source);
-    }
-    return held;
-}
-
 QImage Part(const QImage &image) { return image.copy(Compared); }
+
+/// Whether `shown` (the compared part) is `old`, the picture of view `from`, as it lies in
+/// view `to`: where the old view reaches, each pixel one of the old pixels it covers (a view
+/// magnified less takes one of a block), and paper elsewhere.
+bool ShowsMoved(const QImage &old, const View &from, const View &to, const QImage &shown)
+{
+    const QRgb paper = ToQColor(clBtnFace).rgb() & 0xffffff;
+    // Picture pixel p of view `to` covers [p, p + 1) / to.Scale of the picture, which is
+    // [p, p + 1) * from.Scale / to.Scale in the magnified picture of `from`.
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const auto first = [&](std::int64_t p, std::int32_t corner, std::int32_t own) {
+                return (std::int64_t{corner} + p) * from.Scale / to.Scale - own;
+            };
+            const auto last = [&](std::int64_t p, std::int32_t corner, std::int32_t own) {
+                return ((std::int64_t{corner} + p + 1) * from.Scale + to.Scale - 1) / to.Scale - 1 - own;
+            };
+            const std::int64_t left = first(x, to.Left, from.Left), right = last(x, to.Left, from.Left);
+            const std::int64_t top = first(y, to.Top, from.Top), bottom = last(y, to.Top, from.Top);
+            const QRgb pixel = shown.pixel(x, y) & 0xffffff;
+            if (right < 0 || bottom < 0 || left >= old.width() || top >= old.height()) {
+                if (pixel != paper)
+                    return false;
+                continue;
+            }
+            bool found = false;
+            for (std::int64_t row = std::max<std::int64_t>(top, 0); row <= std::min<std::int64_t>(bottom, old.height() - 1) && !found; ++row)
+                for (std::int64_t column = std::max<std::int64_t>(left, 0); column <= std::min<std::int64_t>(right, old.width() - 1) && !found; ++column)
+                    found = (old.pixel(int(column), int(row)) & 0xffffff) == pixel;
+            if (!found)
+                return false;
+        }
+    }
+    return true;
+}
 
 struct Result {
     const char *kind;
@@ -166,7 +184,11 @@ struct Result {
 
 class Steps {
 public:
-    Steps(Screen &screen) : screen(screen), model(505, 505) {}
+    Steps(Screen &screen) : screen(screen), model(505, 505)
+    {
+        // Styled as the window's, so that the scale mark, and the map under it, are as high.
+        model.ensurePolished();
+    }
 
     Result Wheel(QPoint at, int notches)
     {
@@ -189,7 +211,7 @@ public:
     Result Drag(QPoint from, QPoint by)
     {
         const View origin = model.ShownView();
-        const QImage before = Part(screen.Grab());
+        const QImage before = screen.Grab();
         const QPoint start = screen.At(from);
         MoveTo(start);
         QElapsedTimer clock;
@@ -199,11 +221,13 @@ public:
         std::vector<QPoint> places{QPoint()};
         std::vector<Frame> frames;
         constexpr int moves = 6;
+        qint64 lastMove = 0;
         for (int i = 1; i <= moves; ++i) {
             const QPoint place = by * i / moves;
             places.push_back(place);
             input.Move(start + place);
             input.Flush();
+            lastMove = clock.elapsed();
             for (QElapsedTimer pause; !pause.isValid() || pause.elapsed() < 40;) {
                 if (!pause.isValid())
                     pause.start();
@@ -212,12 +236,10 @@ public:
         }
         input.Release(1);
         input.Flush();
-        const qint64 letGo = clock.elapsed();
         for (Frame &frame : screen.Watch(clock))
             frames.push_back(std::move(frame));
         Keep(before, frames);
-        const View to = model.MovedView(-by);
-        model.DrawsView(to, false);
+        const View to = model.MovedView(by);
         // A frame may be the picture before the drag, or any finished one (no paper in it),
         // at any place of the pointer so far, moved with the pointer.
         const QImage finished = Part(frames.back().image);
@@ -233,7 +255,7 @@ public:
             last = part;
             ++distinct;
             if (part == finished) {
-                if (shownAt < 0 && frame.ms >= letGo)
+                if (shownAt < 0 && frame.ms >= lastMove)
                     shownAt = frame.ms;
                 continue;
             }
@@ -241,9 +263,7 @@ public:
             for (const QImage &candidate : candidates) {
                 for (const QPoint &a : places) {
                     for (const QPoint &b : places) {
-                        const View at{origin.Scale, origin.Left - a.x(), origin.Top - a.y(), 505, 505};
-                        const View now{origin.Scale, origin.Left - b.x(), origin.Top - b.y(), 505, 505};
-                        if (Part(Held(candidate, at, now)) == part)
+                        if (ShowsMoved(candidate, model.MovedView(a), model.MovedView(b), part))
                             explained = true;
                     }
                     if (explained)
@@ -252,13 +272,18 @@ public:
                 if (explained)
                     break;
             }
-            if (!explained && !part.allGray() && Dense(part)) {
-                candidates.push_back(part);
+            if (!explained && Dense(part)) {
+                candidates.push_back(frame.image);
                 explained = true;
             }
+            if (!explained && !qEnvironmentVariable("LUPE_FRAMES").isEmpty())
+                std::fprintf(stderr, "drag at %ux: frame at %lld ms unexplained\n", origin.Scale,
+                             static_cast<long long>(frame.ms));
             partly += explained ? 0 : 1;
         }
-        return {"drag", to.Scale, shownAt < 0 ? -1 : shownAt - letGo, distinct, partly};
+        model.DrawsView(to, false);
+        // From the pointer's last move to the finished view of its place.
+        return {"drag", to.Scale, shownAt < 0 ? -1 : shownAt - lastMove, distinct, partly};
     }
     /// After the first run: the model shows the whole picture.
     void Start() { model.DrawsView(View{}, false); }
@@ -310,16 +335,21 @@ private:
         const std::vector<Frame> frames = screen.Watch(clock);
         model.DrawsView(to, false);
         const QImage finished = Part(frames.back().image);
-        const QImage held = Part(Held(before, from, to));
+        const QImage unmoved = Part(before);
         Keep(before, frames);
         int partly = 0;
         qint64 shownAt = -1;
         for (const Frame &frame : frames) {
+            // Before the input is handled the screen shows the old view where it was.
             const QImage part = Part(frame.image);
             if (part == finished && shownAt < 0)
                 shownAt = frame.ms;
-            else if (part != finished && part != held)
+            else if (part != finished && part != unmoved && !ShowsMoved(before, from, to, part)) {
                 ++partly;
+                if (!qEnvironmentVariable("LUPE_FRAMES").isEmpty())
+                    std::fprintf(stderr, "%s at %ux: frame at %lld ms unexplained\n", kind, to.Scale,
+                                 static_cast<long long>(frame.ms));
+            }
         }
         return {kind, to.Scale, shownAt, int(frames.size()), partly};
     }
@@ -335,6 +365,8 @@ private:
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    // The window's look, so that the model's map lies where the window's does.
+    ApplyAppearance();
     QProcess find;
     find.start(QStringLiteral("xdotool"),
                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Tessarin")});
