@@ -1,6 +1,7 @@
 #include "raster/ImageSurface.h"
 
 #include "figures/Clipping.h"
+#include "figures/Int128.h"
 
 #include <QPen>
 #include <QTransform>
@@ -12,10 +13,6 @@
 namespace Tessarin {
 
 namespace {
-
-// Line ends lie anywhere in 32 bits, so a major run and a minor delta each reach 2^32 and
-// the exact start term 2 * first * minorDelta needs 66 bits.
-__extension__ using Int128 = __int128;
 
 // The raster engine works in fixed point and loses precision far outside the image, so
 // wide lines reaching beyond this distance are cut down to the part near the picture first.
@@ -174,7 +171,9 @@ void ImageSurface::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x
     const std::int64_t twiceMajor = 2 * major;
     std::int64_t offset = 0, remainder = major;
     if (first > 0) {
-        // A line from outside the image: its first step inside, in 128 bits.
+        // A line from outside the image: its first step inside, in 128 bits. Line ends lie
+        // anywhere in 32 bits, so a major run and a minor delta each reach 2^32 and the
+        // exact start term 2 * first * minorDelta needs 66 bits.
         const Int128 startNumerator = Int128(2) * first * minorDelta + major;
         offset = FloorDiv(startNumerator, Int128(twiceMajor));
         remainder = static_cast<std::int64_t>(startNumerator - Int128(offset) * twiceMajor);
