@@ -188,9 +188,9 @@ void ImageSurface::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x
             const int py = int(xMajor ? minor : majorCoordinate);
             // Once one pixel has changed, the line counts; the others need no look.
             if (changed)
-                SetPixel(px, py);
+                SetPixel(px, py, penRgb);
             else
-                changed = SetPixel(px, py);
+                changed = SetPixel(px, py, penRgb);
             left = std::min(left, px);
             right = std::max(right, px);
             top = std::min(top, py);
@@ -207,19 +207,6 @@ void ImageSurface::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x
     if (right >= 0)
         MarkDirty(QRect(QPoint(left, top), QPoint(right, bottom)));
     visibleLines += changed;
-}
-
-bool ImageSurface::SetPixel(int x, int y)
-{
-    // Every device pixel of a logical one has the same colour, so the first tells.
-    const bool changed =
-        reinterpret_cast<const QRgb *>(pixels + qsizetype(y) * devicePixelRatio * bytesPerLine)[qsizetype(x) * devicePixelRatio]
-        != penRgb;
-    for (int row = 0; row < devicePixelRatio; ++row) {
-        auto *line = reinterpret_cast<QRgb *>(pixels + (qsizetype(y) * devicePixelRatio + row) * bytesPerLine);
-        std::fill_n(line + qsizetype(x) * devicePixelRatio, devicePixelRatio, penRgb);
-    }
-    return changed;
 }
 
 void ImageSurface::PixelsPainted(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
@@ -322,7 +309,7 @@ void ImageSurface::SetPenColor(Color color)
     if (color == penColor)
         return;
     penColor = color;
-    penRgb = qRgb(RedOf(penColor), GreenOf(penColor), BlueOf(penColor));
+    penRgb = ToQRgb(penColor);
     // Thin lines set their pixels themselves: the painter's pen waits for a wide line.
     painterPenKnown = false;
 }
@@ -337,7 +324,7 @@ void ImageSurface::SetPenWidth(int newWidth)
 
 void ImageSurface::Refresh()
 {
-    const QRgb face = ToQColor(clBtnFace).rgb();
+    const QRgb face = ToQRgb(clBtnFace);
     for (int row = 0; row < image.height(); ++row)
         std::fill_n(reinterpret_cast<QRgb *>(pixels + qsizetype(row) * bytesPerLine), image.width(), face);
     MarkDirty(QRect(QPoint(0, 0), PixelSize()));
@@ -352,7 +339,6 @@ QRect ImageSurface::TakeDirtyRect()
 
 void ImageSurface::ApplyPen()
 {
-    penRgb = qRgb(RedOf(penColor), GreenOf(penColor), BlueOf(penColor));
     QPen pen(ToQColor(penColor));
     pen.setWidth(std::max(penWidth, 1));
     pen.setStyle(Qt::SolidLine);
