@@ -1,6 +1,7 @@
 // What skipping the calls that cannot change a pixel buys: whole runs drawn into the image as
 // the export tool draws them (with and without the full recursion), and Start in the main
-// window under the offscreen platform; and the resident size before and after deep runs.
+// window under the offscreen platform (in a build with the window); and the resident size
+// before and after deep runs.
 //   skip-bench --benchmark_filter=koch       Koch level 20 against level 9, every colour mode
 //   skip-bench --benchmark_filter=/20/       level 20 of every figure in every colour mode
 
@@ -8,14 +9,19 @@
 #include "raster/ImageSurface.h"
 #include "tools/ExportPump.h"
 #include "tools/TraceOptions.h"
+
+#ifdef TESSARIN_HAS_WINDOW
 #include "ui/Appearance.h"
 #include "ui/MainUnit.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
 #include <QApplication>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
+#else
+#include <QGuiApplication>
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +79,7 @@ void Tool(benchmark::State &state, Case c)
     state.counters["calls"] = double(calls);
 }
 
+#ifdef TESSARIN_HAS_WINDOW
 void Window(benchmark::State &state, Case c)
 {
     TMainForm form;
@@ -84,6 +91,7 @@ void Window(benchmark::State &state, Case c)
     for (auto _ : state)
         form.StartButton->click();
 }
+#endif
 
 double ResidentKilobytes()
 {
@@ -133,8 +141,12 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef TESSARIN_HAS_WINDOW
     QApplication application(argc, argv);
     ApplyAppearance();
+#else
+    QGuiApplication application(argc, argv);
+#endif
 
     constexpr Figure figures[] = {Figure::Tree, Figure::Sierpinski, Figure::Hilbert, Figure::Koch};
     constexpr ColorMode modes[] = {ColorMode::One, ColorMode::Level, ColorMode::More};
@@ -143,7 +155,9 @@ int main(int argc, char **argv)
     for (const ColorMode colors : modes) {
         for (const int level : {9, 20}) {
             Register("tool", Tool, {Figure::Koch, level, colors}, Repeats);
+#ifdef TESSARIN_HAS_WINDOW
             Register("window", Window, {Figure::Koch, level, colors}, Repeats);
+#endif
         }
     }
     for (const bool full : {false, true})
@@ -153,7 +167,9 @@ int main(int argc, char **argv)
     // The full recursion of Hilbert level 15 takes more than a minute: once is enough.
     for (const bool full : {false, true})
         Register("tool", Tool, {Figure::Hilbert, 15, ColorMode::One, full}, full ? 1 : Repeats);
+#ifdef TESSARIN_HAS_WINDOW
     Register("window", Window, {Figure::Hilbert, 20, ColorMode::One}, 1);
+#endif
     for (const Figure figure : figures) {
         for (const ColorMode colors : modes)
             Register("tool", Tool, {figure, 20, colors}, figure == Figure::Hilbert ? 1 : Repeats);

@@ -85,20 +85,4 @@ unsigned StageOfCall(Figure figure, unsigned level, std::uint64_t call)
     return 1;
 }
 
-std::uint64_t LineCount(Figure figure, unsigned level)
-{
-    switch (figure) {
-    case Figure::Tree: return Power(2, level) - 1;
-    case Figure::Sierpinski: return 3 * ((Power(3, level) - 1) / 2);
-    case Figure::Hilbert: {
-        std::uint64_t lines = 0;
-        for (unsigned order = 1; order <= level; ++order)
-            lines += Power(4, order) - 1;
-        return lines;
-    }
-    case Figure::Koch: return 3 * Power(4, level - 1);
-    }
-    return 0;
-}
-
 } // namespace Tessarin

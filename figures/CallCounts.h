@@ -8,9 +8,8 @@
 namespace Tessarin {
 
 /// How many recursive calls (and so message dispatches) a complete run of `figure` at
-/// `level` makes, and how many lines it draws.
+/// `level` makes.
 std::uint64_t CallCount(Figure figure, unsigned level);
-std::uint64_t LineCount(Figure figure, unsigned level);
 
 /// The calls of the stages a complete run goes through one after another, adding up to
 /// CallCount: one stage per order for the Hilbert curves, a single stage for the others.

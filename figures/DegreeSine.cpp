@@ -28,7 +28,6 @@ namespace Tessarin::sine {
 namespace {
 
 using U64 = std::uint64_t;
-using U128 = UInt128;
 
 // 2/pi and pi/4, each to 512 bits after the point, most significant limb first.
 constexpr std::array<U64, 8> TwoOverPi = {0xa2f9836e4e441529, 0xfc2757d1f534ddc0, 0xdb6295993c439041,
@@ -82,7 +81,7 @@ Fixed<N> operator+(const Fixed<N> &a, const Fixed<N> &b)
     Fixed<N> sum;
     U64 carry = 0;
     for (int k = 0; k < N; ++k) {
-        const U128 t = U128(a.limb[k]) + b.limb[k] + carry;
+        const UInt128 t = UInt128(a.limb[k]) + b.limb[k] + carry;
         sum.limb[k] = U64(t);
         carry = U64(t >> 64);
     }
@@ -112,7 +111,7 @@ Fixed<N> operator*(const Fixed<N> &a, const Fixed<N> &b)
     for (int i = 0; i < N; ++i) {
         U64 carry = 0;
         for (int j = 0; j < N; ++j) {
-            const U128 t = U128(a.limb[i]) * b.limb[j] + product[std::size_t(i + j)] + carry;
+            const UInt128 t = UInt128(a.limb[i]) * b.limb[j] + product[std::size_t(i + j)] + carry;
             product[std::size_t(i + j)] = U64(t);
             carry = U64(t >> 64);
         }
@@ -128,15 +127,15 @@ Fixed<N> operator*(const Fixed<N> &a, const Fixed<N> &b)
 template <>
 [[gnu::always_inline]] inline Fixed<2> operator*(const Fixed<2> &a, const Fixed<2> &b)
 {
-    const U128 low = U128(a.limb[0]) * b.limb[0];
-    const U128 cross1 = U128(a.limb[1]) * b.limb[0];
-    const U128 cross2 = U128(a.limb[0]) * b.limb[1];
-    const U128 high = U128(a.limb[1]) * b.limb[1];
+    const UInt128 low = UInt128(a.limb[0]) * b.limb[0];
+    const UInt128 cross1 = UInt128(a.limb[1]) * b.limb[0];
+    const UInt128 cross2 = UInt128(a.limb[0]) * b.limb[1];
+    const UInt128 high = UInt128(a.limb[1]) * b.limb[1];
     // Bits 64..191 of the product: the middle sum and the carries into the top.
-    const U128 middle = (low >> 64) + U64(cross1) + U64(cross2);
-    const U128 top = high + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
+    const UInt128 middle = (low >> 64) + U64(cross1) + U64(cross2);
+    const UInt128 top = high + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
     // The product shifted down by 127: top * 2 plus the middle's highest bit.
-    const U128 result = top << 1 | (U64(middle) >> 63);
+    const UInt128 result = top << 1 | (U64(middle) >> 63);
     Fixed<2> f;
     f.limb[0] = U64(result);
     f.limb[1] = U64(result >> 64);
@@ -170,7 +169,7 @@ Extended Rounded(const Fixed<N> &value, bool negative, int scale)
     // bit is bit 127 of the window.
     const int lead = 63 - std::countl_zero(value.limb[top]);
     const int windowLow = top * 64 + lead - 127; // bit position of the window's lowest bit
-    U128 window = 0;
+    UInt128 window = 0;
     bool sticky = false;
     for (int bit = 0; bit < N * 64; bit += 64) {
         const U64 l = value.limb[std::size_t(bit / 64)];
@@ -178,9 +177,9 @@ Extended Rounded(const Fixed<N> &value, bool negative, int scale)
             continue;
         const int offset = bit - windowLow;
         if (offset >= 0) {
-            window |= U128(l) << offset;
+            window |= UInt128(l) << offset;
         } else if (offset > -64) {
-            window |= U128(l >> -offset);
+            window |= UInt128(l >> -offset);
             sticky = sticky || (l << (64 + offset)) != 0;
         } else {
             sticky = true;
@@ -225,9 +224,9 @@ struct Series {
         for (U64 k = 1; k < inverseFactorial.size(); ++k) {
             // Long division of 1/(k-1)! by k, from the top limb down: each truncates, and
             // the errors shrink with the division, so each entry is less than 2 ulps low.
-            U128 remainder = 0;
+            UInt128 remainder = 0;
             for (int l = N - 1; l >= 0; --l) {
-                const U128 current = remainder << 64 | inverseFactorial[k - 1].limb[std::size_t(l)];
+                const UInt128 current = remainder << 64 | inverseFactorial[k - 1].limb[std::size_t(l)];
                 inverseFactorial[k].limb[std::size_t(l)] = U64(current / k);
                 remainder = current % k;
             }
@@ -336,7 +335,7 @@ Reduction<N> Reduce(const Extended &radians)
     std::array<U64, 9> product{};
     U64 carry = 0;
     for (int k = 0; k < 8; ++k) {
-        const U128 t = U128(mantissa) * TwoOverPi[std::size_t(7 - k)] + carry;
+        const UInt128 t = UInt128(mantissa) * TwoOverPi[std::size_t(7 - k)] + carry;
         product[std::size_t(k)] = U64(t);
         carry = U64(t >> 64);
     }
@@ -515,7 +514,7 @@ Evaluation EvaluationWith(const Extended &radians)
 
 Enclosure EnclosureOf(const Result<2> &result)
 {
-    const auto wide = [](const Fixed<2> &f) { return U128(f.limb[1]) << 64 | f.limb[0]; };
+    const auto wide = [](const Fixed<2> &f) { return UInt128(f.limb[1]) << 64 | f.limb[0]; };
     return {result.value.Negative(), -127 - result.scale, wide(result.low), wide(result.high)};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figures/Extended.h"
+#include "figures/Int128.h"
 
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "figures/Int128.h"
+
 #include <bit>
 #include <cfloat>
 #include <compare>
@@ -7,9 +9,6 @@
 #include <limits>
 
 namespace Tessarin {
-
-__extension__ using UInt128 = unsigned __int128;
-__extension__ using Int128 = __int128;
 
 /// An 80-bit extended real computed in software, bit for bit as the x87 FPU computes with
 /// 64-bit precision and rounding to nearest, ties to even: the same sums, products, quotients,
@@ -242,7 +241,6 @@ constexpr Extended Extended::Add(Extended a, Extended b, bool subtract)
 {
     if (subtract)
         b = -b;
-    using U128 = UInt128;
     // The common case first: two normal numbers near enough in size that the sum is exact in
     // 128 bits, and moves the leading bit by at most one place either way.
     if (unsigned(a.ExponentField() - 1) < unsigned(MaxField - 1) && unsigned(b.ExponentField() - 1) < unsigned(MaxField - 1)) {
@@ -252,8 +250,8 @@ constexpr Extended Extended::Add(Extended a, Extended b, bool subtract)
         const int distance = x.ExponentField() - y.ExponentField();
         const bool same = x.Negative() == y.Negative();
         if (distance <= 63 && (same || distance >= 2)) {
-            const U128 large = U128(x.mantissa) << 63, small = (U128(y.mantissa) << 63) >> distance;
-            U128 sum = same ? large + small : large - small;
+            const UInt128 large = UInt128(x.mantissa) << 63, small = (UInt128(y.mantissa) << 63) >> distance;
+            UInt128 sum = same ? large + small : large - small;
             int field = x.ExponentField();
             if (sum >> 127 != 0)
                 ++field;
@@ -297,16 +295,16 @@ constexpr Extended Extended::Add(Extended a, Extended b, bool subtract)
         return FromFields(false, 0, 0);
     // The larger at bits 126..63, room for a carry above; the smaller shifted down to it with
     // whatever falls off kept as a sticky bit.
-    const U128 large = U128(x.mantissa) << 63;
+    const UInt128 large = UInt128(x.mantissa) << 63;
     const long distance = long(x.exponent) - y.exponent;
-    U128 small = 1;
+    UInt128 small = 1;
     if (distance < 127) {
-        const U128 full = U128(y.mantissa) << 63;
+        const UInt128 full = UInt128(y.mantissa) << 63;
         small = full >> distance;
         if ((small << distance) != full)
             small |= 1;
     }
-    const U128 sum = x.negative == y.negative ? large + small : large - small;
+    const UInt128 sum = x.negative == y.negative ? large + small : large - small;
     return Scaled(x.negative, x.exponent - 63, sum);
 }
 
@@ -339,16 +337,15 @@ constexpr Extended operator/(Extended a, Extended b)
         return a.IsZero() ? Extended::DefaultNaN() : Extended::Infinity(negative);
     if (a.IsZero())
         return Extended::FromFields(negative, 0, 0);
-    using U128 = UInt128;
     const Extended::Unpacked x = a.Unpack(), y = b.Unpack();
     // 64 quotient bits with the leading one set, then 64 more from the remainder, and a
     // sticky bit for what is left.
     const int shift = x.mantissa >= y.mantissa ? 63 : 64;
-    const U128 dividend = U128(x.mantissa) << shift;
-    const U128 high = dividend / y.mantissa;
-    const U128 remainder = dividend % y.mantissa;
-    const U128 next = remainder << 64;
-    U128 low = next / y.mantissa;
+    const UInt128 dividend = UInt128(x.mantissa) << shift;
+    const UInt128 high = dividend / y.mantissa;
+    const UInt128 remainder = dividend % y.mantissa;
+    const UInt128 next = remainder << 64;
+    UInt128 low = next / y.mantissa;
     if (next % y.mantissa != 0)
         low |= 1;
     return Extended::Scaled(negative, x.exponent - y.exponent - shift - 64, high << 64 | low);
@@ -364,14 +361,13 @@ constexpr Extended Extended::Sqrt() const
         return DefaultNaN();
     if (IsInfinite())
         return *this;
-    using U128 = UInt128;
     const Unpacked x = Unpack();
     // An even exponent, and the radicand in [2^126, 2^128): its root has 64 bits.
     const int shift = ((x.exponent - 64) & 1) == 0 ? 64 : 63;
-    const U128 radicand = U128(x.mantissa) << shift;
-    U128 rest = radicand;
-    U128 root = 0;
-    for (U128 bit = U128(1) << 126; bit != 0; bit >>= 2) {
+    const UInt128 radicand = UInt128(x.mantissa) << shift;
+    UInt128 rest = radicand;
+    UInt128 root = 0;
+    for (UInt128 bit = UInt128(1) << 126; bit != 0; bit >>= 2) {
         if (rest >= root + bit) {
             rest -= root + bit;
             root = (root >> 1) + bit;
@@ -381,7 +377,7 @@ constexpr Extended Extended::Sqrt() const
     }
     // The exact root is root + f with 0 <= f < 1, never a half: f > 1/2 exactly when the
     // remainder exceeds the root.
-    const U128 below = rest == 0 ? 0 : rest > root ? (U128(1) << 63) + 1 : 1;
+    const UInt128 below = rest == 0 ? 0 : rest > root ? (UInt128(1) << 63) + 1 : 1;
     return Scaled(false, (x.exponent - shift) / 2 - 64, root << 64 | below);
 }
 

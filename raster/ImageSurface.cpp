@@ -1,6 +1,7 @@
 #include "raster/ImageSurface.h"
 
 #include "figures/Clipping.h"
+#include "figures/Int128.h"
 
 #include <QPen>
 #include <QTransform>
@@ -12,10 +13,6 @@
 namespace Tessarin {
 
 namespace {
-
-// Line ends lie anywhere in 32 bits, so a major run and a minor delta each reach 2^32 and
-// the exact start term 2 * first * minorDelta needs 66 bits.
-__extension__ using Int128 = __int128;
 
 // The raster engine works in fixed point and loses precision far outside the image, so
 // wide lines reaching beyond this distance are cut down to the part near the picture first.
@@ -174,7 +171,9 @@ void ImageSurface::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x
     const std::int64_t twiceMajor = 2 * major;
     std::int64_t offset = 0, remainder = major;
     if (first > 0) {
-        // A line from outside the image: its first step inside, in 128 bits.
+        // A line from outside the image: its first step inside, in 128 bits. Line ends lie
+        // anywhere in 32 bits, so a major run and a minor delta each reach 2^32 and the
+        // exact start term 2 * first * minorDelta needs 66 bits.
         const Int128 startNumerator = Int128(2) * first * minorDelta + major;
         offset = FloorDiv(startNumerator, Int128(twiceMajor));
         remainder = static_cast<std::int64_t>(startNumerator - Int128(offset) * twiceMajor);
@@ -189,9 +188,9 @@ void ImageSurface::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x
             const int py = int(xMajor ? minor : majorCoordinate);
             // Once one pixel has changed, the line counts; the others need no look.
             if (changed)
-                SetPixel(px, py);
+                SetPixel(px, py, penRgb);
             else
-                changed = SetPixel(px, py);
+                changed = SetPixel(px, py, penRgb);
             left = std::min(left, px);
             right = std::max(right, px);
             top = std::min(top, py);
@@ -208,19 +207,6 @@ void ImageSurface::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x
     if (right >= 0)
         MarkDirty(QRect(QPoint(left, top), QPoint(right, bottom)));
     visibleLines += changed;
-}
-
-bool ImageSurface::SetPixel(int x, int y)
-{
-    // Every device pixel of a logical one has the same colour, so the first tells.
-    const bool changed =
-        reinterpret_cast<const QRgb *>(pixels + qsizetype(y) * devicePixelRatio * bytesPerLine)[qsizetype(x) * devicePixelRatio]
-        != penRgb;
-    for (int row = 0; row < devicePixelRatio; ++row) {
-        auto *line = reinterpret_cast<QRgb *>(pixels + (qsizetype(y) * devicePixelRatio + row) * bytesPerLine);
-        std::fill_n(line + qsizetype(x) * devicePixelRatio, devicePixelRatio, penRgb);
-    }
-    return changed;
 }
 
 void ImageSurface::PixelsPainted(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
@@ -323,7 +309,7 @@ void ImageSurface::SetPenColor(Color color)
     if (color == penColor)
         return;
     penColor = color;
-    penRgb = qRgb(RedOf(penColor), GreenOf(penColor), BlueOf(penColor));
+    penRgb = ToQRgb(penColor);
     // Thin lines set their pixels themselves: the painter's pen waits for a wide line.
     painterPenKnown = false;
 }
@@ -338,7 +324,7 @@ void ImageSurface::SetPenWidth(int newWidth)
 
 void ImageSurface::Refresh()
 {
-    const QRgb face = ToQColor(clBtnFace).rgb();
+    const QRgb face = ToQRgb(clBtnFace);
     for (int row = 0; row < image.height(); ++row)
         std::fill_n(reinterpret_cast<QRgb *>(pixels + qsizetype(row) * bytesPerLine), image.width(), face);
     MarkDirty(QRect(QPoint(0, 0), PixelSize()));
@@ -353,7 +339,6 @@ QRect ImageSurface::TakeDirtyRect()
 
 void ImageSurface::ApplyPen()
 {
-    penRgb = qRgb(RedOf(penColor), GreenOf(penColor), BlueOf(penColor));
     QPen pen(ToQColor(penColor));
     pen.setWidth(std::max(penWidth, 1));
     pen.setStyle(Qt::SolidLine);

@@ -45,13 +45,7 @@ public:
         const std::int64_t column = x - view.Left, row = y - view.Top;
         if (column < 0 || row < 0 || column >= view.Width || row >= view.Height)
             return;
-        const QRgb rgb = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
-        for (int copy = 0; copy < devicePixelRatio; ++copy) {
-            auto *line = reinterpret_cast<QRgb *>(pixels + (qsizetype(row) * devicePixelRatio + copy) * bytesPerLine);
-            QRgb *first = line + qsizetype(column) * devicePixelRatio;
-            pixelsChanged |= *first != rgb;
-            std::fill_n(first, devicePixelRatio, rgb);
-        }
+        pixelsChanged |= SetPixel(column, row, ToQRgb(color));
     }
     /// The pixels painted count as one line, if any of them changed.
     void PixelsPainted(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) override;
@@ -88,8 +82,17 @@ private:
     /// Draws the part of a wide line inside `tile` (image pixels), or all of it if the tile
     /// is empty; true if that reached the image.
     bool DrawWidePiece(const QLineF &line, const QRect &tile);
-    /// Sets the pixel; true if that changed it.
-    bool SetPixel(int x, int y);
+    /// Sets the image's pixel (x, y), all its device pixels; true if that changed it.
+    bool SetPixel(qsizetype x, qsizetype y, QRgb rgb)
+    {
+        uchar *const firstLine = pixels + y * devicePixelRatio * bytesPerLine;
+        const qsizetype firstColumn = x * devicePixelRatio;
+        // Every device pixel of a logical one has the same colour, so the first tells.
+        const bool changed = reinterpret_cast<const QRgb *>(firstLine)[firstColumn] != rgb;
+        for (int row = 0; row < devicePixelRatio; ++row)
+            std::fill_n(reinterpret_cast<QRgb *>(firstLine + row * bytesPerLine) + firstColumn, devicePixelRatio, rgb);
+        return changed;
+    }
     void MarkDirty(const QRect &area);
 
     int width;
@@ -105,7 +108,7 @@ private:
     std::int32_t positionX = 0;
     std::int32_t positionY = 0;
     Color penColor = clBlack;
-    QRgb penRgb = 0;
+    QRgb penRgb = ToQRgb(clBlack);
     int penWidth = 1;
     /// Whether the painter holds the current pen; only wide lines need it.
     bool painterPenKnown = false;

@@ -10,7 +10,7 @@ namespace Tessarin {
 QImage OverviewPicture(const QImage &whole, int side)
 {
     const QImage source = whole.convertToFormat(QImage::Format_RGB32);
-    const QRgb background = ToQColor(clBtnFace).rgb();
+    const QRgb background = ToQRgb(clBtnFace);
     QImage picture(side, side, QImage::Format_RGB32);
     const auto cut = [side](int i, int length) { return int(std::int64_t{i} * length / side); };
     for (int y = 0; y < side; ++y) {

@@ -3,6 +3,7 @@
 #include "figures/Color.h"
 
 #include <QColor>
+#include <QRgb>
 
 namespace Tessarin {
 
@@ -10,6 +11,12 @@ namespace Tessarin {
 inline QColor ToQColor(Color color)
 {
     return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+/// The colour as an opaque pixel of a 32-bit image.
+constexpr QRgb ToQRgb(Color color)
+{
+    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 /// The plain red-green-blue value of a Qt colour; alpha is dropped.

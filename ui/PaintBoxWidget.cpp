@@ -42,7 +42,7 @@ QAction *MakeAction(QWidget *owner, const QString &text, const char *name, const
 /// Whether `image` holds a pixel other than the background.
 bool HoldsLine(const QImage &image)
 {
-    const QRgb face = ToQColor(clBtnFace).rgb();
+    const QRgb face = ToQRgb(clBtnFace);
     for (int row = 0; row < image.height(); ++row) {
         const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(row));
         if (std::any_of(pixels, pixels + image.width(), [face](QRgb pixel) { return ((pixel ^ face) & 0xffffff) != 0; }))

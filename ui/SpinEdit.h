@@ -20,7 +20,7 @@ class TSpinEdit : public QAbstractSpinBox {
 public:
     explicit TSpinEdit(QWidget *parent = nullptr);
 
-    /// The text as a whole number, not brought into the bounds; MinValue() if it is none.
+    /// The text as a whole number, not brought into the bounds; the lower bound if it is none.
     std::int32_t Value() const;
     /// Shows value as text, brought into the bounds first when the field has bounds.
     void SetValue(std::int32_t value);
@@ -30,13 +30,8 @@ public:
     /// Replaces the text as it stands, without checking it.
     void SetText(const QString &text);
 
-    /// Lower bound; equal bounds mean the field has none.
-    std::int32_t MinValue() const { return bounds.Min; }
-    void SetMinValue(std::int32_t value) { bounds.Min = value; }
-    /// Upper bound; equal bounds mean the field has none.
-    std::int32_t MaxValue() const { return bounds.Max; }
-    void SetMaxValue(std::int32_t value) { bounds.Max = value; }
-    /// Both bounds, with the rule by which a run reads the text.
+    /// The bounds, with the rule by which a run reads the text; equal bounds mean the field
+    /// has none.
     void SetBounds(Tessarin::FieldBounds value) { bounds = value; }
 
     /// Most characters the field holds; 0 means no limit.

@@ -2,6 +2,7 @@
 
 #include "figures/Arithmetic.h"
 #include "figures/CallCounts.h"
+#include "figures/Int128.h"
 #include "figures/skipping/DirectCache.h"
 
 #include <algorithm>
@@ -98,9 +99,8 @@ bool ExactAlong(Real start, Real step, std::int64_t reach)
     const std::optional<std::uint64_t> scaledStep = InUnits(stepParts, unit);
     if (!scaledStart || !scaledStep)
         return false;
-    __extension__ using Uint128 = unsigned __int128;
-    const Uint128 largest = Uint128(*scaledStart) + Uint128(*scaledStep) * Uint128(reach);
-    return largest < (Uint128(1) << 63);
+    const UInt128 largest = UInt128(*scaledStart) + UInt128(*scaledStep) * UInt128(reach);
+    return largest < (UInt128(1) << 63);
 }
 
 /// Whether every point of the curve of `extent` that starts at (x, y) is exact, so that the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "figures/Int128.h"
 #include "figures/Surface.h"
 
 #include <algorithm>
@@ -95,7 +96,6 @@ private:
             first = std::max(first, majorStart - limit);
             last = std::min(last, majorStart + reach);
         }
-        __extension__ using Int128 = __int128;
         for (std::int64_t i = first; i <= last; ++i) {
             const auto offset = major == 0 ? 0 : std::int64_t((Int128(2) * i * minorDelta + major) / (Int128(2) * major));
             const std::int64_t a = majorStart + majorStep * i, b = minorStart + minorStep * offset;

@@ -1,6 +1,7 @@
 #include "figures/CallCounts.h"
 #include "figures/TraceSurface.h"
 #include "tests/figures/Fakes.h"
+#include "tests/figures/LineCount.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "figures/CallCounts.h"
 #include "figures/Drawing.h"
 #include "session/DispatchCounter.h"
+#include "tests/figures/LineCount.h"
 #include "tests/figures/PixelSurface.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -440,7 +441,7 @@ std::uint64_t ExpectedFigureDraws(const Harness &harness, unsigned level, std::i
     const bool levelColor = settings.Colors == ColorMode::Level;
     const bool moreColor = settings.Colors == ColorMode::More;
     const std::uint64_t calls = CallCount(figure, level);
-    const std::uint64_t lines = harness.cancelled ? harness.lines : LineCount(figure, level);
+    const std::uint64_t lines = harness.cancelled ? harness.lines : Testing::LineCount(figure, level);
     switch (figure) {
     case Figure::Tree: {
         const std::uint64_t branches = lines;
@@ -531,7 +532,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // Both also show that the run took its level and, for the tree, its angle from the
         // fields: the draws below count the tree's random turns.
         Require(harness.dispatches == calls, "a complete run made another number of dispatches");
-        const std::uint64_t lines = settings.SelectedFigure ? LineCount(*settings.SelectedFigure, level) : 0;
+        const std::uint64_t lines = settings.SelectedFigure ? Testing::LineCount(*settings.SelectedFigure, level) : 0;
         Require(harness.lines == lines, "a complete run drew another number of lines");
         const std::uint64_t moves = figure == Hilbert ? level : (figure == NoFigure ? 0 : harness.lines);
         Require(harness.moves == moves, "a complete run made another number of MoveTo calls");

@@ -8,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 Q_DECLARE_METATYPE(Tessarin::View)
@@ -106,6 +107,7 @@ private slots:
     void highDensityImage();
     void visibleLinesCountOnlyChanges_data();
     void visibleLinesCountOnlyChanges();
+    void paintedPixelsCountAsOneLine();
     void drawnIsCalledOncePerFrame();
     void viewIsTheCropOfTheWholePicture_data();
     void viewIsTheCropOfTheWholePicture();
@@ -267,6 +269,39 @@ void TestImageSurface::visibleLinesCountOnlyChanges()
         surface.MoveTo(line.x1(), line.y1());
         surface.LineTo(line.x2(), line.y2());
         QCOMPARE(surface.VisibleLines(), 1u + counted);
+    }
+}
+
+void TestImageSurface::paintedPixelsCountAsOneLine()
+{
+    // Pixels of a view at 64x, given in the magnified picture's coordinates: each fills its
+    // block of device pixels, those beside the view are dropped, and a batch counts as one
+    // line if it changed any pixel.
+    const Tessarin::Color red = Tessarin::RGBColor(255, 0, 0);
+    for (const qreal ratio : {1.0, 2.0}) {
+        const int r = int(ratio);
+        ImageSurface surface(20, 20, View{64, 100, 200, 10, 10}, ratio);
+        for (const auto &[x, y] : {std::pair{103, 205}, {99, 205}, {110, 205}, {103, 199}, {103, 210}})
+            surface.PaintPixel(x, y, red);
+        surface.PixelsPainted(99, 199, 110, 210);
+        QCOMPARE(surface.VisibleLines(), 1u);
+        QCOMPARE(InkCount(surface.Image()), r * r);
+        for (int dy = 0; dy < r; ++dy)
+            for (int dx = 0; dx < r; ++dx)
+                QVERIFY(IsInk(surface.Image(), 3 * r + dx, 5 * r + dy, Qt::red));
+
+        // The batch's later pixels change nothing, in the view or beside it.
+        const auto batch = [&](Tessarin::Color color) {
+            surface.PaintPixel(103, 205, color);
+            surface.PaintPixel(104, 206, Tessarin::clBtnFace);
+            surface.PaintPixel(99, 205, Tessarin::clBlack);
+            surface.PixelsPainted(99, 205, 104, 206);
+        };
+        batch(red);
+        QCOMPARE(surface.VisibleLines(), 1u);
+        batch(Tessarin::clBlack);
+        QCOMPARE(surface.VisibleLines(), 2u);
+        QVERIFY(IsInk(surface.Image(), 3 * r + r - 1, 5 * r + r - 1));
     }
 }
 

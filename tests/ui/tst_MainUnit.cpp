@@ -40,9 +40,12 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace Tessarin;
 
@@ -85,6 +88,19 @@ bool CaptionFits(const QWidget *widget)
 QColor Background()
 {
     return Tessarin::ToQColor(Tessarin::clBtnFace);
+}
+
+/// The range a number field brings a value into: what it makes of the smallest and the
+/// largest 32-bit values. Its text is left as it was.
+std::pair<std::int32_t, std::int32_t> RangeOf(TSpinEdit &field)
+{
+    const QString text = field.Text();
+    field.SetValue(std::numeric_limits<std::int32_t>::min());
+    const std::int32_t low = field.Value();
+    field.SetValue(std::numeric_limits<std::int32_t>::max());
+    const std::int32_t high = field.Value();
+    field.SetText(text);
+    return {low, high};
 }
 
 } // namespace
@@ -277,11 +293,12 @@ void TestMainUnit::stateAtStartUp()
     QVERIFY(form->OneColorRadioButton->isChecked());
     QVERIFY(!form->TreeColorCheckBox->isChecked());
     QVERIFY(!form->RandomSkalingCheckBox->isChecked());
-    QCOMPARE(form->LevelSpinEdit->MinValue(), 1);
-    QCOMPARE(form->LevelSpinEdit->MaxValue(), 20);
+    const std::pair<std::int32_t, std::int32_t> anyValue{std::numeric_limits<std::int32_t>::min(),
+                                                         std::numeric_limits<std::int32_t>::max()};
+    QCOMPARE(RangeOf(*form->LevelSpinEdit), std::pair(1, 20));
     QCOMPARE(form->LevelSpinEdit->MaxLength(), 2);
-    QCOMPARE(form->LengthSpinEdit->MinValue(), form->LengthSpinEdit->MaxValue());
-    QCOMPARE(form->AngleSpinEdit->MinValue(), form->AngleSpinEdit->MaxValue());
+    QCOMPARE(RangeOf(*form->LengthSpinEdit), anyValue);
+    QCOMPARE(RangeOf(*form->AngleSpinEdit), anyValue);
     QCOMPARE(form->TrackBar1->minimum(), 1);
     QCOMPARE(form->TrackBar1->maximum(), 100);
     QCOMPARE(form->TrackBar1->value(), 50);

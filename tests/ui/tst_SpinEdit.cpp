@@ -29,8 +29,7 @@ struct CountingSpinEdit : TSpinEdit {
                               QWidget *parent = nullptr)
         : TSpinEdit(parent)
     {
-        SetMinValue(minValue);
-        SetMaxValue(maxValue);
+        SetBounds({minValue, maxValue});
         Beep = [this] { ++beeps; };
     }
     int beeps = 0;
