@@ -35,7 +35,7 @@ void RunRecord::Spoil(Obstacle reason)
 
 bool RunRecord::DrawsTheSame(const RunRecord &other) const
 {
-    return obstacle == Obstacle::None && other.obstacle == Obstacle::None && settings == other.settings
+    return Reproducible() && other.Reproducible() && settings == other.settings
            && randomState == other.randomState && CancelPoint() == other.CancelPoint();
 }
 

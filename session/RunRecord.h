@@ -34,7 +34,9 @@ public:
     /// same run change nothing.
     void Cancelled(std::uint64_t dispatches);
 
-    Obstacle Reproducible() const { return obstacle; }
+    /// Whether the run can be drawn again exactly, and if not, why.
+    bool Reproducible() const { return obstacle == Obstacle::None; }
+    Obstacle RedrawObstacle() const { return obstacle; }
     /// The setting whose change made the run irreproducible, the first one if several did.
     LiveSetting ChangedSetting() const { return changed; }
 

@@ -38,7 +38,7 @@ RunSession::AfterRun RunSession::Start()
     settings = chosen;
     // Another figure opens whole; the same one stays where the user looks, so that its
     // levels can be compared there.
-    if (engine->NestingDepth() == 0 && lastRun.Reproducible() != RunRecord::Obstacle::NoRun
+    if (engine->NestingDepth() == 0 && lastRun.RedrawObstacle() != RunRecord::Obstacle::NoRun
         && settings.SelectedFigure != lastRun.RunSettings().SelectedFigure)
         engine->SetView(View{});
     const AfterRun after = Run(false);
@@ -148,14 +148,14 @@ RunSession::AfterRun RunSession::RedrawViews()
     redrawing = true;
     while (views.Waits() && after == AfterRun::Stay) {
         engine->SetView(views.Take());
-        if (lastRun.Reproducible() == RunRecord::Obstacle::NoRun) {
+        if (lastRun.RedrawObstacle() == RunRecord::Obstacle::NoRun) {
             // Nothing to draw: the view is as finished as it gets.
             Notify({.kind = RunNotice::Kind::Began, .view = engine->CurrentView(), .redraw = true});
             Notify({.kind = RunNotice::Kind::Ended, .view = engine->CurrentView(), .redraw = true});
             break;
         }
         engine->SetRandomState(lastRun.RandomState());
-        if (lastRun.Reproducible() == RunRecord::Obstacle::None) {
+        if (lastRun.Reproducible()) {
             nextCancelPoint = lastRun.CancelPoint();
             settings = lastRun.RunSettings();
         }

@@ -115,7 +115,7 @@ GrowthSaver::GrowthSaver(QWidget *window, const RunRecord &run, QSize surface)
 
 void GrowthSaver::ChooseAndSave()
 {
-    if (run.Reproducible() != RunRecord::Obstacle::None) {
+    if (!run.Reproducible()) {
         QMessageBox box(QMessageBox::Information, Title,
                         QStringLiteral("Das Wachstum lässt sich nicht zeichnen: %1")
                             .arg(PictureSaver::WhyNotDrawnAgain(run)),

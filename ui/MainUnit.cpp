@@ -489,7 +489,7 @@ void TMainForm::ShowMapPicture()
     if (mapRun && mapRun->DrawsTheSame(run))
         return;
     mapRun = run;
-    if (run.Reproducible() != RunRecord::Obstacle::None) {
+    if (!run.Reproducible()) {
         PaintBox->Map()->SetPicture(QImage());
         return;
     }

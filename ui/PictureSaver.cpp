@@ -114,7 +114,7 @@ bool PictureSaver::MayReplace(QWidget *parent, const QString &path)
 
 QString PictureSaver::WhyNotDrawnAgain(const RunRecord &run)
 {
-    switch (run.Reproducible()) {
+    switch (run.RedrawObstacle()) {
     case RunRecord::Obstacle::NoRun: return QStringLiteral("Es wurde noch nichts gezeichnet.");
     case RunRecord::Obstacle::SettingChanged:
         return QStringLiteral("Während der Zeichnung wurde %1 geändert, eine Einstellung, die "
@@ -129,7 +129,7 @@ QString PictureSaver::WhyNotDrawnAgain(const RunRecord &run)
 bool PictureSaver::SavePicture(const QString &chosen, PictureFormat filter)
 {
     PictureTarget target = ResolvePictureTarget(chosen, filter);
-    if (target.format == PictureFormat::Svg && lastRun.Reproducible() != RunRecord::Obstacle::None) {
+    if (target.format == PictureFormat::Svg && !lastRun.Reproducible()) {
         const QString why = WhyNotDrawnAgain(lastRun);
         QMessageBox box(QMessageBox::Information, QStringLiteral("Bild speichern"),
                         QStringLiteral("Das Bild lässt sich nicht als SVG-Grafik zeichnen: %1\n\n"

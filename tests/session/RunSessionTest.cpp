@@ -120,7 +120,7 @@ TEST(RunSessionTest, DrawsTheLatestRunAgain)
         SCOPED_TRACE(c.name);
         SessionRig rig(c.figure, "2");
         RunCase(rig, c);
-        ASSERT_EQ(rig.session.LastRun().Reproducible(), Obstacle::None);
+        ASSERT_EQ(rig.session.LastRun().RedrawObstacle(), Obstacle::None);
         EXPECT_EQ(DrawnAgain(rig.session), rig.surface.Trace);
 
         // A Cancel once the run is over is no part of it: the snowflake's last call draws.
@@ -265,7 +265,7 @@ TEST(RunSessionTest, RedrawDrawsTheLatestRunOnceMore)
             Redraw(rig);
             EXPECT_EQ(rig.surface.Trace, first);
             EXPECT_EQ(rig.session.LastRun().CancelPoint(), cancelPoint);
-            EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::None);
+            EXPECT_EQ(rig.session.LastRun().RedrawObstacle(), Obstacle::None);
         }
     }
 }
@@ -291,11 +291,11 @@ TEST(RunSessionTest, AChangeWhileARunIsDrawnAgainReachesItAlone)
     rig.surface.Trace.clear();
     rig.session.Redraw(View{});
     EXPECT_EQ(rig.surface.Trace, first);
-    EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::None);
+    EXPECT_EQ(rig.session.LastRun().RedrawObstacle(), Obstacle::None);
 
     rig.On(rig.Dispatches() + 10, [&rig] { Change(rig, LiveSetting::TreeLook); });
     rig.session.Redraw(View{});
-    EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::SettingChanged);
+    EXPECT_EQ(rig.session.LastRun().RedrawObstacle(), Obstacle::SettingChanged);
     EXPECT_EQ(rig.session.LastRun().ChangedSetting(), LiveSetting::TreeLook);
     // The next run reads what was chosen.
     EXPECT_EQ(rig.session.LastRun().RunSettings().LevelText, "5");
@@ -414,7 +414,7 @@ TEST(RunSessionTest, ARunThatCannotBeDrawnAgainIsDrawnWholeFromItsRandomStart)
     rig.On(5, [&rig] { rig.Start(); });
     rig.On(20, [&rig] { rig.session.Cancel(); });
     rig.Start();
-    ASSERT_EQ(rig.session.LastRun().Reproducible(), Obstacle::NestedRun);
+    ASSERT_EQ(rig.session.LastRun().RedrawObstacle(), Obstacle::NestedRun);
 
     // The settings as they are now, from the random state the spoilt run started with.
     rig.settings.LevelText = "4";
@@ -503,7 +503,7 @@ TEST(RunSessionTest, RunsStartedInsideOrSettingsChangedSpoilTheRecord)
         SCOPED_TRACE(c.name);
         SessionRig rig(Figure::Tree, "5");
         c.script(rig);
-        EXPECT_EQ(rig.session.LastRun().Reproducible(), c.expected);
+        EXPECT_EQ(rig.session.LastRun().RedrawObstacle(), c.expected);
     }
 }
 
@@ -516,7 +516,7 @@ TEST(RunSessionTest, RecordNamesTheFirstSettingChangedWhileItDraws)
         rig.On(5, [&rig] { Change(rig, LiveSetting::ColorMode); });
         rig.On(6, [&rig] { Change(rig, LiveSetting::LineColor); });
         rig.Start();
-        EXPECT_EQ(rig.session.LastRun().Reproducible(), Obstacle::SettingChanged);
+        EXPECT_EQ(rig.session.LastRun().RedrawObstacle(), Obstacle::SettingChanged);
         EXPECT_EQ(rig.session.LastRun().ChangedSetting(), first);
     }
 }

@@ -267,7 +267,7 @@ void TestLupe::settingChangedDuringTheRunDrawsTheSettingsOfNow()
     TraceOptions run = SetControls({.figure = 2, .level = QStringLiteral("7")});
     QTimer::singleShot(0, form.get(), [&] { form->MoreColorRadioButton->setChecked(true); });
     form->StartButton->click();
-    QCOMPARE(form->Session().LastRun().Reproducible(), RunRecord::Obstacle::SettingChanged);
+    QCOMPARE(form->Session().LastRun().RedrawObstacle(), RunRecord::Obstacle::SettingChanged);
 
     Wheel(QPointF(100, 100), 2);
     run.Run.Colors = ColorMode::More;
