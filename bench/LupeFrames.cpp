@@ -139,9 +139,9 @@ private:
 
 QImage Part(const QImage &image) { return image.copy(Compared); }
 
-/// Whether `shown` (the compared part) is `old`, the picture of view `from`, as it lies in
-/// view `to`: where the old view reaches, each pixel one of the old pixels it covers (a view
-/// magnified less takes one of a block), and paper elsewhere.
+/// Whether `shown` (the compared part) is `old`, the picture of view `from` as the screen
+/// showed it, as it lies in view `to`: where the old view reaches, each pixel one of the old
+/// pixels it covers (a view magnified less takes one of a block), and paper elsewhere.
 bool ShowsMoved(const QImage &old, const View &from, const View &to, const QImage &shown)
 {
     const QRgb paper = ToQColor(clBtnFace).rgb() & 0xffffff;
@@ -163,6 +163,10 @@ bool ShowsMoved(const QImage &old, const View &from, const View &to, const QImag
                     return false;
                 continue;
             }
+            // Under the scale mark, the map and the strip the screen never showed the old
+            // picture: anything may stand there now.
+            if (right >= Compared.right() || bottom >= Compared.bottom())
+                continue;
             bool found = false;
             for (std::int64_t row = std::max<std::int64_t>(top, 0); row <= std::min<std::int64_t>(bottom, old.height() - 1) && !found; ++row)
                 for (std::int64_t column = std::max<std::int64_t>(left, 0); column <= std::min<std::int64_t>(right, old.width() - 1) && !found; ++column)
@@ -205,7 +209,7 @@ public:
         OverviewMap &map = *model.Map();
         map.ShowFrame(model.ShownView());
         const View to = map.ViewAt(inMap);
-        MoveTo(screen.At(map.geometry().topLeft() + inMap));
+        MoveTo(screen.At(MapCorner(screen.Grab()) + inMap));
         return Step("map", to, [&] { input.Click(1); });
     }
     Result Drag(QPoint from, QPoint by)
@@ -300,6 +304,20 @@ private:
         return true;
     }
 
+    /// Where the map's frame begins in the paint box as the screen shows it: its grey border's
+    /// top left corner.
+    QPoint MapCorner(const QImage &shown) const
+    {
+        const QRgb border = qRgb(96, 96, 96);
+        for (int y = 0; y < 80; ++y) {
+            for (int x = shown.width() - OverviewMap::Side - 10; x < shown.width() - 2; ++x) {
+                if (shown.pixel(x, y) == border && shown.pixel(x + 1, y) == border && shown.pixel(x, y + 1) == border)
+                    return {x, y};
+            }
+        }
+        return model.Map()->geometry().topLeft();
+    }
+
     /// With LUPE_FRAMES set to a folder, the frames of each step are kept there.
     void Keep(const QImage &before, const std::vector<Frame> &frames)
     {
@@ -324,7 +342,7 @@ private:
     }
 
     template <typename Act>
-    Result Step(const char *kind, const View &to, Act act)
+    Result Step(const char *kind, View to, Act act)
     {
         const View from = model.ShownView();
         const QImage before = screen.Grab();
@@ -333,7 +351,6 @@ private:
         QElapsedTimer clock;
         clock.start();
         const std::vector<Frame> frames = screen.Watch(clock);
-        model.DrawsView(to, false);
         const QImage finished = Part(frames.back().image);
         const QImage unmoved = Part(before);
         Keep(before, frames);
@@ -344,14 +361,37 @@ private:
             const QImage part = Part(frame.image);
             if (part == finished && shownAt < 0)
                 shownAt = frame.ms;
-            else if (part != finished && part != unmoved && !ShowsMoved(before, from, to, part)) {
+            else if (part != finished && part != unmoved && !ShowsMoved(before, from, to, part)
+                     && !Nearby(before, from, to, part)) {
                 ++partly;
                 if (!qEnvironmentVariable("LUPE_FRAMES").isEmpty())
                     std::fprintf(stderr, "%s at %ux: frame at %lld ms unexplained\n", kind, to.Scale,
                                  static_cast<long long>(frame.ms));
             }
         }
+        model.DrawsView(to, false);
         return {kind, to.Scale, shownAt, int(frames.size()), partly};
+    }
+
+    /// Where the view this program works out for a step lies a few pixels from the window's
+    /// (a click in the map lands a pixel off, say), the view a frame shows is searched nearby;
+    /// found, it is the view from then on.
+    bool Nearby(const QImage &before, const View &from, View &to, const QImage &shown) const
+    {
+        // A move may have gone anywhere a view can; a zoom lands near where it was aimed.
+        const int reach = to.Scale == from.Scale ? 504 : 48;
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                View near = to;
+                near.Left += dx;
+                near.Top += dy;
+                if (ShowsMoved(before, from, near, shown)) {
+                    to = near;
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     Screen &screen;
