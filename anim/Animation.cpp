@@ -87,8 +87,8 @@ QSize GrowthSize(const RunRecord &run, int width, int height)
     return QSize(view.Width, view.Height);
 }
 
-QByteArray EncodeGrowth(const RunRecord &run, int width, int height, const GrowthPace &pace,
-                        AnimationFormat format, const std::function<void(std::size_t, std::size_t)> &progress,
+QByteArray EncodeGrowth(const RunRecord &run, int width, int height, const GrowthPace &pace, AnimationFormat format,
+                        const std::function<void(std::size_t, std::size_t)> &progress,
                         const std::function<bool()> &stopped)
 {
     const std::vector<PlannedFrame> plan = PlanGrowth(run, width, height, pace);

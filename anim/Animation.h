@@ -60,8 +60,8 @@ QSize GrowthSize(const RunRecord &run, int width, int height);
 /// Draws the run's growth again as `pace` plans it and encodes it. `progress` hears of each
 /// frame taken, with the number of frames planned. Empty if `stopped` said so or the
 /// library failed.
-QByteArray EncodeGrowth(const RunRecord &run, int width, int height, const GrowthPace &pace,
-                        AnimationFormat format, const std::function<void(std::size_t, std::size_t)> &progress = {},
+QByteArray EncodeGrowth(const RunRecord &run, int width, int height, const GrowthPace &pace, AnimationFormat format,
+                        const std::function<void(std::size_t, std::size_t)> &progress = {},
                         const std::function<bool()> &stopped = {});
 
 } // namespace Tessarin

@@ -34,10 +34,10 @@ public:
         ok = EGifPutScreenDesc(gif, size.width(), size.height(), 8, 0, nullptr) == GIF_OK;
         // Loop forever: the application block "NETSCAPE2.0" with sub-block 1 and a count of 0.
         static constexpr std::array<GifByteType, 3> loop{1, 0, 0};
-        ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK
-             && EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK
-             && EGifPutExtensionBlock(gif, int(loop.size()), loop.data()) == GIF_OK
-             && EGifPutExtensionTrailer(gif) == GIF_OK;
+        ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+             EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
+             EGifPutExtensionBlock(gif, int(loop.size()), loop.data()) == GIF_OK &&
+             EGifPutExtensionTrailer(gif) == GIF_OK;
     }
 
     ~GifEncoder() override
@@ -70,10 +70,11 @@ protected:
         const int bits = std::max(1, GifBitSize(int(colours.size())));
         colours.resize(std::size_t{1} << bits, GifColorType{0, 0, 0});
         ColorMapObject *palette = GifMakeMapObject(int(colours.size()), colours.data());
-        ok = ok && palette
-             && EGifPutImageDesc(gif, area.x(), area.y(), area.width(), area.height(), false, palette) == GIF_OK;
+        ok = ok && palette &&
+             EGifPutImageDesc(gif, area.x(), area.y(), area.width(), area.height(), false, palette) == GIF_OK;
         for (int row = 0; ok && row < area.height(); ++row)
-            ok = EGifPutLine(gif, indices.data() + std::size_t(row) * std::size_t(area.width()), area.width()) == GIF_OK;
+            ok = EGifPutLine(gif, indices.data() + std::size_t(row) * std::size_t(area.width()), area.width()) ==
+                 GIF_OK;
         GifFreeMapObject(palette);
         return ok;
     }
@@ -143,8 +144,8 @@ private:
         }
         int size = 256;
         colours.assign(256, GifColorType{0, 0, 0});
-        GifQuantizeBuffer(unsigned(area.width()), unsigned(area.height()), &size, red.data(), green.data(),
-                          blue.data(), indices.data(), colours.data());
+        GifQuantizeBuffer(unsigned(area.width()), unsigned(area.height()), &size, red.data(), green.data(), blue.data(),
+                          indices.data(), colours.data());
         colours.resize(std::size_t(size));
     }
 

@@ -120,8 +120,8 @@ std::vector<PlannedFrame> StageFrames(const RunRecord &run, const GrowthPace &pa
 std::uint64_t CallsMade(const RunRecord &run)
 {
     const Settings &settings = run.RunSettings();
-    const std::uint64_t all
-        = settings.SelectedFigure ? CallCount(*settings.SelectedFigure, LevelFromText(settings.LevelText)) : 0;
+    const std::uint64_t all =
+        settings.SelectedFigure ? CallCount(*settings.SelectedFigure, LevelFromText(settings.LevelText)) : 0;
     if (const auto cancelled = run.CancelPoint())
         return std::min(all, *cancelled - 1);
     return all;

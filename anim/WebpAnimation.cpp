@@ -72,8 +72,7 @@ protected:
         // The last frame stands until the end time given with no picture.
         WebPData data;
         WebPDataInit(&data);
-        ok = ok && WebPAnimEncoderAdd(encoder, nullptr, int(endMs), nullptr)
-             && WebPAnimEncoderAssemble(encoder, &data);
+        ok = ok && WebPAnimEncoderAdd(encoder, nullptr, int(endMs), nullptr) && WebPAnimEncoderAssemble(encoder, &data);
         QByteArray bytes;
         if (ok)
             bytes = QByteArray(reinterpret_cast<const char *>(data.bytes), qsizetype(data.size));

@@ -56,7 +56,6 @@ private:
 /// One complete run as Start makes it on a width x height surface, with settings that stay
 /// fixed for its whole length: the start pen, the level colours, then the figure. Returns
 /// the checksum of everything drawn.
-std::uint64_t Run(const Settings &settings, RandomGenerator &generator, int width = 505,
-                  int height = 505);
+std::uint64_t Run(const Settings &settings, RandomGenerator &generator, int width = 505, int height = 505);
 
 } // namespace Tessarin::Baseline

@@ -50,7 +50,8 @@ void Check(std::uint64_t seed, std::uint64_t count, Tally &tally)
         tally.differed[Round] += toRound.Round() != Testing::X87::Round(toRound);
         tally.differed[Compare] += Testing::Compare(a, near) != Testing::X87::Compare(a, near);
         const auto whole = static_cast<std::int64_t>(operands.Bits() >> (operands.Bits() % 64));
-        tally.differed[Convert] += !SameBits(Extended(whole), Extended::FromLongDouble(static_cast<long double>(whole)));
+        tally.differed[Convert] +=
+            !SameBits(Extended(whole), Extended::FromLongDouble(static_cast<long double>(whole)));
     }
     for (std::uint64_t &compared : tally.compared)
         compared = count;
@@ -61,7 +62,8 @@ void Check(std::uint64_t seed, std::uint64_t count, Tally &tally)
 int main(int argc, char **argv)
 {
     const std::uint64_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000000;
-    const unsigned threads = argc > 2 ? unsigned(std::atoi(argv[2])) : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = argc > 2 ? unsigned(std::atoi(argv[2]))
+                                      : std::max(1u, std::thread::hardware_concurrency());
     const auto start = std::chrono::steady_clock::now();
     std::vector<Tally> tallies(threads);
     std::vector<std::thread> workers;

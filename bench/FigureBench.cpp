@@ -39,8 +39,7 @@ bool BaselineMatchesEngine(const Settings &settings)
 
 void SetCallRate(benchmark::State &state, const Settings &settings)
 {
-    const auto calls =
-        static_cast<double>(CallCount(*settings.SelectedFigure, LevelFromText(settings.LevelText)));
+    const auto calls = static_cast<double>(CallCount(*settings.SelectedFigure, LevelFromText(settings.LevelText)));
     state.counters["calls/s"] =
         benchmark::Counter(calls * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -98,7 +97,10 @@ Settings Run(Figure figure, unsigned level, Change change)
 }
 
 const auto treeLook = [](Settings &s) { s.TreeLook = true; };
-const auto randomTree = [](Settings &s) { s.AngleText = std::string("0"); s.RandomScaling = true; };
+const auto randomTree = [](Settings &s) {
+    s.AngleText = std::string("0");
+    s.RandomScaling = true;
+};
 const auto levelColors = [](Settings &s) { s.Colors = ColorMode::Level; };
 const auto moreColors = [](Settings &s) { s.Colors = ColorMode::More; };
 
@@ -129,8 +131,7 @@ int main(int argc, char **argv)
         const std::string name = c.name;
         benchmark::RegisterBenchmark((name + "/engine").c_str(), Engine<NullSurface>, c.settings)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "/engine-checksum").c_str(), Engine<Baseline::ChecksumSurface>,
-                                     c.settings)
+        benchmark::RegisterBenchmark((name + "/engine-checksum").c_str(), Engine<Baseline::ChecksumSurface>, c.settings)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "/baseline").c_str(), Plain, &c)->Unit(benchmark::kMillisecond);
     }

@@ -28,19 +28,22 @@ void Growth(benchmark::State &state, Figure figure, int level, AnimationFormat f
         benchmark::DoNotOptimize(file.data());
     }
     state.counters["frames"] = double(frames);
-    state.counters["frames/s"] = benchmark::Counter(double(frames) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(frames) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes"] = double(file.size());
 }
 
 void Register()
 {
-    const std::pair<const char *, Figure> figures[] = {
-        {"tree", Figure::Tree}, {"sierpinski", Figure::Sierpinski}, {"hilbert", Figure::Hilbert}, {"koch", Figure::Koch}};
+    const std::pair<const char *, Figure> figures[] = {{"tree", Figure::Tree},
+                                                       {"sierpinski", Figure::Sierpinski},
+                                                       {"hilbert", Figure::Hilbert},
+                                                       {"koch", Figure::Koch}};
     for (const auto &[name, figure] : figures) {
         for (const int level : {8, 20}) {
             for (const auto format : {AnimationFormat::Gif, AnimationFormat::Webp}) {
-                const std::string label = std::string(name) + "/" + std::to_string(level)
-                                          + (format == AnimationFormat::Gif ? "/gif" : "/webp");
+                const std::string label = std::string(name) + "/" + std::to_string(level) +
+                                          (format == AnimationFormat::Gif ? "/gif" : "/webp");
                 benchmark::RegisterBenchmark(label.c_str(), Growth, figure, level, format)
                     ->Unit(benchmark::kSecond)
                     ->Iterations(1);

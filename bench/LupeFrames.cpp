@@ -137,7 +137,10 @@ private:
     QPoint paintBox;
 };
 
-QImage Part(const QImage &image) { return image.copy(Compared); }
+QImage Part(const QImage &image)
+{
+    return image.copy(Compared);
+}
 
 /// Whether `shown` (the compared part) is `old`, the picture of view `from` as the screen
 /// showed it, as it lies in view `to`: where the old view reaches, each pixel one of the old
@@ -168,8 +171,10 @@ bool ShowsMoved(const QImage &old, const View &from, const View &to, const QImag
             if (right >= Compared.right() || bottom >= Compared.bottom())
                 continue;
             bool found = false;
-            for (std::int64_t row = std::max<std::int64_t>(top, 0); row <= std::min<std::int64_t>(bottom, old.height() - 1) && !found; ++row)
-                for (std::int64_t column = std::max<std::int64_t>(left, 0); column <= std::min<std::int64_t>(right, old.width() - 1) && !found; ++column)
+            for (std::int64_t row = std::max<std::int64_t>(top, 0);
+                 row <= std::min<std::int64_t>(bottom, old.height() - 1) && !found; ++row)
+                for (std::int64_t column = std::max<std::int64_t>(left, 0);
+                     column <= std::min<std::int64_t>(right, old.width() - 1) && !found; ++column)
                     found = (old.pixel(int(column), int(row)) & 0xffffff) == pixel;
             if (!found)
                 return false;
@@ -298,7 +303,8 @@ private:
         const QRgb paper = ToQColor(clBtnFace).rgb();
         for (int y = 0; y < part.height(); ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(part.constScanLine(y));
-            if (std::any_of(line, line + part.width(), [paper](QRgb pixel) { return ((pixel ^ paper) & 0xffffff) == 0; }))
+            if (std::any_of(line, line + part.width(),
+                            [paper](QRgb pixel) { return ((pixel ^ paper) & 0xffffff) == 0; }))
                 return false;
         }
         return true;
@@ -361,8 +367,8 @@ private:
             const QImage part = Part(frame.image);
             if (part == finished && shownAt < 0)
                 shownAt = frame.ms;
-            else if (part != finished && part != unmoved && !ShowsMoved(before, from, to, part)
-                     && !Nearby(before, from, to, part)) {
+            else if (part != finished && part != unmoved && !ShowsMoved(before, from, to, part) &&
+                     !Nearby(before, from, to, part)) {
                 ++partly;
                 if (!qEnvironmentVariable("LUPE_FRAMES").isEmpty())
                     std::fprintf(stderr, "%s at %ux: frame at %lld ms unexplained\n", kind, to.Scale,
@@ -408,8 +414,8 @@ int main(int argc, char **argv)
     // The window's look, so that the model's map lies where the window's does.
     ApplyAppearance();
     QProcess find;
-    find.start(QStringLiteral("xdotool"),
-               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Tessarin")});
+    find.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--name"), QStringLiteral("^Tessarin")});
     find.waitForFinished();
     const QString window = QString::fromLatin1(find.readAllStandardOutput()).split('\n').value(0).trimmed();
     if (window.isEmpty()) {
@@ -418,7 +424,8 @@ int main(int argc, char **argv)
     }
     // The window's client area starts where the pointer lands when moved to its corner;
     // the window manager's frame lies around it.
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("0"), QStringLiteral("0")});
+    Xdotool(
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("0"), QStringLiteral("0")});
     QProcess location;
     location.start(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
     location.waitForFinished();

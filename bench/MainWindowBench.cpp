@@ -129,8 +129,7 @@ void Replay(const std::vector<Operation> &operations, ImageSurface &surface)
 /// makes it.
 template <typename SurfaceType>
 struct Run {
-    Run(const TraceOptions &options, SurfaceType &surface)
-        : pump(NeverStop), drawing(options.Run, surface, pump)
+    Run(const TraceOptions &options, SurfaceType &surface) : pump(NeverStop), drawing(options.Run, surface, pump)
     {
         pump.CountOn(counter);
         pump.OnCancel([this] { drawing.Cancel(); });
@@ -221,8 +220,8 @@ void EscapeToRunEnd(benchmark::State &state, const Case &c, Tempo tempo)
     const auto started = std::chrono::steady_clock::now();
     form.StartButton->click();
     longEnough.stop();
-    const auto wholeRun = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - started);
+    const auto wholeRun =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     const auto latest = std::min(wholeRun * 8 / 10, std::chrono::microseconds(400'000));
 
     clockid_t windowThreadClock{};
@@ -318,12 +317,12 @@ int main(int argc, char **argv)
     }
     // At every tempo: a paced run waits for its next line with the thread asleep, and must
     // wake for the Esc as soon as a drawing one notices it.
-    const std::pair<const char *, Tempo> tempos[] = {{"sofort", Tempo::Instant}, {"schnell", Tempo::Fast},
-                                                    {"mittel", Tempo::Medium}, {"langsam", Tempo::Slow}};
+    const std::pair<const char *, Tempo> tempos[] = {
+        {"sofort", Tempo::Instant}, {"schnell", Tempo::Fast}, {"mittel", Tempo::Medium}, {"langsam", Tempo::Slow}};
     for (const Case &c : EscapeCases) {
         for (const auto &[tempoName, tempo] : tempos) {
-            benchmark::RegisterBenchmark((std::string("escape/") + c.name + "/" + tempoName).c_str(),
-                                         EscapeToRunEnd, c, tempo)
+            benchmark::RegisterBenchmark((std::string("escape/") + c.name + "/" + tempoName).c_str(), EscapeToRunEnd, c,
+                                         tempo)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
         }

@@ -27,10 +27,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,8 +234,8 @@ int main(int argc, char *argv[])
                 "| worst ratio shown/real after 1 s, while 1 s and 1 %% of the run are left | in the last 1 %% "
                 "(while 1 s is left) |\n|---|---|---|---|---|---|---|---|\n");
     for (const Case &run : Runs()) {
-        if (argc > 1 && std::strcmp(argv[1], TempoNames[int(run.tempo)]) != 0
-            && std::strcmp(argv[1], FigureNames[int(run.figure)]) != 0)
+        if (argc > 1 && std::strcmp(argv[1], TempoNames[int(run.tempo)]) != 0 &&
+            std::strcmp(argv[1], FigureNames[int(run.figure)]) != 0)
             continue;
         Measure(run);
     }

@@ -60,7 +60,8 @@ void Check(std::int64_t from, std::int64_t to, Tally &tally)
 
 int main(int argc, char **argv)
 {
-    const unsigned threads = argc > 1 ? unsigned(std::atoi(argv[1])) : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = argc > 1 ? unsigned(std::atoi(argv[1]))
+                                      : std::max(1u, std::thread::hardware_concurrency());
     const auto start = std::chrono::steady_clock::now();
     constexpr std::int64_t first = INT32_MIN, end = std::int64_t{INT32_MAX} + 1;
     // Small slices handed out in turn keep the threads equally busy.

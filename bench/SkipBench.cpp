@@ -123,8 +123,8 @@ void Resident(benchmark::State &state, Case c)
 
 std::string CaseName(const char *kind, const Case &c)
 {
-    return std::string(kind) + "/" + std::string(Name(c.figure)) + "/" + std::string(Name(c.colors)) + "/" + std::to_string(c.level) +
-           (c.full ? "/full" : "/skip");
+    return std::string(kind) + "/" + std::string(Name(c.figure)) + "/" + std::string(Name(c.colors)) + "/" +
+           std::to_string(c.level) + (c.full ? "/full" : "/skip");
 }
 
 void Register(const char *kind, void (*function)(benchmark::State &, Case), const Case &c, int repetitions)

@@ -175,7 +175,8 @@ int main(int argc, char **argv)
     for (const Figure figure : {Figure::Tree, Figure::Sierpinski, Figure::Hilbert, Figure::Koch}) {
         for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
             for (const std::uint32_t scale : {1u, 4u, 1024u, View::MaxScale}) {
-                const std::string name = std::string(Name(figure)) + "/" + std::string(Name(colors)) + "/" + std::to_string(scale);
+                const std::string name =
+                    std::string(Name(figure)) + "/" + std::string(Name(colors)) + "/" + std::to_string(scale);
                 benchmark::RegisterBenchmark(name.c_str(), DrawViews, figure, colors, scale)
                     ->Iterations(1)
                     ->Unit(benchmark::kSecond)

@@ -11,7 +11,10 @@ namespace Tessarin {
 
 /// Rounds to the nearest whole number, halves to the even neighbour, into 64 bits.
 /// A result outside the 64-bit range (or NaN) gives INT64_MIN, as the x87 FPU stores it.
-inline std::int64_t Round(Real value) { return RoundToInt64(value); }
+inline std::int64_t Round(Real value)
+{
+    return RoundToInt64(value);
+}
 
 /// Round, keeping the low 32 bits: the value wraps modulo 2^32.
 inline std::int32_t Round32(Real value)

@@ -11,8 +11,10 @@ bool ClipSegment(Segment &segment, double left, double top, double right, double
     double enter = 0.0, leave = 1.0;
     // Each edge as (p, q): the segment is inside that edge where p * t <= q.
     const double edges[4][2] = {
-        {-dx, segment.x1 - left}, {dx, right - segment.x1},
-        {-dy, segment.y1 - top},  {dy, bottom - segment.y1},
+        {-dx, segment.x1 - left},
+        {dx, right - segment.x1},
+        {-dy, segment.y1 - top},
+        {dy, bottom - segment.y1},
     };
     for (const auto &[p, q] : edges) {
         if (p == 0.0) {

@@ -19,9 +19,18 @@ constexpr Color RGBColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue
     return Color(red) | Color(green) << 8 | Color(blue) << 16;
 }
 
-constexpr std::uint8_t RedOf(Color color) { return color & 0xFF; }
-constexpr std::uint8_t GreenOf(Color color) { return (color >> 8) & 0xFF; }
-constexpr std::uint8_t BlueOf(Color color) { return (color >> 16) & 0xFF; }
+constexpr std::uint8_t RedOf(Color color)
+{
+    return color & 0xFF;
+}
+constexpr std::uint8_t GreenOf(Color color)
+{
+    return (color >> 8) & 0xFF;
+}
+constexpr std::uint8_t BlueOf(Color color)
+{
+    return (color >> 16) & 0xFF;
+}
 
 /// "#rrggbb" in lower case, red first, as traces and SVG documents write colours.
 std::string HexText(Color color);

@@ -298,11 +298,11 @@ struct Approximation {
 
 template <int N>
 struct Reduction {
-    int quadrant;        // of x, modulo 4
-    bool restNegative;   // r < 0
-    Fixed<N> rest;       // |r| * 2^scale, in [pi/4, pi/2)
-    int scale;           // >= 1
-    U64 restErrorUlps;   // the bound on rest's error
+    int quadrant;      // of x, modulo 4
+    bool restNegative; // r < 0
+    Fixed<N> rest;     // |r| * 2^scale, in [pi/4, pi/2)
+    int scale;         // >= 1
+    U64 restErrorUlps; // the bound on rest's error
     bool usable;
 };
 
@@ -478,9 +478,7 @@ Both<N> EvaluateWith(const Extended &radians)
     const Approximation<N> *sinFrom = &sinRest, *cosFrom = &cosRest;
     bool sinNegative = false, cosNegative = false;
     switch (reduction.quadrant) {
-    case 0:
-        sinNegative = sinRestNegative;
-        break;
+    case 0: sinNegative = sinRestNegative; break;
     case 1:
         sinFrom = &cosRest;
         cosFrom = &sinRest;

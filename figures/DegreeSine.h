@@ -12,7 +12,10 @@ inline constexpr Extended DegreeInRadians = Extended::FromFields(false, 16383 + 
 
 /// A whole number of degrees in radians, degrees * (pi / 180), rounded once in extended
 /// precision. The angle is never reduced modulo 360 first: that would change the rounding.
-constexpr Extended DegreesToRadians(std::int32_t degrees) { return Extended(degrees) * DegreeInRadians; }
+constexpr Extended DegreesToRadians(std::int32_t degrees)
+{
+    return Extended(degrees) * DegreeInRadians;
+}
 
 struct ExtendedSinCos {
     Extended sin;

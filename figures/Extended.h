@@ -30,13 +30,12 @@ public:
 
     /// Every integer of 64 bits or fewer is exact.
     template <typename Integer>
-        requires std::numeric_limits<Integer>::is_integer
-    constexpr Extended(Integer value)
+    requires std::numeric_limits<Integer>::is_integer constexpr Extended(Integer value)
     {
         if constexpr (std::numeric_limits<Integer>::is_signed) {
             const bool negative = value < 0;
-            const std::uint64_t magnitude =
-                negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+            const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                                     : static_cast<std::uint64_t>(value);
             *this = FromMagnitude(negative, magnitude);
         } else {
             *this = FromMagnitude(false, static_cast<std::uint64_t>(value));
@@ -117,8 +116,9 @@ public:
             return v.Negative() ? -static_cast<Int128>(magnitude) : static_cast<Int128>(magnitude);
         };
         const Int128 ka = key(a), kb = key(b);
-        return ka < kb ? std::partial_ordering::less
-                       : ka > kb ? std::partial_ordering::greater : std::partial_ordering::equivalent;
+        return ka < kb   ? std::partial_ordering::less
+               : ka > kb ? std::partial_ordering::greater
+                         : std::partial_ordering::equivalent;
     }
     friend constexpr bool operator==(Extended a, Extended b) { return (a <=> b) == 0; }
 
@@ -127,8 +127,7 @@ public:
     long double ToLongDouble() const;
     /// Only where long double is the x87 format.
     template <typename LongDouble = long double>
-        requires(std::numeric_limits<LongDouble>::digits == 64)
-    static Extended FromLongDouble(LongDouble value)
+    requires(std::numeric_limits<LongDouble>::digits == 64) static Extended FromLongDouble(LongDouble value)
     {
         const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&value);
         std::uint64_t bits = 0;
@@ -169,7 +168,10 @@ private:
         return FromFields(negative, Bias + 63 - shift, magnitude << shift);
     }
 
-    static constexpr Extended Quieted(Extended nan) { return FromFields(nan.Negative(), MaxField, nan.mantissa | Quiet); }
+    static constexpr Extended Quieted(Extended nan)
+    {
+        return FromFields(nan.Negative(), MaxField, nan.mantissa | Quiet);
+    }
     /// The NaN an operation with a NaN operand gives: a quiet one before a signalling one,
     /// else the larger mantissa; quieted.
     static constexpr Extended PropagatedNaN(Extended a, Extended b)
@@ -243,7 +245,8 @@ constexpr Extended Extended::Add(Extended a, Extended b, bool subtract)
         b = -b;
     // The common case first: two normal numbers near enough in size that the sum is exact in
     // 128 bits, and moves the leading bit by at most one place either way.
-    if (unsigned(a.ExponentField() - 1) < unsigned(MaxField - 1) && unsigned(b.ExponentField() - 1) < unsigned(MaxField - 1)) {
+    if (unsigned(a.ExponentField() - 1) < unsigned(MaxField - 1) &&
+        unsigned(b.ExponentField() - 1) < unsigned(MaxField - 1)) {
         const bool aLarger = a.ExponentField() > b.ExponentField() ||
                              (a.ExponentField() == b.ExponentField() && a.mantissa >= b.mantissa);
         const Extended &x = aLarger ? a : b, &y = aLarger ? b : a;

@@ -30,11 +30,23 @@ struct RealFields {
 };
 
 #if defined(__x86_64__) && !defined(TESSARIN_SOFTWARE_EXTENDED)
-inline Extended ToExtended(Real value) { return Extended::FromLongDouble(value); }
-inline Real FromExtended(Extended value) { return value.ToLongDouble(); }
+inline Extended ToExtended(Real value)
+{
+    return Extended::FromLongDouble(value);
+}
+inline Real FromExtended(Extended value)
+{
+    return value.ToLongDouble();
+}
 #else
-constexpr Extended ToExtended(Real value) { return value; }
-constexpr Real FromExtended(Extended value) { return value; }
+constexpr Extended ToExtended(Real value)
+{
+    return value;
+}
+constexpr Real FromExtended(Extended value)
+{
+    return value;
+}
 #endif
 
 inline RealFields FieldsOf(Real value)
@@ -49,15 +61,36 @@ inline std::int64_t RoundToInt64(long double value)
     // whose "integer indefinite" is INT64_MIN for anything out of range.
     return std::llrintl(value);
 }
-constexpr std::int64_t RoundToInt64(Extended value) { return value.Round(); }
+constexpr std::int64_t RoundToInt64(Extended value)
+{
+    return value.Round();
+}
 
-inline long double Sqrt(long double value) { return std::sqrt(value); }
-constexpr Extended Sqrt(Extended value) { return value.Sqrt(); }
+inline long double Sqrt(long double value)
+{
+    return std::sqrt(value);
+}
+constexpr Extended Sqrt(Extended value)
+{
+    return value.Sqrt();
+}
 
-inline long double Abs(long double value) { return std::fabs(value); }
-constexpr Extended Abs(Extended value) { return value.Abs(); }
+inline long double Abs(long double value)
+{
+    return std::fabs(value);
+}
+constexpr Extended Abs(Extended value)
+{
+    return value.Abs();
+}
 
-inline bool IsFinite(long double value) { return std::isfinite(value); }
-constexpr bool IsFinite(Extended value) { return value.IsFinite(); }
+inline bool IsFinite(long double value)
+{
+    return std::isfinite(value);
+}
+constexpr bool IsFinite(Extended value)
+{
+    return value.IsFinite();
+}
 
 } // namespace Tessarin

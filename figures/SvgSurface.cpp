@@ -96,8 +96,8 @@ void SvgSurface::Write(std::ostream &out) const
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << viewWidth << "\" height=\"" << viewHeight
         << "\" viewBox=\"0 0 " << viewWidth << ' ' << viewHeight << "\">\n"
-        << "<rect width=\"" << viewWidth << "\" height=\"" << viewHeight << "\" fill=\""
-        << HexText(clBtnFace) << "\"/>\n"
+        << "<rect width=\"" << viewWidth << "\" height=\"" << viewHeight << "\" fill=\"" << HexText(clBtnFace)
+        << "\"/>\n"
         // Moving by half a pixel puts whole-number coordinates on pixel centres.
         << "<g fill=\"none\" stroke-linejoin=\"round\" transform=\"translate(0.5 0.5)\">\n"
         << body;
@@ -125,9 +125,8 @@ void SvgSurface::AppendPoint(char command, Point point)
 
 std::string SvgSurface::PathElement() const
 {
-    return "<path stroke=\"" + HexText(pathColor) + "\" stroke-width=\""
-           + std::to_string(pathWidth) + "\" stroke-linecap=\"" + (pathWidth > 1 ? "round" : "butt")
-           + "\" d=\"" + pathData + "\"/>\n";
+    return "<path stroke=\"" + HexText(pathColor) + "\" stroke-width=\"" + std::to_string(pathWidth) +
+           "\" stroke-linecap=\"" + (pathWidth > 1 ? "round" : "butt") + "\" d=\"" + pathData + "\"/>\n";
 }
 
 } // namespace Tessarin

@@ -10,10 +10,7 @@ namespace Tessarin {
 /// "refresh", "color #rrggbb", "width N", "move X Y", "line X Y".
 class TraceSurface final : public Surface {
 public:
-    TraceSurface(std::ostream &out, int width, int height)
-        : out(out), width(width), height(height)
-    {
-    }
+    TraceSurface(std::ostream &out, int width, int height) : out(out), width(width), height(height) {}
 
     void MoveTo(std::int32_t x, std::int32_t y) override;
     void LineTo(std::int32_t x, std::int32_t y) override;

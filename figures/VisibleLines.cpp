@@ -45,7 +45,7 @@ public:
     {
         ahead.byLevel[level - 1] += lines;
         const std::uint64_t piece = std::min<std::uint64_t>(
-            ahead.pieceCalls.size() - 1, std::uint64_t((long double)(call) * ahead.pieceCalls.size() / calls));
+            ahead.pieceCalls.size() - 1, std::uint64_t((long double)(call)*ahead.pieceCalls.size() / calls));
         ahead.pieceLines[piece] += lines;
     }
     LinesAhead Take() && { return std::move(ahead); }
@@ -264,8 +264,8 @@ Area ViewArea(const View &view, int width, int height)
 
 bool Meets(const Area &shown, double x1, double y1, double x2, double y2)
 {
-    return std::max(x1, x2) >= shown.left && std::min(x1, x2) <= shown.right && std::max(y1, y2) >= shown.top
-           && std::min(y1, y2) <= shown.bottom;
+    return std::max(x1, x2) >= shown.left && std::min(x1, x2) <= shown.right && std::max(y1, y2) >= shown.top &&
+           std::min(y1, y2) <= shown.bottom;
 }
 
 LinesAhead KochAhead(unsigned levels, const View &view, int width, int height)
@@ -321,8 +321,8 @@ double TriangleEdgesShown(ColorMode colors, double across)
         double shown[3];
     };
     // By colour mode: one colour (of the one new edge), one per level, every call its own.
-    static constexpr Point table[] = {{0.25, {0, 0, 0.01}}, {0.5, {0.045, 0.045, 0.2}},
-                                      {1, {0.025, 0.6, 0.95}}, {1.5, {0.95, 1, 1}}};
+    static constexpr Point table[] = {
+        {0.25, {0, 0, 0.01}}, {0.5, {0.045, 0.045, 0.2}}, {1, {0.025, 0.6, 0.95}}, {1.5, {0.95, 1, 1}}};
     const auto mode = std::size_t(colors);
     if (across <= table[0].across)
         return 0;
@@ -348,8 +348,8 @@ LinesAhead SierpinskiAhead(const Settings &settings, unsigned levels, const View
     std::vector<double> each;
     for (unsigned level = 1; level <= levels; ++level) {
         const double across = base / std::ldexp(1.0, int(level - 1));
-        each.push_back(std::pow(3.0, double(level - 1)) / double(paths.Count()) * (level == 1 ? 3 : ownEdges)
-                       * TriangleEdgesShown(settings.Colors, across));
+        each.push_back(std::pow(3.0, double(level - 1)) / double(paths.Count()) * (level == 1 ? 3 : ownEdges) *
+                       TriangleEdgesShown(settings.Colors, across));
     }
     Profile profile(CallCount(Figure::Sierpinski, levels), levels);
     for (std::uint64_t path = 0; path < paths.Count(); ++path) {
@@ -388,9 +388,9 @@ public:
              std::uint32_t randomState)
         : levels(levels), angle(FieldValueFromText(settings.AngleText)), factor(settings.ScalePosition / 100.0),
           randomScaling(settings.RandomScaling), ownColours(settings.Colors == ColorMode::Level),
-          wide(settings.TreeLook && !ownColours), left(view.Left), top(view.Top),
-          columns(int(view.WidthIn(width))), rows(int(view.HeightIn(height))),
-          shown(ViewArea(view, width, height)), profile(CallCount(Figure::Tree, levels), levels),
+          wide(settings.TreeLook && !ownColours), left(view.Left), top(view.Top), columns(int(view.WidthIn(width))),
+          rows(int(view.HeightIn(height))), shown(ViewArea(view, width, height)),
+          profile(CallCount(Figure::Tree, levels), levels),
           generator(RandomGenerator::Advance(randomState, 3 * std::uint64_t{levels}))
     {
         // The generator starts past the levels' colours, which the start draws first.
@@ -434,8 +434,8 @@ private:
         if (set.empty() ? reaches : Draw(x, y, x2, y2))
             profile.Add(level, call, 1);
         for (std::uint64_t side = 0; side < 2; ++side) {
-            const double next =
-                std::nearbyint(length * (randomScaling ? double(ToExtended(generator.Random()).ToLongDouble()) : factor));
+            const double next = std::nearbyint(
+                length * (randomScaling ? double(ToExtended(generator.Random()).ToLongDouble()) : factor));
             const std::int64_t turn = angle < 1 ? std::int64_t(generator.Random(90)) + 1 : angle;
             Branch(x2, y2, next, side == 0 ? direction - turn : direction + turn, level + 1,
                    call + 1 + side * SubtreeCalls(2, levels + 1 - level));

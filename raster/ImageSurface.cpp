@@ -55,7 +55,8 @@ Box Around(const QLineF &line, int reach)
 {
     // The pixels of the line's aligned bounding rectangle, widened by the reach.
     return {std::floor(std::min(line.x1(), line.x2())) - reach, std::floor(std::min(line.y1(), line.y2())) - reach,
-            std::ceil(std::max(line.x1(), line.x2())) - 1 + reach, std::ceil(std::max(line.y1(), line.y2())) - 1 + reach};
+            std::ceil(std::max(line.x1(), line.x2())) - 1 + reach,
+            std::ceil(std::max(line.y1(), line.y2())) - 1 + reach};
 }
 
 } // namespace
@@ -128,8 +129,8 @@ void ImageSurface::LineTo(std::int32_t x, std::int32_t y)
     positionX = x;
     positionY = y;
     if (penWidth <= 1)
-        DrawThinLine(std::int64_t{fromX} - view.Left, std::int64_t{fromY} - view.Top,
-                     std::int64_t{x} - view.Left, std::int64_t{y} - view.Top);
+        DrawThinLine(std::int64_t{fromX} - view.Left, std::int64_t{fromY} - view.Top, std::int64_t{x} - view.Left,
+                     std::int64_t{y} - view.Top);
     else
         DrawWideLine(fromX, fromY, x, y);
 }
@@ -275,8 +276,8 @@ bool ImageSurface::DrawWidePiece(const QLineF &line, const QRect &tile)
         const Box limit{double(tile.left()), double(tile.top()), double(tile.right()), double(tile.bottom())};
         if (!area.Meets(limit))
             return false;
-        area = {std::max(area.left, limit.left), std::max(area.top, limit.top),
-                std::min(area.right, limit.right), std::min(area.bottom, limit.bottom)};
+        area = {std::max(area.left, limit.left), std::max(area.top, limit.top), std::min(area.right, limit.right),
+                std::min(area.bottom, limit.bottom)};
         painter.setClipRect(tile);
     }
     if (!painterPenKnown)

@@ -41,8 +41,8 @@ QImage OverviewPicture(const QImage &whole, int side)
             const int all = (bottom - top) * (right - left);
             const int weight = all + covered;
             const auto mix = [&](int sum, int face) {
-                return int((std::int64_t{sum} * weight + std::int64_t{face} * covered * (2 * all - weight))
-                           / (std::int64_t{2} * all * covered));
+                return int((std::int64_t{sum} * weight + std::int64_t{face} * covered * (2 * all - weight)) /
+                           (std::int64_t{2} * all * covered));
             };
             out[x] = qRgb(mix(red, qRed(background)), mix(green, qGreen(background)), mix(blue, qBlue(background)));
         }

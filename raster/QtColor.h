@@ -22,8 +22,7 @@ constexpr QRgb ToQRgb(Color color)
 /// The plain red-green-blue value of a Qt colour; alpha is dropped.
 inline Color FromQColor(const QColor &color)
 {
-    return RGBColor(std::uint8_t(color.red()), std::uint8_t(color.green()),
-                    std::uint8_t(color.blue()));
+    return RGBColor(std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue()));
 }
 
 } // namespace Tessarin

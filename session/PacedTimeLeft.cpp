@@ -58,8 +58,8 @@ void PacedTimeLeft::NoteStage(std::uint64_t calls, double computing)
         ++passed;
     }
     if (passed > 0) {
-        const double crossed = double(stageStartCalls - std::min(stageStartCalls, noteCalls))
-                               / double(std::max<std::uint64_t>(1, calls - noteCalls));
+        const double crossed = double(stageStartCalls - std::min(stageStartCalls, noteCalls)) /
+                               double(std::max<std::uint64_t>(1, calls - noteCalls));
         const double begun = noteComputing + (computing - noteComputing) * std::min(1.0, crossed);
         lastStageComputing = (begun - stageStartComputing) / double(passed);
         stageStartComputing = begun;
@@ -71,7 +71,7 @@ void PacedTimeLeft::NoteStage(std::uint64_t calls, double computing)
     const double spent = computing - stageStartComputing;
     const double within = double(calls - stageStartCalls) / double(std::max<std::uint64_t>(1, stageCalls[stage]));
     const double perStage = within >= OwnPaceFrom && spent > 0 ? spent / std::min(1.0, within)
-                                                                : std::max(lastStageComputing, spent);
+                                                               : std::max(lastStageComputing, spent);
     computingLeft = std::max(0.0, perStage - spent) + perStage * double(stageCalls.size() - 1 - stage);
     computingStages.Note(calls, computing);
     if (const std::optional<double> guessed = computingStages.SecondsLeft())

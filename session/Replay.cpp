@@ -16,11 +16,31 @@ public:
 
     void Close() { open = false; }
 
-    void MoveTo(std::int32_t x, std::int32_t y) override { if (open) target.MoveTo(x, y); }
-    void LineTo(std::int32_t x, std::int32_t y) override { if (open) target.LineTo(x, y); }
-    void SetPenColor(Color color) override { if (open) target.SetPenColor(color); }
-    void SetPenWidth(int width) override { if (open) target.SetPenWidth(width); }
-    void Refresh() override { if (open) target.Refresh(); }
+    void MoveTo(std::int32_t x, std::int32_t y) override
+    {
+        if (open)
+            target.MoveTo(x, y);
+    }
+    void LineTo(std::int32_t x, std::int32_t y) override
+    {
+        if (open)
+            target.LineTo(x, y);
+    }
+    void SetPenColor(Color color) override
+    {
+        if (open)
+            target.SetPenColor(color);
+    }
+    void SetPenWidth(int width) override
+    {
+        if (open)
+            target.SetPenWidth(width);
+    }
+    void Refresh() override
+    {
+        if (open)
+            target.Refresh();
+    }
     int Width() const override { return target.Width(); }
     int Height() const override { return target.Height(); }
     // Dense curves drawn again pixel by pixel take as little time as they did in the run.

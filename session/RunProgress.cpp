@@ -36,8 +36,7 @@ ProgressReading RunProgress::At(std::uint64_t calls, double seconds, const Paced
     }
     // The run's own settings, view and random start, as its record keeps them.
     if (!paced) {
-        LinesAhead ahead =
-            VisibleLinesAhead(settings, run->RunView(), surfaceWidth, surfaceHeight, run->RandomState());
+        LinesAhead ahead = VisibleLinesAhead(settings, run->RunView(), surfaceWidth, surfaceHeight, run->RandomState());
         paced = PacedTimeLeft(std::move(ahead.pieceCalls), std::move(ahead.pieceLines),
                               StageCalls(*settings.SelectedFigure, level));
     }

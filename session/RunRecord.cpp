@@ -2,8 +2,7 @@
 
 namespace Tessarin {
 
-void RunRecord::Begin(const Settings &runSettings, std::uint32_t state, std::uint64_t dispatches,
-                      const View &runView)
+void RunRecord::Begin(const Settings &runSettings, std::uint32_t state, std::uint64_t dispatches, const View &runView)
 {
     obstacle = Obstacle::None;
     settings = runSettings;
@@ -35,8 +34,8 @@ void RunRecord::Spoil(Obstacle reason)
 
 bool RunRecord::DrawsTheSame(const RunRecord &other) const
 {
-    return Reproducible() && other.Reproducible() && settings == other.settings
-           && randomState == other.randomState && CancelPoint() == other.CancelPoint();
+    return Reproducible() && other.Reproducible() && settings == other.settings && randomState == other.randomState &&
+           CancelPoint() == other.CancelPoint();
 }
 
 } // namespace Tessarin

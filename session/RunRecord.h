@@ -21,8 +21,7 @@ public:
 
     /// An outermost run starts: called before the run reads anything, with its settings,
     /// the generator's state, the pump's dispatch count at that moment and the view it draws.
-    void Begin(const Settings &settings, std::uint32_t randomState,
-               std::uint64_t dispatches, const View &view = {});
+    void Begin(const Settings &settings, std::uint32_t randomState, std::uint64_t dispatches, const View &view = {});
     /// The run is to be cancelled during its `dispatch`-th dispatch, as the run it draws
     /// again was: a run cut short before that still stops there when drawn again.
     void PlanCancel(std::uint64_t dispatch) { plannedCancel = dispatch; }

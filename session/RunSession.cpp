@@ -38,8 +38,8 @@ RunSession::AfterRun RunSession::Start()
     settings = chosen;
     // Another figure opens whole; the same one stays where the user looks, so that its
     // levels can be compared there.
-    if (engine->NestingDepth() == 0 && lastRun.RedrawObstacle() != RunRecord::Obstacle::NoRun
-        && settings.SelectedFigure != lastRun.RunSettings().SelectedFigure)
+    if (engine->NestingDepth() == 0 && lastRun.RedrawObstacle() != RunRecord::Obstacle::NoRun &&
+        settings.SelectedFigure != lastRun.RunSettings().SelectedFigure)
         engine->SetView(View{});
     const AfterRun after = Run(false);
     if (after == AfterRun::Close || engine->NestingDepth() > 0)

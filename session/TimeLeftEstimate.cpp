@@ -60,8 +60,8 @@ void TimeLeftEstimate::Note(std::uint64_t calls, double now)
     const std::vector<double> whole = WholeStages();
     for (std::size_t index = 1; index < whole.size() && !levelsOff; ++index) {
         const double callGrowth = double(stageCalls[index]) / double(stageCalls[index - 1]);
-        if (whole[index - 1] > 0 && whole[index] >= whole[index - 1]
-            && whole[index] < CallLikeGrowth * callGrowth * whole[index - 1])
+        if (whole[index - 1] > 0 && whole[index] >= whole[index - 1] &&
+            whole[index] < CallLikeGrowth * callGrowth * whole[index - 1])
             levelsOff = index;
     }
     // A guess that goes up again takes the share back; the share shown waits instead.
@@ -113,24 +113,22 @@ std::optional<double> TimeLeftEstimate::Forecast() const
     // How the stages grow, from the last whole ones: by a factor where they make every
     // call, else by an amount.
     std::vector<double> factors, steps;
-    for (std::size_t index = whole.size() > StagesLookedAt ? whole.size() - StagesLookedAt : 1;
-         index < whole.size(); ++index) {
+    for (std::size_t index = whole.size() > StagesLookedAt ? whole.size() - StagesLookedAt : 1; index < whole.size();
+         ++index) {
         if (whole[index - 1] > 0)
             factors.push_back(whole[index] / whole[index - 1]);
         // The growth before the stages levelled off says nothing of the growth after.
         if (!levelsOff || index >= *levelsOff)
             steps.push_back(whole[index] - whole[index - 1]);
     }
-    const double callGrowth =
-        stage == 0 ? 1.0 : double(stageCalls[stage]) / double(stageCalls[stage - 1]);
+    const double callGrowth = stage == 0 ? 1.0 : double(stageCalls[stage]) / double(stageCalls[stage - 1]);
     // Every call is made only where each of the last stages grew as its calls did; while
     // skipping sets in, the factors fall from the calls' growth towards 1.
-    const bool everyCall = !factors.empty()
-                           && *std::min_element(factors.begin(), factors.end()) >= CallLikeGrowth * callGrowth;
+    const bool everyCall = !factors.empty() &&
+                           *std::min_element(factors.begin(), factors.end()) >= CallLikeGrowth * callGrowth;
     const double factor = everyCall ? std::min(Median(factors), callGrowth) : 1.0;
-    const double step = everyCall || steps.empty()
-                            ? 0.0
-                            : std::clamp(Median(steps), 0.0, whole.back() * (callGrowth - 1));
+    const double step = everyCall || steps.empty() ? 0.0
+                                                   : std::clamp(Median(steps), 0.0, whole.back() * (callGrowth - 1));
 
     // The current stage's length: from its own pace once that says enough, else from the
     // stage before it; never shorter than it has lasted so far.

@@ -68,8 +68,7 @@ private:
 /// Draws the figure the options describe onto `surface`, as one Start of the window would,
 /// and returns the number of message dispatches. Raising `stop` cancels the run.
 template <typename SurfaceType>
-std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface,
-                         const volatile std::sig_atomic_t &stop)
+std::uint64_t DrawFigure(const TraceOptions &options, SurfaceType &surface, const volatile std::sig_atomic_t &stop)
 {
     ExportPump pump(stop);
     RunSession session(surface, pump);
@@ -116,8 +115,7 @@ std::string Reason(int code)
 /// Runs `write` onto standard output, or onto the output file. The file is written under a
 /// temporary name and takes its own only when everything was written and no stop came, so
 /// a failed or interrupted export never leaves a partial file.
-int WriteOutput(const std::optional<std::string> &path, const volatile std::sig_atomic_t &stop,
-                const Writer &write)
+int WriteOutput(const std::optional<std::string> &path, const volatile std::sig_atomic_t &stop, const Writer &write)
 {
     errno = 0;
     if (!path) {
@@ -161,16 +159,16 @@ Writer TextWriter(std::function<void(std::ostream &)> write)
 int ExportTrace(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
 {
     return WriteOutput(options.Output, stop, TextWriter([&](std::ostream &out) {
-        TraceSurface surface(out, options.Width, options.Height);
-        const std::uint64_t dispatches = DrawFigure(options, surface, stop);
-        out << "dispatches " << dispatches << '\n';
-    }));
+                           TraceSurface surface(out, options.Width, options.Height);
+                           const std::uint64_t dispatches = DrawFigure(options, surface, stop);
+                           out << "dispatches " << dispatches << '\n';
+                       }));
 }
 
 /// Draws the whole picture first and writes it out only if no stop came meanwhile.
 template <typename SurfaceType>
-int DrawThenWrite(const TraceOptions &options, const volatile std::sig_atomic_t &stop,
-                  SurfaceType &surface, const Writer &write)
+int DrawThenWrite(const TraceOptions &options, const volatile std::sig_atomic_t &stop, SurfaceType &surface,
+                  const Writer &write)
 {
     DrawFigure(options, surface, stop);
     if (stop)
@@ -181,8 +179,7 @@ int DrawThenWrite(const TraceOptions &options, const volatile std::sig_atomic_t 
 int ExportSvg(const TraceOptions &options, const volatile std::sig_atomic_t &stop)
 {
     SvgSurface surface(options.Width, options.Height, options.Shown);
-    return DrawThenWrite(options, stop, surface,
-                         TextWriter([&](std::ostream &out) { surface.Write(out); }));
+    return DrawThenWrite(options, stop, surface, TextWriter([&](std::ostream &out) { surface.Write(out); }));
 }
 
 /// Writes the picture as the window's paint box holds it, in `imageFormat` ("PNG", "JPG", ...).
@@ -216,13 +213,13 @@ int ExportAnimation(const TraceOptions &options, const volatile std::sig_atomic_
     }
     pace.seconds = options.Duration.value_or(pace.seconds);
     pace.fps = options.Fps.value_or(pace.fps);
-    const QByteArray file = EncodeGrowth(run, options.Width, options.Height, pace, format, {}, [&stop] { return stop != 0; });
+    const QByteArray file =
+        EncodeGrowth(run, options.Width, options.Height, pace, format, {}, [&stop] { return stop != 0; });
     if (stop)
         return ExitInterrupted;
     if (file.isEmpty())
         return ReportFailure("die Animation ließ sich nicht kodieren");
-    return WriteOutput(options.Output, stop,
-                       [&](QIODevice &device) { return device.write(file) == file.size(); });
+    return WriteOutput(options.Output, stop, [&](QIODevice &device) { return device.write(file) == file.size(); });
 }
 
 } // namespace

@@ -11,7 +11,9 @@ constexpr std::uint64_t ProgressStride = 4096;
 
 } // namespace
 
-ExportPump::ExportPump(const volatile std::sig_atomic_t &stop) : stop(stop) {}
+ExportPump::ExportPump(const volatile std::sig_atomic_t &stop) : stop(stop)
+{
+}
 
 void ExportPump::ProcessMessages()
 {

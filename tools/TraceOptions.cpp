@@ -107,8 +107,8 @@ std::optional<double> ParseSeconds(std::string_view text)
     double value = 0;
     const char *end = number.data() + number.size();
     const auto [stop, error] = std::from_chars(number.data(), end, value, std::chars_format::fixed);
-    if (number.empty() || !std::isdigit(static_cast<unsigned char>(number.front())) || error != std::errc()
-        || stop != end || value < 0.1 || value > 600)
+    if (number.empty() || !std::isdigit(static_cast<unsigned char>(number.front())) || error != std::errc() ||
+        stop != end || value < 0.1 || value > 600)
         return std::nullopt;
     return value;
 }
@@ -180,7 +180,8 @@ const ValueOption ValueOptions[] = {
          const auto index = IndexOf(v, FigureNames, GermanFigureNames);
          return Store(o.Run.SelectedFigure, index ? std::optional(Figure(*index)) : std::nullopt);
      }},
-    {"--level", "", [](TraceOptions &o, std::string_view v) {
+    {"--level", "",
+     [](TraceOptions &o, std::string_view v) {
          o.Run.LevelText = v;
          return true;
      }},
@@ -189,11 +190,13 @@ const ValueOption ValueOptions[] = {
          const auto index = IndexOf(v, ColorModeNames, GermanColorModeNames);
          return Store(o.Run.Colors, index ? std::optional(ColorMode(*index)) : std::nullopt);
      }},
-    {"--length", "", [](TraceOptions &o, std::string_view v) {
+    {"--length", "",
+     [](TraceOptions &o, std::string_view v) {
          o.Run.LengthText = v;
          return true;
      }},
-    {"--angle", "", [](TraceOptions &o, std::string_view v) {
+    {"--angle", "",
+     [](TraceOptions &o, std::string_view v) {
          o.Run.AngleText = v;
          return true;
      }},
@@ -206,7 +209,8 @@ const ValueOption ValueOptions[] = {
          return Store(o.Seed, ParseNumber<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
      }},
     // The texts here and in the usage name View's limits.
-    {"--size", "BREITExHÖHE, jede von 1 bis 16384", [](TraceOptions &o, std::string_view v) { return ParseSize(v, o); }},
+    {"--size", "BREITExHÖHE, jede von 1 bis 16384",
+     [](TraceOptions &o, std::string_view v) { return ParseSize(v, o); }},
     {"--scale", "eine Zweierpotenz von 1 bis 1048576",
      [](TraceOptions &o, std::string_view v) { return Store(o.Shown.Scale, ParseScale(v)); }},
     {"--view", "X,Y,B,H, eine Ecke ab 0,0 und eine Größe von 1 bis 16384 je Richtung",
@@ -259,8 +263,8 @@ std::string UnknownOption(const QString &name, const std::vector<std::string> &a
             return argument;
     }
     for (const std::string &argument : arguments) {
-        if (argument.starts_with('-') && !argument.starts_with("--")
-            && argument.find(name.toStdString(), 1) != std::string::npos)
+        if (argument.starts_with('-') && !argument.starts_with("--") &&
+            argument.find(name.toStdString(), 1) != std::string::npos)
             return argument;
     }
     return "-" + name.toStdString();
@@ -282,8 +286,8 @@ std::string UnknownOptionMessage(const std::string &argument)
     const std::string message = argument + ": unbekannte Option";
     const std::string_view name = std::string_view(argument).substr(0, argument.find('='));
     const auto known = [](std::string_view option) {
-        return std::ranges::any_of(ValueOptions, [&](const ValueOption &o) { return o.name == option; })
-               || std::ranges::find(Switches, option) != Switches.end();
+        return std::ranges::any_of(ValueOptions, [&](const ValueOption &o) { return o.name == option; }) ||
+               std::ranges::find(Switches, option) != Switches.end();
     };
     if (!name.starts_with("--") && name.size() > 2 && known("-" + std::string(name)))
         return Joined({message, "; gemeint ist wohl -", argument});
@@ -307,8 +311,8 @@ std::string TakeFormatFromOutput(TraceOptions &options, bool formatGiven)
     if (!options.Output)
         return {};
     const std::string extension = ExtensionOf(*options.Output);
-    const std::optional<OutputFormat> named
-        = extension.empty() ? std::optional(OutputFormat::Trace) : FormatNamed(extension);
+    const std::optional<OutputFormat> named = extension.empty() ? std::optional(OutputFormat::Trace)
+                                                                : FormatNamed(extension);
     if (!formatGiven) {
         if (!named)
             return Joined({"--output: die Endung ", Quoted("." + extension),
@@ -319,8 +323,8 @@ std::string TakeFormatFromOutput(TraceOptions &options, bool formatGiven)
     }
     // Without an extension, or with one that names no format, --format alone decides.
     if (!extension.empty() && named && *named != options.Format)
-        return Joined({"--output: die Endung ", Quoted("." + extension), " passt nicht zu --format ",
-                       NameOf(options.Format)});
+        return Joined(
+            {"--output: die Endung ", Quoted("." + extension), " passt nicht zu --format ", NameOf(options.Format)});
     return {};
 }
 
@@ -469,9 +473,10 @@ ParsedOptions ParseTraceOptions(const std::vector<std::string> &arguments)
 
 std::vector<std::string> FieldNotes(const TraceOptions &options)
 {
-    const NumberField level{"--level", LevelBounds, [](std::int32_t value) { return "Level " + std::to_string(value); }};
-    const NumberField length{"--length", {},
-                             [](std::int32_t value) { return "mit Anfangslänge " + std::to_string(value); }};
+    const NumberField level{"--level", LevelBounds,
+                            [](std::int32_t value) { return "Level " + std::to_string(value); }};
+    const NumberField length{
+        "--length", {}, [](std::int32_t value) { return "mit Anfangslänge " + std::to_string(value); }};
     const NumberField angle{"--angle", {}, [](std::int32_t value) {
                                 const std::string drawn = "mit Winkel " + std::to_string(value);
                                 return value < 1 ? drawn + ", also mit zufälligen Winkeln" : drawn;
@@ -503,32 +508,32 @@ std::string TraceUsage()
 Zeichnet eine Figur ohne Fenster und schreibt sie aus.
 
   --figure baum|dreiecke|hilbert|schneeflocke
-                            die Figur; auch tree, sierpinski, koch)"
-           + shown(run.SelectedFigure ? Name(*run.SelectedFigure) : "keine") + R"(
+                            die Figur; auch tree, sierpinski, koch)" +
+           shown(run.SelectedFigure ? Name(*run.SelectedFigure) : "keine") + R"(
   --level TEXT              Text des Felds „Maximales Level“; der Lauf nimmt daraus
-                            )"
-           + std::to_string(LevelBounds.Min) + " bis " + std::to_string(LevelBounds.Max) + shown(run.LevelText) + R"(
+                            )" +
+           std::to_string(LevelBounds.Min) + " bis " + std::to_string(LevelBounds.Max) + shown(run.LevelText) + R"(
   --colors eine|level|bunt  eine Farbe, eine Farbe pro Level, komplett bunt;
-                            auch one, level, more)"
-           + shown(Name(run.Colors)) + R"(
-  --length TEXT             Baum: Text des Felds „Anfangslänge“)"
-           + shown(run.LengthText) + R"(
-  --angle TEXT              Baum: Text des Felds „Winkel“; unter 1 zufällig)"
-           + shown(run.AngleText) + R"(
-  --factor N                Baum: Verkürzungsfaktor, 1 bis 100)"
-           + shown(std::to_string(run.ScalePosition)) + R"(
+                            auch one, level, more)" +
+           shown(Name(run.Colors)) + R"(
+  --length TEXT             Baum: Text des Felds „Anfangslänge“)" +
+           shown(run.LengthText) + R"(
+  --angle TEXT              Baum: Text des Felds „Winkel“; unter 1 zufällig)" +
+           shown(run.AngleText) + R"(
+  --factor N                Baum: Verkürzungsfaktor, 1 bis 100)" +
+           shown(std::to_string(run.ScalePosition)) + R"(
   --random-scaling          Baum: zufällige Verkürzung
   --tree-look               Baum: kastanienbrauner Stamm und grüne Krone
-  --line-color #rrggbb      Linienfarbe)"
-           + shown(HexText(run.LineColor)) + R"(
+  --line-color #rrggbb      Linienfarbe)" +
+           shown(HexText(run.LineColor)) + R"(
   --seed N                  Zustand des Zufallsgenerators beim Start (aus der Uhr)
   --size BxH                Größe der Zeichenfläche in Pixeln, die die Formeln der
-                            Figuren bei jedem Maßstab lesen)"
-           + shown(std::to_string(defaults.Width) + "x" + std::to_string(defaults.Height)) + R"(
+                            Figuren bei jedem Maßstab lesen)" +
+           shown(std::to_string(defaults.Width) + "x" + std::to_string(defaults.Height)) + R"(
   --scale S                 die Figur S-mal größer zeichnen: eine Zweierpotenz von 1 bis
-                            )"
-           + std::to_string(View::MaxScale) + "; das Bild ist S-mal so groß, bis "
-           + std::to_string(View::MaxToolSide) + " je Seite" + shown(std::to_string(defaults.Shown.Scale)) + R"(
+                            )" +
+           std::to_string(View::MaxScale) + "; das Bild ist S-mal so groß, bis " + std::to_string(View::MaxToolSide) +
+           " je Seite" + shown(std::to_string(defaults.Shown.Scale)) + R"(
   --view X,Y,B,H            nur den Teil B x H des vergrößerten Bildes zeichnen, dessen
                             linke obere Ecke bei X,Y liegt (das ganze Bild)
   --cancel-at N             den Lauf bei seiner N-ten Nachrichtenverarbeitung abbrechen

@@ -22,8 +22,14 @@ inline constexpr std::array<std::string_view, 4> GermanFigureNames{"baum", "drei
 inline constexpr std::array<std::string_view, 3> GermanColorModeNames{"eine", "level", "bunt"};
 
 /// The names the tool shows: the German ones.
-inline std::string_view Name(Figure figure) { return GermanFigureNames[std::size_t(figure)]; }
-inline std::string_view Name(ColorMode colors) { return GermanColorModeNames[std::size_t(colors)]; }
+inline std::string_view Name(Figure figure)
+{
+    return GermanFigureNames[std::size_t(figure)];
+}
+inline std::string_view Name(ColorMode colors)
+{
+    return GermanColorModeNames[std::size_t(colors)];
+}
 
 /// What tessarin-trace writes: the surface operations as text, a vector picture, an image or
 /// the figure's growth as an animation.
@@ -38,8 +44,8 @@ inline bool IsAnimation(OutputFormat format)
 /// Whether the format is an image or an animation, which goes only into a file.
 inline bool IsImage(OutputFormat format)
 {
-    return format == OutputFormat::Png || format == OutputFormat::Jpeg || format == OutputFormat::Bmp
-           || IsAnimation(format);
+    return format == OutputFormat::Png || format == OutputFormat::Jpeg || format == OutputFormat::Bmp ||
+           IsAnimation(format);
 }
 
 /// One run of tessarin-trace; the defaults are those of a freshly opened window.

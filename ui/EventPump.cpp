@@ -76,9 +76,9 @@ void EventPump::FitPiece(Clock::duration took)
 {
     // Towards PieceLength, growing by at most four times a piece, so that calls that draw
     // nothing do not make one that follows them long.
-    const long double ratio = std::chrono::duration<long double>(PieceLength) /
-                              std::max(std::chrono::duration<long double>(took),
-                                       std::chrono::duration<long double>(PieceLength) / 4);
+    const long double ratio =
+        std::chrono::duration<long double>(PieceLength) /
+        std::max(std::chrono::duration<long double>(took), std::chrono::duration<long double>(PieceLength) / 4);
     piece = std::max<std::uint64_t>(1, std::uint64_t(static_cast<long double>(piece) * ratio));
 }
 

@@ -116,10 +116,10 @@ GrowthSaver::GrowthSaver(QWidget *window, const RunRecord &run, QSize surface)
 void GrowthSaver::ChooseAndSave()
 {
     if (!run.Reproducible()) {
-        QMessageBox box(QMessageBox::Information, Title,
-                        QStringLiteral("Das Wachstum lässt sich nicht zeichnen: %1")
-                            .arg(PictureSaver::WhyNotDrawnAgain(run)),
-                        QMessageBox::Ok, window);
+        QMessageBox box(
+            QMessageBox::Information, Title,
+            QStringLiteral("Das Wachstum lässt sich nicht zeichnen: %1").arg(PictureSaver::WhyNotDrawnAgain(run)),
+            QMessageBox::Ok, window);
         box.setObjectName(QStringLiteral("GrowthImpossibleBox"));
         box.exec();
         return;
@@ -142,7 +142,7 @@ void GrowthSaver::ChooseAndSave()
     names.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
     names.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     names.setNameFilters({last.format == AnimationFormat::Gif ? QStringLiteral("GIF-Animation (*.gif)")
-                                                             : QStringLiteral("WebP-Animation (*.webp)")});
+                                                              : QStringLiteral("WebP-Animation (*.webp)")});
     names.setDirectory(lastFolder.isEmpty() ? PicturesFolder() : lastFolder);
     names.selectFile(QStringLiteral("tessarin-wachstum.") + extension);
     QString path;
@@ -181,8 +181,8 @@ bool GrowthSaver::Save(const GrowthChoice &choice, const QString &path)
     worker->setStackSize(WorkerStack);
     worker->start();
 
-    QProgressDialog progress(QStringLiteral("Das Wachstum wird gezeichnet und kodiert…"),
-                             QStringLiteral("Abbrechen"), 0, 1000, window);
+    QProgressDialog progress(QStringLiteral("Das Wachstum wird gezeichnet und kodiert…"), QStringLiteral("Abbrechen"),
+                             0, 1000, window);
     progress.setObjectName(QStringLiteral("GrowthProgressDialog"));
     progress.setWindowTitle(Title);
     progress.setWindowModality(Qt::WindowModal);

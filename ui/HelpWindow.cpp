@@ -12,10 +12,9 @@
 namespace Tessarin {
 
 HelpWindow::HelpWindow(QWidget *mainForm)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowCloseButtonHint)
-    , Text(new QTextBrowser(this))
-    , MainForm(mainForm)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      Text(new QTextBrowser(this)), MainForm(mainForm)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Hilfe – Tessarin"));

@@ -1,13 +1,13 @@
 #include "ui/MainUnit.h"
 
 #include "figures/FieldText.h"
+#include "raster/Overview.h"
 #include "session/RunSession.h"
 #include "ui/EventPump.h"
-#include "raster/Overview.h"
+#include "ui/GrowthSaver.h"
 #include "ui/HelpWindow.h"
 #include "ui/OverviewMap.h"
 #include "ui/PaintBoxWidget.h"
-#include "ui/GrowthSaver.h"
 #include "ui/PictureSaver.h"
 #include "ui/ProgressStrip.h"
 #include "ui/RadioGroup.h"
@@ -164,9 +164,8 @@ QRect HandleRect(const QSlider &slider)
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ProgramTitle);
@@ -184,15 +183,15 @@ TMainForm::TMainForm(QWidget *parent)
     session = std::make_unique<RunSession>(PaintBox->Surface(), *pump);
     ShowSettings(session->Choice());
     TakeSettings();
-    RunProgress = new ProgressStrip(
-        [this](double seconds, const PacedLines &pace) { return session->Progress(seconds, pace); }, *pump,
-        PaintBox->Surface(), PaintBox);
+    RunProgress =
+        new ProgressStrip([this](double seconds, const PacedLines &pace) { return session->Progress(seconds, pace); },
+                          *pump, PaintBox->Surface(), PaintBox);
     session->OnNotice([this](const RunNotice &notice) { SessionNotice(notice); });
     PaintBox->SetFollowsHand(pump->CurrentTempo() == Tempo::Instant);
     saver = std::make_unique<PictureSaver>(this, PaintBox->Surface(), session->LastRun(),
                                            [this](Surface &surface) { session->DrawAgain(surface); });
-    growthSaver = std::make_unique<GrowthSaver>(
-        this, session->LastRun(), QSize(PaintBox->Surface().Width(), PaintBox->Surface().Height()));
+    growthSaver = std::make_unique<GrowthSaver>(this, session->LastRun(),
+                                                QSize(PaintBox->Surface().Width(), PaintBox->Surface().Height()));
     help = std::make_unique<HelpWindow>(this);
 
     ConnectHandlers();
@@ -212,10 +211,8 @@ void TMainForm::CreateControls()
     CopyrightLabel = Place(new QLabel(CreditLine, this), "CopyrightLabel");
     ConfigPanel = Place(new QFrame(this), "ConfigPanel");
     ConfigPanel->setFrameShape(QFrame::NoFrame);
-    AlgRadioGroup = Place(new RadioGroup({QStringLiteral("Binärer Baum"),
-                                          QStringLiteral("Sierpinski-Dreiecke"),
-                                          QStringLiteral("Hilbert-Kurve"),
-                                          QStringLiteral("Kochsche Schneeflocke")},
+    AlgRadioGroup = Place(new RadioGroup({QStringLiteral("Binärer Baum"), QStringLiteral("Sierpinski-Dreiecke"),
+                                          QStringLiteral("Hilbert-Kurve"), QStringLiteral("Kochsche Schneeflocke")},
                                          4, this),
                           "AlgRadioGroup");
     CloseButton = Place(new QPushButton(QStringLiteral("Schließen"), this), "CloseButton");
@@ -227,8 +224,7 @@ void TMainForm::CreateControls()
 
     StartButton = Place(new QPushButton(QStringLiteral("Zeichnen"), ConfigPanel), "StartButton");
     Config = Place(new QGroupBox(QStringLiteral("Grundkonfiguration"), ConfigPanel), "Config");
-    BinaryTreeConfig = Place(new QGroupBox(QStringLiteral("Baumkonfiguration"), ConfigPanel),
-                             "BinaryTreeConfig");
+    BinaryTreeConfig = Place(new QGroupBox(QStringLiteral("Baumkonfiguration"), ConfigPanel), "BinaryTreeConfig");
     CancelButton = Place(new QPushButton(QStringLiteral("Abbrechen"), ConfigPanel), "CancelButton");
 
     Label1 = Place(new QLabel(QStringLiteral("Maximales Level"), Config), "Label1");
@@ -241,10 +237,9 @@ void TMainForm::CreateControls()
     OneColorPanel->setLineWidth(1);
     OneColorPanel->setAutoFillBackground(true);
     OneColorRadioButton = Place(new QRadioButton(QStringLiteral("Einfarbig"), Config), "OneColorRadioButton");
-    LevelColorRadioButton = Place(new QRadioButton(QStringLiteral("Eine Farbe pro Level"), Config),
-                                  "LevelColorRadioButton");
-    MoreColorRadioButton = Place(new QRadioButton(QStringLiteral("Komplett bunt"), Config),
-                                 "MoreColorRadioButton");
+    LevelColorRadioButton =
+        Place(new QRadioButton(QStringLiteral("Eine Farbe pro Level"), Config), "LevelColorRadioButton");
+    MoreColorRadioButton = Place(new QRadioButton(QStringLiteral("Komplett bunt"), Config), "MoreColorRadioButton");
 
     Label2 = Place(new QLabel(QStringLiteral("Anfangslänge"), BinaryTreeConfig), "Label2");
     LengthSpinEdit = Place(new TSpinEdit(BinaryTreeConfig), "LengthSpinEdit");
@@ -259,13 +254,11 @@ void TMainForm::CreateControls()
     TrackBar1->setPageStep(2);
     Label5 = Place(new QLabel(QStringLiteral("0"), BinaryTreeConfig), "Label5");
     Label6 = Place(new QLabel(QStringLiteral("1"), BinaryTreeConfig), "Label6");
-    TreeColorCheckBox = Place(new QCheckBox(QStringLiteral("Baumaussehen"), BinaryTreeConfig),
-                              "TreeColorCheckBox");
-    RandomSkalingCheckBox = Place(new QCheckBox(QStringLiteral("zufällige Verkürzung"), BinaryTreeConfig),
-                                  "RandomSkalingCheckBox");
+    TreeColorCheckBox = Place(new QCheckBox(QStringLiteral("Baumaussehen"), BinaryTreeConfig), "TreeColorCheckBox");
+    RandomSkalingCheckBox =
+        Place(new QCheckBox(QStringLiteral("zufällige Verkürzung"), BinaryTreeConfig), "RandomSkalingCheckBox");
 
-    RadioGroup::TabStopOnCheckedOnly(
-        {OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
+    RadioGroup::TabStopOnCheckedOnly({OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton});
     for (QWidget *container : std::array<QWidget *, 3>{ConfigPanel, Config, BinaryTreeConfig})
         container->setFocusPolicy(Qt::NoFocus);
     OneColorPanel->setFocusPolicy(Qt::NoFocus);
@@ -303,8 +296,8 @@ void TMainForm::CreateActions()
     // Ahead of the paint box's own zoom actions.
     auto *zoomSeparator = new QAction(this);
     zoomSeparator->setSeparator(true);
-    PaintBox->insertActions(PaintBox->ZoomInAction,
-                            {CopyPictureAction, SavePictureAction, SaveGrowthAction, TempoMenu->menuAction(), zoomSeparator});
+    PaintBox->insertActions(PaintBox->ZoomInAction, {CopyPictureAction, SavePictureAction, SaveGrowthAction,
+                                                     TempoMenu->menuAction(), zoomSeparator});
     // Last, after the paint box's own actions.
     HelpAction = new QAction(QStringLiteral("Hilfe"), this);
     HelpAction->setObjectName(QStringLiteral("HelpAction"));
@@ -324,8 +317,7 @@ void TMainForm::ShowSettings(const Tessarin::Settings &settings)
 {
     LevelSpinEdit->SetValue(Tessarin::LevelFromText(settings.LevelText));
     AlgRadioGroup->SetItemIndex(ItemOfFigure(settings.SelectedFigure));
-    const std::array<QRadioButton *, 3> colorButtons{OneColorRadioButton, LevelColorRadioButton,
-                                                     MoreColorRadioButton};
+    const std::array<QRadioButton *, 3> colorButtons{OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton};
     colorButtons[std::size_t(settings.Colors)]->setChecked(true);
     LengthSpinEdit->SetValue(Tessarin::FieldValueFromText(settings.LengthText));
     AngleSpinEdit->SetValue(Tessarin::FieldValueFromText(settings.AngleText));
@@ -343,13 +335,23 @@ void TMainForm::SetTabOrder()
     // controls where the container stands among its siblings.
     const std::array<QWidget *, 18> chain{
         StartButton,
-        LevelSpinEdit, ColorButton,
-        LevelColorRadioButton, MoreColorRadioButton, OneColorRadioButton,
-        LengthSpinEdit, AngleSpinEdit, TrackBar1, RandomSkalingCheckBox, TreeColorCheckBox,
+        LevelSpinEdit,
+        ColorButton,
+        LevelColorRadioButton,
+        MoreColorRadioButton,
+        OneColorRadioButton,
+        LengthSpinEdit,
+        AngleSpinEdit,
+        TrackBar1,
+        RandomSkalingCheckBox,
+        TreeColorCheckBox,
         CancelButton,
-        AlgRadioGroup->Item(0), AlgRadioGroup->Item(1), AlgRadioGroup->Item(2),
+        AlgRadioGroup->Item(0),
+        AlgRadioGroup->Item(1),
+        AlgRadioGroup->Item(2),
         AlgRadioGroup->Item(3),
-        CloseButton, InfoButton,
+        CloseButton,
+        InfoButton,
     };
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
@@ -375,9 +377,9 @@ void TMainForm::ConnectHandlers()
     connect(TrackBar1, &QSlider::valueChanged, this, &TMainForm::TakeSettings);
     connect(TrackBar1, &QSlider::valueChanged, this, &TMainForm::TrackBar1Change);
     connect(TrackBar1, &QSlider::actionTriggered, this, &TMainForm::TrackBar1Moving);
-    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton,
-             TreeColorCheckBox, RandomSkalingCheckBox})
+    for (QAbstractButton *button :
+         std::initializer_list<QAbstractButton *>{OneColorRadioButton, LevelColorRadioButton, MoreColorRadioButton,
+                                                  TreeColorCheckBox, RandomSkalingCheckBox})
         connect(button, &QAbstractButton::toggled, this, &TMainForm::TakeSettings);
     // Each item, not the group's click, since an item can also lose its check without
     // another one gaining it.

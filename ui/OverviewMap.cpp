@@ -18,8 +18,7 @@ constexpr int LeastFrame = 5;
 
 } // namespace
 
-OverviewMap::OverviewMap(QSize pictureSize, QWidget *paintBox)
-    : QWidget(paintBox), pictureSize(pictureSize)
+OverviewMap::OverviewMap(QSize pictureSize, QWidget *paintBox) : QWidget(paintBox), pictureSize(pictureSize)
 {
     setObjectName(QStringLiteral("OverviewMap"));
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -45,7 +45,8 @@ bool HoldsLine(const QImage &image)
     const QRgb face = ToQRgb(clBtnFace);
     for (int row = 0; row < image.height(); ++row) {
         const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(row));
-        if (std::any_of(pixels, pixels + image.width(), [face](QRgb pixel) { return ((pixel ^ face) & 0xffffff) != 0; }))
+        if (std::any_of(pixels, pixels + image.width(),
+                        [face](QRgb pixel) { return ((pixel ^ face) & 0xffffff) != 0; }))
             return true;
     }
     return false;
@@ -72,15 +73,16 @@ PaintBoxWidget::PaintBoxWidget(int width, int height, QWidget *parent)
 
     ZoomInAction = MakeAction(this, QStringLiteral("Vergrößern"), "ZoomInAction",
                               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    ZoomOutAction = MakeAction(this, QStringLiteral("Verkleinern"), "ZoomOutAction",
-                               {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-    WholePictureAction = MakeAction(this, QStringLiteral("Ganzes Bild"), "WholePictureAction",
-                                    {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    ZoomOutAction =
+        MakeAction(this, QStringLiteral("Verkleinern"), "ZoomOutAction", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    WholePictureAction =
+        MakeAction(this, QStringLiteral("Ganzes Bild"), "WholePictureAction", {QKeySequence(Qt::CTRL | Qt::Key_0)});
     const QPointF middle(width / 2.0, height / 2.0);
     connect(ZoomInAction, &QAction::triggered, this, [this, middle] { Request(ZoomedView(1, middle)); });
     connect(ZoomOutAction, &QAction::triggered, this, [this, middle] { Request(ZoomedView(-1, middle)); });
     connect(WholePictureAction, &QAction::triggered, this, [this] { Request(View{}); });
-    OverviewAction = MakeAction(this, QStringLiteral("Übersicht"), "OverviewAction", {QKeySequence(Qt::CTRL | Qt::Key_M)});
+    OverviewAction =
+        MakeAction(this, QStringLiteral("Übersicht"), "OverviewAction", {QKeySequence(Qt::CTRL | Qt::Key_M)});
     OverviewAction->setCheckable(true);
     OverviewAction->setChecked(true);
     connect(OverviewAction, &QAction::toggled, this, &PaintBoxWidget::UpdateMap);
@@ -291,8 +293,7 @@ void PaintBoxWidget::paintEvent(QPaintEvent *event)
     const QImage &image = surface.Image();
     const qreal ratio = image.devicePixelRatio();
     const QRect area = event->rect();
-    const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
-                        area.height() * ratio);
+    const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio);
     painter.drawImage(QRectF(area), image, source);
 }
 

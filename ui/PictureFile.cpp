@@ -88,12 +88,9 @@ QList<PictureType> PictureTypes()
         QStringList extensions;
     };
     const Candidate candidates[] = {
-        {"PNG-Bild", {QStringLiteral("png")}},
-        {"JPEG-Bild", {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
-        {"BMP-Bild", {QStringLiteral("bmp")}},
-        {"TIFF-Bild", {QStringLiteral("tif"), QStringLiteral("tiff")}},
-        {"WebP-Bild", {QStringLiteral("webp")}},
-        {"SVG-Grafik", {SvgExtension}},
+        {"PNG-Bild", {QStringLiteral("png")}},   {"JPEG-Bild", {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
+        {"BMP-Bild", {QStringLiteral("bmp")}},   {"TIFF-Bild", {QStringLiteral("tif"), QStringLiteral("tiff")}},
+        {"WebP-Bild", {QStringLiteral("webp")}}, {"SVG-Grafik", {SvgExtension}},
     };
     const QList<QByteArray> written = QImageWriter::supportedImageFormats();
     QList<PictureType> types;

@@ -11,8 +11,8 @@
 #include <QPushButton>
 
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace Tessarin {
 
@@ -61,8 +61,7 @@ QString SettingName(RunRecord::LiveSetting setting)
 
 } // namespace
 
-PictureSaver::PictureSaver(QWidget *window, const ImageSurface &picture, const RunRecord &lastRun,
-                           DrawAgain drawAgain)
+PictureSaver::PictureSaver(QWidget *window, const ImageSurface &picture, const RunRecord &lastRun, DrawAgain drawAgain)
     : window(window), picture(picture), lastRun(lastRun), drawAgain(std::move(drawAgain))
 {
 }
@@ -160,9 +159,8 @@ bool PictureSaver::WritePicture(const PictureTarget &target)
     QString failure;
     if (target.format == PictureFormat::Png) {
         const QImage image = picture.Image().copy();
-        failure = WritePictureFile(target.path, [&](QIODevice &file) {
-            return image.save(&file, target.imageFormat.constData());
-        });
+        failure = WritePictureFile(target.path,
+                                   [&](QIODevice &file) { return image.save(&file, target.imageFormat.constData()); });
     } else {
         SvgSurface svg(picture.Width(), picture.Height(), lastRun.RunView());
         drawAgain(svg);
@@ -175,10 +173,10 @@ bool PictureSaver::WritePicture(const PictureTarget &target)
     }
     if (failure.isEmpty())
         return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bild speichern"),
-                    QStringLiteral("„%1“ ließ sich nicht speichern: %2.")
-                        .arg(QDir::toNativeSeparators(target.path), failure),
-                    QMessageBox::Ok, window);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Bild speichern"),
+        QStringLiteral("„%1“ ließ sich nicht speichern: %2.").arg(QDir::toNativeSeparators(target.path), failure),
+        QMessageBox::Ok, window);
     box.setObjectName(QStringLiteral("SaveFailedBox"));
     box.exec();
     return false;

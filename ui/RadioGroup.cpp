@@ -48,8 +48,7 @@ void RadioGroup::SetItemIndex(int index)
 void RadioGroup::TabStopOnCheckedOnly(const QList<QAbstractButton *> &buttons)
 {
     const auto update = [buttons] {
-        const bool anyChecked =
-            std::any_of(buttons.begin(), buttons.end(), [](auto *b) { return b->isChecked(); });
+        const bool anyChecked = std::any_of(buttons.begin(), buttons.end(), [](auto *b) { return b->isChecked(); });
         for (QAbstractButton *button : buttons) {
             const bool stop = button->isChecked() || (!anyChecked && button == buttons.front());
             button->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
@@ -75,8 +74,8 @@ void RadioGroup::resizeEvent(QResizeEvent *event)
         const int column = i / rows;
         const int row = i % rows;
         button->setGeometry(SideMargin + column * columnWidth,
-                            VerticalMargin + row * rowHeight + (rowHeight - buttonHeight) / 2,
-                            columnWidth, buttonHeight);
+                            VerticalMargin + row * rowHeight + (rowHeight - buttonHeight) / 2, columnWidth,
+                            buttonHeight);
     }
 }
 

@@ -26,12 +26,9 @@ public:
                   QStyleHintReturn *returnData) const override
     {
         switch (hint) {
-        case SH_SpinBox_ClickAutoRepeatThreshold:
-            return 400;
-        case SH_SpinBox_ClickAutoRepeatRate:
-            return 100;
-        default:
-            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        case SH_SpinBox_ClickAutoRepeatThreshold: return 400;
+        case SH_SpinBox_ClickAutoRepeatRate: return 100;
+        default: return QProxyStyle::styleHint(hint, option, widget, returnData);
         }
     }
 };
@@ -42,9 +39,7 @@ constexpr int UnlimitedLength = 32767;
 
 } // namespace
 
-TSpinEdit::TSpinEdit(QWidget *parent)
-    : QAbstractSpinBox(parent)
-    , Beep(&QApplication::beep)
+TSpinEdit::TSpinEdit(QWidget *parent) : QAbstractSpinBox(parent), Beep(&QApplication::beep)
 {
     // Wrap a fresh copy of the application's style, so the field looks like every other
     // spin box while keeping its own timing.
@@ -120,11 +115,8 @@ bool TSpinEdit::event(QEvent *event)
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            event->accept();
-            return true;
-        default:
-            break;
+        case Qt::Key_Escape: event->accept(); return true;
+        default: break;
         }
         // Copy belongs to the field only while it has something selected to copy; otherwise
         // the window's own copy command gets the key.
@@ -150,11 +142,8 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Escape:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        event->accept();
-        return;
-    default:
-        break;
+    case Qt::Key_PageDown: event->accept(); return;
+    default: break;
     }
 
     // Ctrl combinations are commands (select all, copy, paste), not typed characters,
@@ -173,8 +162,7 @@ void TSpinEdit::FilterInputMethodText(QInputMethodEvent &event)
 {
     const QString commit = event.commitString();
     QString kept;
-    std::copy_if(commit.begin(), commit.end(), std::back_inserter(kept),
-                 [this](QChar c) { return IsValidChar(c); });
+    std::copy_if(commit.begin(), commit.end(), std::back_inserter(kept), [this](QChar c) { return IsValidChar(c); });
     if (kept.size() != commit.size()) {
         Beep();
         event.setCommitString(kept, event.replacementStart(), event.replacementLength());
@@ -186,8 +174,7 @@ void TSpinEdit::focusOutEvent(QFocusEvent *event)
     // Only an out-of-bounds number is corrected; text that is no number stays as typed. A
     // popup menu over the field or another window taking over leaves the focus with the
     // field, to come back to it; only a move to another control corrects.
-    const bool focusStays = event->reason() == Qt::PopupFocusReason
-                            || event->reason() == Qt::ActiveWindowFocusReason;
+    const bool focusStays = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
     const std::int32_t value = Value();
     if (!focusStays && bounds.Clamp(value) != value)
         SetValue(value);

@@ -79,13 +79,10 @@ void TCaptionLabel::SetCaption(const QString &text)
 }
 
 TInfoBox::TInfoBox(QWidget *mainForm)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                           | Qt::WindowCloseButtonHint)
-    , InfoLabel(new TCaptionLabel(this))
-    , OKButton(new QPushButton(QStringLiteral("OK"), this))
-    , Memo1(new QPlainTextEdit(this))
-    , MainForm(mainForm)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      InfoLabel(new TCaptionLabel(this)), OKButton(new QPushButton(QStringLiteral("OK"), this)),
+      Memo1(new QPlainTextEdit(this)), MainForm(mainForm)
 {
     setObjectName(QStringLiteral("InfoBox"));
     setWindowTitle(QStringLiteral("Info"));
@@ -133,8 +130,7 @@ void TInfoBox::ShowInfo(const QString &title, const QString &version)
     mainFormFocus = MainForm->focusWidget();
     MainForm->setEnabled(false);
 
-    InfoLabel->SetCaption(title + QStringLiteral(" - Version ") + version + QChar(13)
-                          + CreditLine);
+    InfoLabel->SetCaption(title + QStringLiteral(" - Version ") + version + QChar(13) + CreditLine);
 }
 
 void TInfoBox::done(int result)
@@ -159,8 +155,7 @@ void TInfoBox::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QDialog::keyPressEvent(event);
 }

@@ -43,10 +43,9 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
     // The keys that open a menu open the paint box's, the window's only one, wherever the
     // focus is. On X11 the Menu key also asks the focused control for its own menu, just
     // before the key itself arrives: both requests open the one menu.
-    const bool menuAsked =
-        (event->type() == QEvent::KeyPress && IsMenuKey(*static_cast<QKeyEvent *>(event)))
-        || (event->type() == QEvent::ContextMenu && target != &paintBox
-            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard);
+    const bool menuAsked = (event->type() == QEvent::KeyPress && IsMenuKey(*static_cast<QKeyEvent *>(event))) ||
+                           (event->type() == QEvent::ContextMenu && target != &paintBox &&
+                            static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard);
     if (menuAsked) {
         if (!paintBoxMenuAsked) {
             paintBoxMenuAsked = true;
@@ -67,8 +66,8 @@ bool WindowKeys::IsMenuKey(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers modifiers =
         event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
-           || (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
 void WindowKeys::OpenPaintBoxMenu()
@@ -94,11 +93,8 @@ bool WindowKeys::HandleDialogKey(QWidget *target, const QKeyEvent &event)
         (button ? button : &start)->click();
         return true;
     }
-    case Qt::Key_Escape:
-        cancel.click();
-        return true;
-    default:
-        return false;
+    case Qt::Key_Escape: cancel.click(); return true;
+    default: return false;
     }
 }
 

@@ -39,8 +39,8 @@ void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y, 
 
 /// What a routine does once its preamble let it go on.
 template <HilbertRoutine Routine, bool Skipping, typename SurfaceType, typename PumpType>
-[[gnu::always_inline]] inline void HilbertBody(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x,
-                                                Real &y, Real &h)
+[[gnu::always_inline]] inline void HilbertBody(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y,
+                                               Real &h)
 {
     if (i == 0)
         return;
@@ -73,8 +73,8 @@ void Hilbert(Run<SurfaceType, PumpType> &run, std::uint8_t i, Real &x, Real &y, 
 /// already accounted for (this one's own included, if any), and the shared position is where
 /// the next one begins. Each routine on the way down goes on as it would after that call.
 template <typename SurfaceType, typename PumpType>
-void HilbertFrom(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i, std::uint64_t calls,
-                 Real &x, Real &y, Real &h, CallMade made = CallMade::Not)
+void HilbertFrom(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i, std::uint64_t calls, Real &x,
+                 Real &y, Real &h, CallMade made = CallMade::Not)
 {
     if (calls == 0) {
         const auto go = [&]<HilbertRoutine Routine>() {
@@ -130,8 +130,7 @@ void StartHilbert(Run<SurfaceType, PumpType> &run)
         if (run.fullRecursion) {
             run.canvas.ForgetPosition();
             Hilbert<HilbertA, false>(run, static_cast<std::uint8_t>(i), x, y, h);
-        }
-        else if (const std::optional<DenseHilbertEnd> dense = DrawDenseHilbert(run, i, orders, x0, y0, h)) {
+        } else if (const std::optional<DenseHilbertEnd> dense = DrawDenseHilbert(run, i, orders, x0, y0, h)) {
             if (dense->finished)
                 return;
             // The routines go on from the call where the pixels could not, and the next order
@@ -143,8 +142,7 @@ void StartHilbert(Run<SurfaceType, PumpType> &run)
             x = dense->x;
             y = dense->y;
             HilbertFrom(run, HilbertA, static_cast<std::uint8_t>(i), dense->calls, x, y, h, dense->made);
-        }
-        else
+        } else
             Hilbert<HilbertA, true>(run, static_cast<std::uint8_t>(i), x, y, h);
     }
 }

@@ -4,7 +4,6 @@
 #include "figures/run/Run.h"
 #include "figures/skipping/SierpinskiSkip.h"
 
-
 namespace Tessarin::engine {
 
 template <typename SurfaceType, typename PumpType>

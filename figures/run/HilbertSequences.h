@@ -35,7 +35,13 @@ inline constexpr HilbertSequence HilbertSequences[4] = {
 };
 
 /// The move in steps along x and y.
-constexpr int MoveX(HilbertMove move) { return move == Left ? -1 : move == Right ? 1 : 0; }
-constexpr int MoveY(HilbertMove move) { return move == Up ? -1 : move == Down ? 1 : 0; }
+constexpr int MoveX(HilbertMove move)
+{
+    return move == Left ? -1 : move == Right ? 1 : 0;
+}
+constexpr int MoveY(HilbertMove move)
+{
+    return move == Up ? -1 : move == Down ? 1 : 0;
+}
 
 } // namespace Tessarin::engine

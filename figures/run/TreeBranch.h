@@ -19,8 +19,7 @@ inline std::pair<std::int32_t, std::int32_t> BranchEnd(std::uint32_t x, std::uin
         return {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
     const SinCos direction = DegreeSinCos(angle);
     const Real realLength = length;
-    return {Round32(Real(x) - direction.cos * realLength),
-            Round32(Real(y) - direction.sin * realLength)};
+    return {Round32(Real(x) - direction.cos * realLength), Round32(Real(y) - direction.sin * realLength)};
 }
 
 /// The pen of a branch at `level`, from the settings as they are now.

@@ -81,7 +81,10 @@ const Layout &TheLayout()
     return layout;
 }
 
-constexpr std::int64_t Side(int order) { return std::int64_t{1} << order; }
+constexpr std::int64_t Side(int order)
+{
+    return std::int64_t{1} << order;
+}
 
 /// The square of cells `side` a side with its corner at (x, y).
 constexpr CellBox Square(std::int64_t x, std::int64_t y, std::int64_t side)
@@ -183,8 +186,8 @@ template <typename Visit>
             if ((left == 0 || right == BottomSide - 1) && (top == 0 || bottom == BottomSide - 1)) {
                 const bool upToColumn = left == 0 && right < BottomSide - 1;
                 const bool upToRow = top == 0 && bottom < BottomSide - 1;
-                return index | TheCorners().at[routine][int(upToColumn) | int(upToRow) << 1]
-                                              [upToColumn ? right : left][upToRow ? bottom : top];
+                return index | TheCorners().at[routine][int(upToColumn) | int(upToRow) << 1][upToColumn ? right : left]
+                                              [upToRow ? bottom : top];
             }
         }
         const int shift = j - 2;
@@ -208,8 +211,8 @@ template <typename Visit>
 /// tree: two levels a look-up, the last ones in one where they can be. An odd order takes one
 /// level first; `visit` sees the sub-curves of even order the way enters (see DescendFrom).
 template <typename Visit>
-[[gnu::always_inline]] inline std::int64_t LargestFrom(HilbertRoutine routine, int j, std::int64_t x,
-                                                       std::int64_t y, const CellBox &box, Visit &&visit)
+[[gnu::always_inline]] inline std::int64_t LargestFrom(HilbertRoutine routine, int j, std::int64_t x, std::int64_t y,
+                                                       const CellBox &box, Visit &&visit)
 {
     const Layout &layout = TheLayout();
     std::int64_t index = 0;
@@ -230,8 +233,8 @@ template <typename Visit>
     return DescendFrom(routine, j, x, y, index, box, visit);
 }
 
-[[gnu::always_inline]] inline std::int64_t LargestFrom(HilbertRoutine routine, int j, std::int64_t x,
-                                                       std::int64_t y, const CellBox &box)
+[[gnu::always_inline]] inline std::int64_t LargestFrom(HilbertRoutine routine, int j, std::int64_t x, std::int64_t y,
+                                                       const CellBox &box)
 {
     return LargestFrom(routine, j, x, y, box, [](int, const Node &) {});
 }
@@ -249,9 +252,8 @@ std::int64_t LargestUpTo(HilbertRoutine routine, int j, std::int64_t x, std::int
     const Layout &layout = TheLayout();
     const std::int64_t half = Side(j - 1);
     for (int k = 3; k >= 0; --k) {
-        const std::int64_t found =
-            LargestUpTo(layout.sub[routine][k], j - 1, x + layout.column[routine][k] * half,
-                        y + layout.row[routine][k] * half, first + k * (cells / 4), box, bound);
+        const std::int64_t found = LargestUpTo(layout.sub[routine][k], j - 1, x + layout.column[routine][k] * half,
+                                               y + layout.row[routine][k] * half, first + k * (cells / 4), box, bound);
         if (found >= 0)
             return found;
     }
@@ -281,8 +283,7 @@ CellBox CellsOfPoints(unsigned order, std::uint64_t first, std::uint64_t last)
     // a sub-curve of 4^j points fills an aligned square of cells 2^j a side.
     for (std::uint64_t index = first; index <= last;) {
         unsigned j = 0;
-        while (j < order && index % (std::uint64_t{4} << 2 * j) == 0 &&
-               last - index >= (std::uint64_t{4} << 2 * j) - 1)
+        while (j < order && index % (std::uint64_t{4} << 2 * j) == 0 && last - index >= (std::uint64_t{4} << 2 * j) - 1)
             ++j;
         const std::int64_t side = std::int64_t{1} << j;
         const Cell cell = CellOf(order, index);

@@ -247,7 +247,9 @@ inline PixelBox ReachedPixels(const Frame &frame, const Plan &plan)
         if (order.end <= order.firstLine)
             continue;
         const CellBox cells = CellsOfPoints(order.order, order.firstLine, order.end);
-        const auto column = [&](std::int64_t cell) { return Round(order.Coordinate(order.x0, cell, order.start.column)); };
+        const auto column = [&](std::int64_t cell) {
+            return Round(order.Coordinate(order.x0, cell, order.start.column));
+        };
         const auto row = [&](std::int64_t cell) { return Round(order.Coordinate(order.y0, cell, order.start.row)); };
         reached.left = std::min(reached.left, std::max(order.left, column(cells.left)));
         reached.right = std::max(reached.right, std::min(order.right, column(cells.right)));
@@ -291,7 +293,7 @@ inline void FindLines(const Order &order, bool lines, RowWork &work)
         // last point so far.
         for (std::size_t k = 0; k < work.boxes.size(); ++k) {
             const CurvePrefix::Piece *piece = order.prefix->LatestPieceIn(work.boxes[k]);
-            work.largest[k] = !piece                            ? -1
+            work.largest[k] = !piece                       ? -1
                               : lines || piece->order == 0 ? CurvePrefix::LargestIndexIn(*piece, work.boxes[k])
                                                            : piece->first;
         }
@@ -436,8 +438,8 @@ void LeaveCanvas(Canvas<SurfaceType> &canvas, Color pen, Plan &plan)
 /// calls go without a dispatch (see DrawDenseHilbert). With `resume`, order `from` is under way
 /// and goes on after the call the pump acted at. Nothing if no call could be accounted for so.
 template <typename SurfaceType, typename PumpType>
-std::optional<DenseHilbertEnd> DrawDenseOrders(Run<SurfaceType, PumpType> &run, unsigned from, unsigned orders,
-                                               Real x0, Real y0, Real h, std::optional<Resume> resume)
+std::optional<DenseHilbertEnd> DrawDenseOrders(Run<SurfaceType, PumpType> &run, unsigned from, unsigned orders, Real x0,
+                                               Real y0, Real h, std::optional<Resume> resume)
 {
     Canvas<SurfaceType> &canvas = run.canvas;
     SurfaceType &surface = canvas.Pixels();

@@ -244,8 +244,7 @@ BlockCache &Blocks()
 
 } // namespace
 
-std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, unsigned order, Real x, Real y,
-                                                  Real step)
+std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, unsigned order, Real x, Real y, Real step)
 {
     if (order > MaxAnalysedOrder)
         return std::nullopt;
@@ -262,7 +261,9 @@ std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, un
         return std::nullopt;
 
     SubPixelCurve curve;
-    const auto column = [&](std::int64_t k) { return std::int32_t(k >= columns->split ? columns->after : columns->before); };
+    const auto column = [&](std::int64_t k) {
+        return std::int32_t(k >= columns->split ? columns->after : columns->before);
+    };
     const auto row = [&](std::int64_t k) { return std::int32_t(k >= rows->split ? rows->after : rows->before); };
     curve.startX = column(0);
     curve.startY = row(0);
@@ -292,8 +293,7 @@ std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, un
     return curve;
 }
 
-std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, Real x, Real y,
-                                           Real step)
+std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, Real x, Real y, Real step)
 {
     if (order > MaxAnalysedOrder || !IsFinite(x) || !IsFinite(y) || !IsFinite(step))
         return std::nullopt;

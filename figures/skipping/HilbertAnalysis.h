@@ -38,8 +38,7 @@ inline constexpr unsigned MaxAnalysedOrder = 20;
 /// nothing if it spans a pixel or more on either axis, if any of its points start + k * step is
 /// not exact in extended precision (the routines would round on their way along it), or if its
 /// pixels lie so far out that their numbers wrap.
-std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine routine, unsigned order, Real x, Real y,
-                                                  Real step);
+std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine routine, unsigned order, Real x, Real y, Real step);
 
 /// Where a curve runs, worked out without drawing it: the box of the pixels of its points and
 /// the pixel and offset of its end.
@@ -54,7 +53,6 @@ struct CurveOutline {
 /// nothing if any of its points start + k * step is not exact in extended precision (the
 /// routines would round on their way along it) or lies outside the 32-bit coordinates (its
 /// pixels would wrap).
-std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, Real x, Real y,
-                                           Real step);
+std::optional<CurveOutline> OutlineOfCurve(HilbertRoutine routine, unsigned order, Real x, Real y, Real step);
 
 } // namespace Tessarin::engine

@@ -75,8 +75,7 @@ template <typename SurfaceType, typename PumpType>
 /// it was; false if the calls have to be made. The cheap tests come first, since this runs at
 /// every call.
 template <typename SurfaceType, typename PumpType>
-bool SkipHilbertCurve(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i, Real &x,
-                      Real &y, Real h)
+bool SkipHilbertCurve(Run<SurfaceType, PumpType> &run, HilbertRoutine routine, std::uint8_t i, Real &x, Real &y, Real h)
 {
     if (run.fullRecursion)
         return false;

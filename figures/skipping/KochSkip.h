@@ -16,8 +16,8 @@ namespace Tessarin::engine {
 /// the bottom of the chain of third pieces, and otherwise only lines of no length. False if
 /// the subtree has to be drawn call by call.
 template <typename SurfaceType, typename PumpType>
-bool SkipShortKoch(Run<SurfaceType, PumpType> &run, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                   std::int32_t y2, std::int32_t level)
+bool SkipShortKoch(Run<SurfaceType, PumpType> &run, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   std::int32_t level)
 {
     Canvas<SurfaceType> &canvas = run.canvas;
     if (!canvas.ThinPen())

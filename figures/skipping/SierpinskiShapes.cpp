@@ -38,11 +38,11 @@ private:
     SierpinskiEffect Compute(TriangleShape s, unsigned depth)
     {
         SierpinskiEffect effect;
-        const auto add = [&](std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by,
-                             unsigned lineDepth, std::uint32_t triangle) {
+        const auto add = [&](std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by, unsigned lineDepth,
+                             std::uint32_t triangle) {
             if (ax != bx || ay != by)
-                effect.Add({std::int8_t(ax), std::int8_t(ay), std::int8_t(bx), std::int8_t(by),
-                            std::uint8_t(lineDepth), triangle});
+                effect.Add({std::int8_t(ax), std::int8_t(ay), std::int8_t(bx), std::int8_t(by), std::uint8_t(lineDepth),
+                            triangle});
         };
         add(0, 0, s.x2, s.y2, 0, 0);
         add(s.x2, s.y2, s.x3, s.y3, 0, 0);
@@ -62,8 +62,7 @@ private:
         const auto perChild = static_cast<std::uint32_t>(SubtreeCalls(3, depth));
         std::uint32_t first = 1;
         for (const Child &c : children) {
-            const SierpinskiEffect sub =
-                Effect({c.x2 - c.x1, c.y2 - c.y1, c.x3 - c.x1, c.y3 - c.y1}, depth - 1);
+            const SierpinskiEffect sub = Effect({c.x2 - c.x1, c.y2 - c.y1, c.x3 - c.x1, c.y3 - c.y1}, depth - 1);
             if (!sub.fits) {
                 effect.fits = false;
                 return effect;

@@ -42,8 +42,8 @@ void LeaveAsTheSubtreeDoes(Run<SurfaceType, PumpType> &run, std::uint32_t x, std
     const unsigned last = run.state.MaxLevel;
     const bool randomTurns = run.state.BranchAngle < 1;
     // Per branch: its colour, then for each sub-branch a shortening and a turn.
-    const std::uint64_t draws = (settings.Colors == ColorMode::Level ? 3 : 0) +
-                                (settings.RandomScaling ? 2 : 0) + (randomTurns ? 2 : 0);
+    const std::uint64_t draws =
+        (settings.Colors == ColorMode::Level ? 3 : 0) + (settings.RandomScaling ? 2 : 0) + (randomTurns ? 2 : 0);
     for (unsigned j = level;; ++j) {
         const auto [x2, y2] = BranchEnd(x, y, length, angle);
         if (j == last) {
@@ -60,11 +60,11 @@ void LeaveAsTheSubtreeDoes(Run<SurfaceType, PumpType> &run, std::uint32_t x, std
         // Its own draws and its left subtree's go by; the right sub-branch is the next.
         const std::uint64_t leftBranches = SubtreeCalls(2, last - j);
         run.generator.SetState(RandomGenerator::Advance(run.generator.State(), draws * (1 + leftBranches) -
-                                                                                  (settings.RandomScaling ? 1 : 0) -
-                                                                                  (randomTurns ? 1 : 0)));
+                                                                                   (settings.RandomScaling ? 1 : 0) -
+                                                                                   (randomTurns ? 1 : 0)));
         length = NextBranchLength(run, length);
-        angle = WrapAdd(angle, randomTurns ? static_cast<std::int32_t>(run.generator.Random(90) + 1)
-                                           : run.state.BranchAngle);
+        angle = WrapAdd(angle,
+                        randomTurns ? static_cast<std::int32_t>(run.generator.Random(90) + 1) : run.state.BranchAngle);
         x = static_cast<std::uint32_t>(x2);
         y = static_cast<std::uint32_t>(y2);
     }

@@ -87,8 +87,8 @@ TEST(ArithmeticTest, DegreeSinCosTakesDegrees)
     };
     const double halfRoot3 = std::sqrt(3.0) / 2;
     const Case cases[] = {
-        {0, 0, 1},     {30, 0.5, halfRoot3}, {90, 1, 0},  {180, 0, -1},
-        {-90, -1, 0},  {240, -halfRoot3, -0.5}, {450, 1, 0}, {-330, 0.5, halfRoot3},
+        {0, 0, 1},    {30, 0.5, halfRoot3},    {90, 1, 0},  {180, 0, -1},
+        {-90, -1, 0}, {240, -halfRoot3, -0.5}, {450, 1, 0}, {-330, 0.5, halfRoot3},
     };
     const auto approximately = [](Real value) { return static_cast<double>(ToExtended(value).ToLongDouble()); };
     for (const Case &c : cases) {
@@ -140,9 +140,9 @@ TEST(ArithmeticTest, LevelFromTextFallsBackToOneAndClampsTo1Through20)
         std::uint16_t expected;
     };
     const Case cases[] = {
-        {"", 1},      {"-", 1},    {"0", 1},          {"1", 1},           {"7", 7},
-        {"+5", 5},    {"20", 20},  {"21", 20},        {"99", 20},         {"-5", 1},
-        {"abc", 1},   {"7.5", 1},  {"2147483647", 20}, {"2147483648", 1}, {"-2147483649", 1},
+        {"", 1},    {"-", 1},   {"0", 1},           {"1", 1},          {"7", 7},
+        {"+5", 5},  {"20", 20}, {"21", 20},         {"99", 20},        {"-5", 1},
+        {"abc", 1}, {"7.5", 1}, {"2147483647", 20}, {"2147483648", 1}, {"-2147483649", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -164,9 +164,16 @@ TEST(ArithmeticTest, FieldValueFromTextTakesAny32BitNumberAndOtherwiseZero)
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"150", 150},        {"-150", -150},      {"+45", 45},         {"", 0},
-        {"-", 0},            {"abc", 0},          {"2147483647", Int32Max},
-        {"-2147483648", Int32Min}, {"2147483648", 0}, {"12x", 0},
+        {"150", 150},
+        {"-150", -150},
+        {"+45", 45},
+        {"", 0},
+        {"-", 0},
+        {"abc", 0},
+        {"2147483647", Int32Max},
+        {"-2147483648", Int32Min},
+        {"2147483648", 0},
+        {"12x", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

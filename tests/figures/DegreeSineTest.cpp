@@ -1,5 +1,5 @@
-#include "figures/Arithmetic.h"
 #include "figures/DegreeSine.h"
+#include "figures/Arithmetic.h"
 
 #include "tests/figures/ExtendedOperands.h"
 #include "tests/figures/Mpfr.h"
@@ -24,8 +24,8 @@ constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 /// units of the last place of a multiple of pi/2, so that one result is tiny.
 std::vector<std::int32_t> TableAngles()
 {
-    std::vector<std::int32_t> angles = {0, 30, -30, 45, -45, 60, -60, 90, -90, 1, -1, 84, -179, 120, 240, 150, 330,
-                                        Int32Min, Int32Max, Int32Min + 1, Int32Max - 1};
+    std::vector<std::int32_t> angles = {0,  30,   -30, 45,  -45, 60,  -60,      90,       -90,          1,           -1,
+                                        84, -179, 120, 240, 150, 330, Int32Min, Int32Max, Int32Min + 1, Int32Max - 1};
     for (const std::int32_t k : {1, 2, 3, 4, 5, 7, 100, 1001, 65536, 1193046, 11930464}) {
         angles.push_back(180 * k);
         angles.push_back(-180 * k);
@@ -120,8 +120,7 @@ bool Encloses(const sine::Enclosure &enclosure, mpfr_srcptr exact)
     set(enclosure.low);
     const bool above = mpfr_cmp(magnitude.get(), bound.get()) >= 0;
     set(enclosure.high);
-    return above && mpfr_cmp(magnitude.get(), bound.get()) <= 0 &&
-           enclosure.negative == (mpfr_sgn(exact) < 0);
+    return above && mpfr_cmp(magnitude.get(), bound.get()) <= 0 && enclosure.negative == (mpfr_sgn(exact) < 0);
 }
 
 TEST(DegreeSineTest, FastEvaluationEnclosesTheExactValues)

@@ -3,9 +3,9 @@
 // recursion: cancels and switches in the middle of the dense orders, every colour mode, views
 // of magnified pictures and sizes of every kind.
 
+#include "figures/skipping/DenseHilbert.h"
 #include "figures/CallCounts.h"
 #include "figures/skipping/DenseCurves.h"
-#include "figures/skipping/DenseHilbert.h"
 #include "tests/figures/Differential.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,8 @@ TEST(DenseHilbertTest, RowsOfBoxesGetTheLargestIndicesOfEachBoxAlone)
         const unsigned order = trial % 3 == 0 ? 13 + trial % 8 : 1 + trial % 8;
         const std::int64_t side = std::int64_t{1} << order;
         std::uniform_int_distribution<std::int64_t> coordinate(-2, side + 1);
-        const std::int64_t width = std::uniform_int_distribution<std::int64_t>(1, std::max<std::int64_t>(side / 8, 1))(random);
+        const std::int64_t width =
+            std::uniform_int_distribution<std::int64_t>(1, std::max<std::int64_t>(side / 8, 1))(random);
         std::int64_t a = coordinate(random), b = coordinate(random);
         const std::int64_t top = std::min(a, b), bottom = std::max(a, b);
         std::vector<CellBox> boxes;
@@ -124,8 +125,8 @@ TEST(DenseHilbertTest, FirstCellsOfPixelsAreFoundWhereverTheGuessLands)
                     while (first < cells && Round(order.Coordinate(start, first, startCell)) < pixel)
                         ++first;
                     ASSERT_EQ(order.FirstCellFrom(start, startCell, pixel), first)
-                        << "start " << startValue << " step " << stepValue << " start cell " << startCell
-                        << " pixel " << pixel;
+                        << "start " << startValue << " step " << stepValue << " start cell " << startCell << " pixel "
+                        << pixel;
                 }
             }
         }
@@ -163,7 +164,8 @@ TEST(DenseHilbertTest, ColourDrawsAndCallPlacesFollowTheCallOrder)
     std::mt19937_64 lines(5);
     for (unsigned order = 6; order <= 20; ++order) {
         for (int trial = 0; trial < 200; ++trial) {
-            const std::uint64_t t = std::uniform_int_distribution<std::uint64_t>(0, (std::uint64_t{1} << 2 * order) - 2)(lines);
+            const std::uint64_t t =
+                std::uniform_int_distribution<std::uint64_t>(0, (std::uint64_t{1} << 2 * order) - 2)(lines);
             std::uint64_t draws = 1;
             for (unsigned j = 1; j < order; ++j)
                 draws += t / (std::uint64_t{1} << 2 * j) + 1;
@@ -211,10 +213,9 @@ Result RunCase(const Case &c, ColorMode colors, bool full)
     settings.LevelText = c.level;
     settings.Colors = colors;
     settings.LineColor = 0x2468AC;
-    const auto [outcome, painted] = RunScripted(settings, c.width, c.height,
-                                                {c.scale, c.left, c.top, c.viewWidth, c.viewHeight}, full,
-                                                0x5EED0u + static_cast<std::uint32_t>(colors), c.script, c.at,
-                                                c.then, c.thenAt);
+    const auto [outcome, painted] =
+        RunScripted(settings, c.width, c.height, {c.scale, c.left, c.top, c.viewWidth, c.viewHeight}, full,
+                    0x5EED0u + static_cast<std::uint32_t>(colors), c.script, c.at, c.then, c.thenAt);
     return {outcome, painted};
 }
 
@@ -320,8 +321,7 @@ TEST(DenseHilbertTest, PiecesLetGoOneAfterAnotherComeOutAsInTheFullRecursion)
         for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
             SCOPED_TRACE(std::string("level ") + c.level + " side " + std::to_string(c.side) + " scale " +
                          std::to_string(c.scale) + " piece " + std::to_string(c.piece) +
-                         (c.preferred ? " preferred" : "") + " colour mode " +
-                         std::to_string(int(colors)));
+                         (c.preferred ? " preferred" : "") + " colour mode " + std::to_string(int(colors)));
             Settings settings;
             settings.SelectedFigure = Figure::Hilbert;
             settings.LevelText = c.level;
@@ -329,8 +329,8 @@ TEST(DenseHilbertTest, PiecesLetGoOneAfterAnotherComeOutAsInTheFullRecursion)
             const View view{c.scale, 0, 0, c.side, c.side};
             const std::uint32_t seed = 0xC0FFEEu + static_cast<std::uint32_t>(colors);
             const auto run = [&](bool full, std::uint64_t piece) {
-                return RunScripted(settings, c.side, c.side, view, full, seed, c.script, c.at, Script::None, 0,
-                                   piece, c.preferred);
+                return RunScripted(settings, c.side, c.side, view, full, seed, c.script, c.at, Script::None, 0, piece,
+                                   c.preferred);
             };
             const auto [full, fullPainted] = run(true, 0);
             const auto [pieces, painted] = run(false, c.piece);

@@ -18,14 +18,24 @@ namespace Tessarin::Testing {
 
 /// What the pump does in the middle of a run.
 enum class Script {
-    None, Cancel, SwitchToMore, SwitchToLevel, SwitchToOne, NestedTree, NestedWideTree, NestedSame, NestedHilbert, Pause
+    None,
+    Cancel,
+    SwitchToMore,
+    SwitchToLevel,
+    SwitchToOne,
+    NestedTree,
+    NestedWideTree,
+    NestedSame,
+    NestedHilbert,
+    Pause
 };
 
 /// Arranges for the script to act during the dispatch at `fraction` of a complete run's calls.
 inline void Arrange(Script script, double fraction, Settings &settings, Drawing &drawing, ScriptedPump &pump)
 {
     const Figure figure = settings.SelectedFigure.value_or(Figure::Tree);
-    const auto at = static_cast<std::uint64_t>(fraction * double(CallCount(figure, LevelFromText(settings.LevelText)))) + 1;
+    const auto at =
+        static_cast<std::uint64_t>(fraction * double(CallCount(figure, LevelFromText(settings.LevelText)))) + 1;
     const auto nested = [&](Figure nestedFigure, const char *level, bool treeLook) {
         pump.On(at, [&, nestedFigure, level, treeLook] {
             settings.SelectedFigure = nestedFigure;
@@ -69,8 +79,8 @@ struct Outcome {
 
 inline Outcome OutcomeOf(const PixelSurface &surface, const Drawing &drawing, const ScriptedPump &pump)
 {
-    return {surface.Pixels(), surface.PenColor(), surface.PenWidth(), {surface.X(), surface.Y()},
-            drawing.RandomState(), pump.Dispatches(), surface.Lines};
+    return {surface.Pixels(),      surface.PenColor(), surface.PenWidth(), {surface.X(), surface.Y()},
+            drawing.RandomState(), pump.Dispatches(),  surface.Lines};
 }
 
 /// A run of `settings` from generator state `seed`, on a surface `width` x `height` (the size

@@ -32,13 +32,13 @@ inline std::vector<Extended> EdgeCases()
         Fields(false, 2, Top),
         Fields(false, 64, Top), // products with it reach the denormals
         Extended(1),
-        Fields(false, One, Top | 1),           // 1 + ulp
-        Fields(false, One, ~std::uint64_t{0}), // 2 - ulp
+        Fields(false, One, Top | 1),               // 1 + ulp
+        Fields(false, One, ~std::uint64_t{0}),     // 2 - ulp
         Fields(false, One - 1, ~std::uint64_t{0}), // 1 - ulp/2
-        Fields(false, One - 64, Top),          // half an ulp of 1: ties in sums
-        Fields(false, One - 64, Top | 1),      // a little more
-        Fields(false, One - 63, Top),          // one ulp of 1
-        Fields(false, One - 65, Top),          // a quarter ulp
+        Fields(false, One - 64, Top),              // half an ulp of 1: ties in sums
+        Fields(false, One - 64, Top | 1),          // a little more
+        Fields(false, One - 63, Top),              // one ulp of 1
+        Fields(false, One - 65, Top),              // a quarter ulp
         Extended(2),
         Extended(3),
         Extended(0.5),
@@ -54,8 +54,8 @@ inline std::vector<Extended> EdgeCases()
         Extended::Largest(),
         Extended::Infinity(),
         Extended::DefaultNaN().Abs(),
-        Fields(false, 0x7FFF, Top | 1),                      // signalling NaN
-        Fields(false, 0x7FFF, Top | (Top >> 1) | 12345),     // quiet NaN with a payload
+        Fields(false, 0x7FFF, Top | 1),                  // signalling NaN
+        Fields(false, 0x7FFF, Top | (Top >> 1) | 12345), // quiet NaN with a payload
         Fields(false, 0x7FFF, ~std::uint64_t{0}),
     };
     std::vector<Extended> cases;
@@ -71,11 +71,11 @@ inline std::vector<Extended> EdgeCases()
 inline std::vector<Extended> RoundCases()
 {
     std::vector<Extended> cases;
-    for (const double half : {0.5, 1.5, 2.5, 3.5, 0.49999999999999994, 0.5000000000000001, 4503599627370495.5,
-                              -0.5, -1.5, -2.5, 1e-300, 0.75, 0.25})
+    for (const double half : {0.5, 1.5, 2.5, 3.5, 0.49999999999999994, 0.5000000000000001, 4503599627370495.5, -0.5,
+                              -1.5, -2.5, 1e-300, 0.75, 0.25})
         cases.push_back(Extended(half));
-    for (const std::int64_t whole : {std::int64_t{1} << 62, (std::int64_t{1} << 62) + 1, INT64_MAX, INT64_MIN,
-                                     INT64_MIN + 1, std::int64_t{-1}})
+    for (const std::int64_t whole :
+         {std::int64_t{1} << 62, (std::int64_t{1} << 62) + 1, INT64_MAX, INT64_MIN, INT64_MIN + 1, std::int64_t{-1}})
         cases.push_back(Extended(whole));
     const Extended half(0.5);
     for (const Extended &big : {Extended(INT64_MAX), Extended(INT64_MIN), Extended(std::int64_t{1} << 62)}) {
@@ -119,9 +119,9 @@ public:
     {
         std::uint64_t m = bits.Next();
         switch (bits.Next() % 6) {
-        case 0: m |= ~std::uint64_t{0} >> (bits.Next() % 64); break;      // a run of ones
+        case 0: m |= ~std::uint64_t{0} >> (bits.Next() % 64); break;        // a run of ones
         case 1: m &= ~(~std::uint64_t{0} >> (bits.Next() % 64)) | 1; break; // a run of zeros, low bit set
-        case 2: m &= ~std::uint64_t{0} << (bits.Next() % 64); break;      // trailing zeros
+        case 2: m &= ~std::uint64_t{0} << (bits.Next() % 64); break;        // trailing zeros
         default: break;
         }
         return Fields(negative, field, field == 0 ? m >> (1 + bits.Next() % 63) : m | Top);
@@ -153,7 +153,7 @@ public:
         int other = field + int(bits.Next() % 141) - 70;
         other = other < 0 ? 0 : other > 32766 ? 32766 : other;
         if (r % 8 == 1) // almost the same: the sum cancels
-            {
+        {
             const std::uint64_t m = a.Mantissa() ^ (bits.Next() >> (bits.Next() % 64));
             return Fields(negative, field, field == 0 ? m & ~Top : m | Top);
         }

@@ -156,8 +156,8 @@ private:
 
 /// One drawing with its three fakes, on a 505 x 505 surface unless told otherwise.
 struct Rig {
-    explicit Rig(std::optional<Figure> figure = Figure::Tree, std::string level = "7",
-                 bool keepTrace = true, int width = 505, int height = 505)
+    explicit Rig(std::optional<Figure> figure = Figure::Tree, std::string level = "7", bool keepTrace = true,
+                 int width = 505, int height = 505)
         : surface(keepTrace, width, height)
     {
         settings.SelectedFigure = figure;

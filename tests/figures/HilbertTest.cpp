@@ -14,13 +14,29 @@ using namespace Testing;
 
 constexpr Figure HilbertFigure = Figure::Hilbert;
 
-std::vector<Line> OrderOne() { return Chain({{378, 378}, {126, 378}, {126, 126}, {378, 126}}); }
+std::vector<Line> OrderOne()
+{
+    return Chain({{378, 378}, {126, 378}, {126, 126}, {378, 126}});
+}
 
 std::vector<Line> OrderTwo()
 {
-    return Chain({{441, 441}, {441, 315}, {315, 315}, {315, 441}, {189, 441}, {63, 441}, {63, 315},
-                  {189, 315}, {189, 189}, {63, 189}, {63, 63}, {189, 63}, {315, 63}, {315, 189},
-                  {441, 189}, {441, 63}});
+    return Chain({{441, 441},
+                  {441, 315},
+                  {315, 315},
+                  {315, 441},
+                  {189, 441},
+                  {63, 441},
+                  {63, 315},
+                  {189, 315},
+                  {189, 189},
+                  {63, 189},
+                  {63, 63},
+                  {189, 63},
+                  {315, 63},
+                  {315, 189},
+                  {441, 189},
+                  {441, 63}});
 }
 
 TEST(HilbertTest, LevelOneTrace)
@@ -29,8 +45,7 @@ TEST(HilbertTest, LevelOneTrace)
     rig.settings.LineColor = 0x00563412;
     rig.drawing.Start();
     const std::vector<std::string> expected = {
-        "refresh",        "color #123456",  "width 1",        "move 378 378",
-        "line 126 378",   "line 126 126",   "line 378 126",
+        "refresh", "color #123456", "width 1", "move 378 378", "line 126 378", "line 126 126", "line 378 126",
     };
     EXPECT_EQ(rig.surface.Trace, expected);
 }
@@ -60,8 +75,7 @@ TEST(HilbertTest, LevelThreeCurveHasPositionsOnHalves)
     std::set<Point> visited = {{orderThree.front().x1, orderThree.front().y1}};
     for (const Line &line : orderThree) {
         const int length = std::abs(line.x2 - line.x1) + std::abs(line.y2 - line.y1);
-        EXPECT_TRUE((line.x1 == line.x2 || line.y1 == line.y2) && (length == 62 || length == 64))
-            << line;
+        EXPECT_TRUE((line.x1 == line.x2 || line.y1 == line.y2) && (length == 62 || length == 64)) << line;
         EXPECT_TRUE(grid.count(line.x2) && grid.count(line.y2)) << line;
         visited.insert({line.x2, line.y2});
     }
@@ -79,11 +93,9 @@ TEST(HilbertTest, CancelledCurveStillDrawsItsConnectingLines)
     const Case cases[] = {
         // The routine under way still finishes its own lines; the next order returns at once.
         {"in the order-1 curve", 2, {}, 6},
-        {"at the order-2 curve's first sub-curve", 7,
-         Chain({{441, 441}, {315, 441}, {315, 315}, {441, 315}}), 10},
+        {"at the order-2 curve's first sub-curve", 7, Chain({{441, 441}, {315, 441}, {315, 315}, {441, 315}}), 10},
         {"at the order-2 curve's second sub-curve", 12,
-         Chain({{441, 441}, {441, 315}, {315, 315}, {315, 441}, {189, 441}, {189, 315}, {315, 315}}),
-         14},
+         Chain({{441, 441}, {441, 315}, {315, 315}, {315, 441}, {189, 441}, {189, 315}, {315, 315}}), 14},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,8 +126,7 @@ TEST(HilbertTest, CancelledCurveStillDrawsAColourForEveryOrder)
             pens.push_back(operation);
     }
     const std::vector<std::string> expected = {"color " + HexText(0), "color " + HexText(colors[5]),
-                                               "color " + HexText(colors[6]),
-                                               "color " + HexText(colors[7]),
+                                               "color " + HexText(colors[6]), "color " + HexText(colors[7]),
                                                "color " + HexText(colors[8])};
     EXPECT_EQ(pens, expected);
     EXPECT_EQ(rig.drawing.RandomState(), reference.state);

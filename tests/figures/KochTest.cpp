@@ -69,9 +69,7 @@ void DefinedKoch(std::vector<Line> &lines, std::int32_t x1, std::int32_t y1, std
         lines.push_back({x1, y1, x2, y2});
         return;
     }
-    const auto radians = [](std::int32_t degrees) {
-        return degrees * (std::numbers::pi_v<long double> / 180);
-    };
+    const auto radians = [](std::int32_t degrees) { return degrees * (std::numbers::pi_v<long double> / 180); };
     const auto round = [](long double value) { return std::int32_t(std::nearbyint(value)); };
     const long double third = length;
     const std::int32_t xa = x1 + round(std::cos(radians(angle)) * third / 3);
@@ -90,7 +88,8 @@ TEST(KochTest, EverySizeAsDefined)
 {
     if (std::numeric_limits<long double>::digits != 64)
         GTEST_SKIP() << "the definition is computed in long double, the figures' own format only on x86";
-    for (const auto &[width, height] : {std::pair{505, 505}, {300, 200}, {97, 61}, {640, 480}, {1001, 333}, {2000, 1500}}) {
+    for (const auto &[width, height] :
+         {std::pair{505, 505}, {300, 200}, {97, 61}, {640, 480}, {1001, 333}, {2000, 1500}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const std::int32_t s = 4 * (width / 6), x0 = width / 8, y0 = height - 100;
         const auto t = std::int32_t(std::nearbyint(s * std::sqrt(3.0L) / 2));

@@ -19,7 +19,8 @@ public:
     static constexpr Color Background = 0xFF000000;
 
     PixelSurface(int width, int height)
-        : width(width), height(height), pixels(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)), Background)
+        : width(width), height(height),
+          pixels(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)), Background)
     {
     }
 
@@ -97,7 +98,8 @@ private:
             last = std::min(last, majorStart + reach);
         }
         for (std::int64_t i = first; i <= last; ++i) {
-            const auto offset = major == 0 ? 0 : std::int64_t((Int128(2) * i * minorDelta + major) / (Int128(2) * major));
+            const auto offset = major == 0 ? 0
+                                           : std::int64_t((Int128(2) * i * minorDelta + major) / (Int128(2) * major));
             const std::int64_t a = majorStart + majorStep * i, b = minorStart + minorStep * offset;
             const std::int64_t x = xMajor ? a : b, y = xMajor ? b : a;
             if (thin)

@@ -67,8 +67,7 @@ TEST(RandomTest, AdvanceMatchesSteppingOneDrawAtATime)
             ASSERT_EQ(RandomGenerator::Advance(from, draws), reference.Next()) << draws << " draws";
         // The generator has the full period 2^32.
         EXPECT_EQ(RandomGenerator::Advance(from, std::uint64_t{1} << 32), from);
-        EXPECT_EQ(RandomGenerator::Advance(from, (std::uint64_t{1} << 32) + 5),
-                  RandomGenerator::Advance(from, 5));
+        EXPECT_EQ(RandomGenerator::Advance(from, (std::uint64_t{1} << 32) + 5), RandomGenerator::Advance(from, 5));
     }
 }
 

@@ -20,10 +20,22 @@ using namespace Testing;
 constexpr std::nullopt_t NoFigure = std::nullopt;
 
 // The four triangles of a level-2 Sierpinski figure, in drawing order.
-std::vector<Line> FirstTriangle() { return Triangle({247, 10}, {10, 437}, {495, 437}); }
-std::vector<Line> TopTriangle() { return Triangle({247, 10}, {128, 223}, {371, 223}); }
-std::vector<Line> LeftTriangle() { return Triangle({128, 223}, {10, 437}, {247, 437}); }
-std::vector<Line> RightTriangle() { return Triangle({371, 223}, {247, 437}, {495, 437}); }
+std::vector<Line> FirstTriangle()
+{
+    return Triangle({247, 10}, {10, 437}, {495, 437});
+}
+std::vector<Line> TopTriangle()
+{
+    return Triangle({247, 10}, {128, 223}, {371, 223});
+}
+std::vector<Line> LeftTriangle()
+{
+    return Triangle({128, 223}, {10, 437}, {247, 437});
+}
+std::vector<Line> RightTriangle()
+{
+    return Triangle({371, 223}, {247, 437}, {495, 437});
+}
 
 std::vector<Line> Concat(std::initializer_list<std::vector<Line>> parts)
 {
@@ -94,8 +106,7 @@ TEST(RunTest, StartAfterCancelClearsAndDrawsTheWholeFigure)
     rig.drawing.Start();
     EXPECT_TRUE(rig.drawing.IsRunning());
     EXPECT_EQ(rig.surface.Refreshes, 2);
-    EXPECT_EQ(rig.surface.Lines(),
-              Concat({FirstTriangle(), TopTriangle(), LeftTriangle(), RightTriangle()}));
+    EXPECT_EQ(rig.surface.Lines(), Concat({FirstTriangle(), TopTriangle(), LeftTriangle(), RightTriangle()}));
 }
 
 TEST(RunTest, CompleteRunsDispatchAndDrawAsManyTimesAsTheClosedForms)
@@ -107,22 +118,14 @@ TEST(RunTest, CompleteRunsDispatchAndDrawAsManyTimesAsTheClosedForms)
         bool run;
     };
     const Case cases[] = {
-        {Figure::Tree, 1, 3, 1, true},
-        {Figure::Tree, 3, 15, 7, true},
-        {Figure::Tree, 5, 63, 31, true},
-        {Figure::Tree, 20, 2097151, 1048575, false},
-        {Figure::Sierpinski, 1, 4, 3, true},
-        {Figure::Sierpinski, 2, 13, 12, true},
-        {Figure::Sierpinski, 4, 121, 120, true},
-        {Figure::Sierpinski, 20, 5230176601, 5230176600, false},
-        {Figure::Hilbert, 1, 5, 3, true},
-        {Figure::Hilbert, 2, 26, 18, true},
-        {Figure::Hilbert, 4, 452, 336, true},
-        {Figure::Hilbert, 20, 1954687338260, 1466015503680, false},
-        {Figure::Koch, 1, 3, 3, true},
-        {Figure::Koch, 2, 15, 12, true},
-        {Figure::Koch, 4, 255, 192, true},
-        {Figure::Koch, 20, 1099511627775, 824633720832, false},
+        {Figure::Tree, 1, 3, 1, true},           {Figure::Tree, 3, 15, 7, true},
+        {Figure::Tree, 5, 63, 31, true},         {Figure::Tree, 20, 2097151, 1048575, false},
+        {Figure::Sierpinski, 1, 4, 3, true},     {Figure::Sierpinski, 2, 13, 12, true},
+        {Figure::Sierpinski, 4, 121, 120, true}, {Figure::Sierpinski, 20, 5230176601, 5230176600, false},
+        {Figure::Hilbert, 1, 5, 3, true},        {Figure::Hilbert, 2, 26, 18, true},
+        {Figure::Hilbert, 4, 452, 336, true},    {Figure::Hilbert, 20, 1954687338260, 1466015503680, false},
+        {Figure::Koch, 1, 3, 3, true},           {Figure::Koch, 2, 15, 12, true},
+        {Figure::Koch, 4, 255, 192, true},       {Figure::Koch, 20, 1099511627775, 824633720832, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("figure " + std::to_string(int(c.figure)) + " level " + std::to_string(c.level));
@@ -168,9 +171,8 @@ TEST(NestedRunTest, StartAfterCancelInTheSameRunResumesTheCancelledFigure)
     rig.CancelAt(2);
     rig.StartNestedAt(3, "2");
     rig.drawing.Start();
-    EXPECT_EQ(rig.surface.Lines(),
-              Concat({FirstTriangle(), FirstTriangle(), TopTriangle(), LeftTriangle(),
-                      RightTriangle(), LeftTriangle(), RightTriangle()}));
+    EXPECT_EQ(rig.surface.Lines(), Concat({FirstTriangle(), FirstTriangle(), TopTriangle(), LeftTriangle(),
+                                           RightTriangle(), LeftTriangle(), RightTriangle()}));
     EXPECT_TRUE(rig.drawing.IsRunning());
 }
 
@@ -231,9 +233,22 @@ TEST(NestedRunTest, ResumedHilbertKeepsItsOrderCountAndContinuesFromTheSurfacePo
     std::vector<Line> expected = Chain({{378, 378}, {126, 378}, {126, 126}, {378, 126}});
     // The outer order-1 curve goes on from where the nested one ended.
     Append(expected, Chain({{378, 126}, {126, 378}, {126, 126}, {378, 126}}));
-    Append(expected, Chain({{441, 441}, {441, 315}, {315, 315}, {315, 441}, {189, 441}, {63, 441},
-                            {63, 315}, {189, 315}, {189, 189}, {63, 189}, {63, 63}, {189, 63},
-                            {315, 63}, {315, 189}, {441, 189}, {441, 63}}));
+    Append(expected, Chain({{441, 441},
+                            {441, 315},
+                            {315, 315},
+                            {315, 441},
+                            {189, 441},
+                            {63, 441},
+                            {63, 315},
+                            {189, 315},
+                            {189, 189},
+                            {63, 189},
+                            {63, 63},
+                            {189, 63},
+                            {315, 63},
+                            {315, 189},
+                            {441, 189},
+                            {441, 63}}));
     EXPECT_EQ(rig.surface.Lines(), expected);
     EXPECT_EQ(rig.surface.Moves, 3);
     EXPECT_EQ(rig.pump.Dispatches(), 31u);
@@ -255,7 +270,7 @@ TEST(NestedRunTest, ResumedFigureDrawsWithThePenTheNestedRunLeft)
     ASSERT_EQ(segments.size(), 3u + 3u + 9u);
     const std::vector<std::pair<Color, int>> pens = {
         {0x00123456, 1}, {0x00123456, 1}, {0x00123456, 1}, // the outer first triangle
-        {clMaroon, 9}, {clGreen, 3}, {clGreen, 3},          // the nested tree
+        {clMaroon, 9},   {clGreen, 3},    {clGreen, 3},    // the nested tree
     };
     for (std::size_t i = 0; i < segments.size(); ++i) {
         SCOPED_TRACE(i);

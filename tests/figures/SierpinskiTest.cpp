@@ -37,7 +37,8 @@ TEST(SierpinskiTest, TrianglesInDrawingOrder)
         // The lower corner triangles share the point below the apex, not the base's midpoint.
         {"2", {first, top, left, right}},
         {"3",
-         {first, top,
+         {first,
+          top,
           {{{247, 10}, {187, 116}, {309, 116}}},
           {{{187, 116}, {128, 223}, {247, 223}}},
           {{{309, 116}, {247, 223}, {371, 223}}},

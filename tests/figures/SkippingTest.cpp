@@ -92,7 +92,7 @@ TEST(SkippingTest, SameMarksPenPositionAndDrawsAsTheFullRecursion)
                          std::to_string(int(c.script)) + " colour mode " + std::to_string(int(colors)));
             const Outcome full = RunCase(c, colors, true);
             const Outcome skipping = RunCase(c, colors, false);
-            ExpectSameOutcome(skipping, full); 
+            ExpectSameOutcome(skipping, full);
             // The comparison means something only where work was skipped.
             if (c.figure != Tree) {
                 EXPECT_LT(skipping.lines, full.lines);

@@ -21,8 +21,7 @@ std::vector<std::string> Paths(const SvgSurface &surface)
 {
     const std::string document = Document(surface);
     std::vector<std::string> paths;
-    for (auto start = document.find("<path "); start != std::string::npos;
-         start = document.find("<path ", start + 1)) {
+    for (auto start = document.find("<path "); start != std::string::npos; start = document.find("<path ", start + 1)) {
         const auto end = document.find("/>", start);
         paths.push_back(document.substr(start, end + 2 - start));
     }
@@ -104,8 +103,7 @@ TEST(SvgSurfaceTest, FarLinesAreCutDownKeepingTheirCourse)
 
     const auto paths = Paths(surface);
     ASSERT_EQ(paths.size(), 1u);
-    EXPECT_NE(paths[0].find(R"(d="M252 495L252 -65536M-65536 -65536L65536 65536")"), std::string::npos)
-        << paths[0];
+    EXPECT_NE(paths[0].find(R"(d="M252 495L252 -65536M-65536 -65536L65536 65536")"), std::string::npos) << paths[0];
 }
 
 TEST(SvgSurfaceTest, AViewHoldsTheLinesReachingIntoIt)

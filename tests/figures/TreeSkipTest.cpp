@@ -78,11 +78,10 @@ TEST(TreeSkipTest, SkippedSubtreesLeaveWhatTheFullRecursionLeaves)
     };
     for (const Case &c : cases) {
         for (const ColorMode colors : {ColorMode::One, ColorMode::Level, ColorMode::More}) {
-            SCOPED_TRACE(std::string("level ") + c.level + " length " + c.length + " angle " + c.angle +
-                         " random " + std::to_string(c.randomScaling) + " look " + std::to_string(c.treeLook) +
-                         " scale " + std::to_string(c.scale) + " view " + std::to_string(c.left) + "," +
-                         std::to_string(c.top) + " script " + std::to_string(int(c.script)) + " colour mode " +
-                         std::to_string(int(colors)));
+            SCOPED_TRACE(std::string("level ") + c.level + " length " + c.length + " angle " + c.angle + " random " +
+                         std::to_string(c.randomScaling) + " look " + std::to_string(c.treeLook) + " scale " +
+                         std::to_string(c.scale) + " view " + std::to_string(c.left) + "," + std::to_string(c.top) +
+                         " script " + std::to_string(int(c.script)) + " colour mode " + std::to_string(int(colors)));
             const Outcome full = RunCase(c, colors, true);
             const Outcome skipping = RunCase(c, colors, false);
             ExpectSameOutcome(skipping, full);

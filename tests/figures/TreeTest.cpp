@@ -41,29 +41,51 @@ TEST(TreeTest, BranchEndPoints)
     const Case cases[] = {
         {"level 1 draws only the trunk", "1", "150", "45", 50, {{252, 495, 252, 345}}},
         {"level 2 draws the left branch first",
-         "2", "150", "45", 50,
+         "2",
+         "150",
+         "45",
+         50,
          {{252, 495, 252, 345}, {252, 345, 199, 292}, {252, 345, 305, 292}}},
         {"angle 30 puts both ends on halves, rounded to even",
-         "2", "150", "30", 50,
+         "2",
+         "150",
+         "30",
+         50,
          {{252, 495, 252, 345}, {252, 345, 214, 280}, {252, 345, 290, 280}}},
         // Degrees times (pi / 180): cos(240 degrees) * 75 is exactly -37.5, a tie that rounds
         // to the even 290; (degrees * pi) / 180 would give 289.4999... and 289.
         {"angle 150 ends the right branch on a half",
-         "2", "150", "150", 50,
+         "2",
+         "150",
+         "150",
+         50,
          {{252, 495, 252, 345}, {252, 345, 214, 410}, {252, 345, 290, 410}}},
         {"slider 100 keeps every branch as long as the trunk",
-         "2", "150", "45", 100,
+         "2",
+         "150",
+         "45",
+         100,
          {{252, 495, 252, 345}, {252, 345, 146, 239}, {252, 345, 358, 239}}},
-        {"empty length gives length 0", "3", "", "45", 50,
-         std::vector<Line>(7, Line{252, 495, 252, 495})},
+        {"empty length gives length 0", "3", "", "45", 50, std::vector<Line>(7, Line{252, 495, 252, 495})},
         // Lengths 150, 75, 38, 19, 10, 5, 2 along the leftmost path, turning 45 degrees each time.
         {"default tree, leftmost path",
-         "7", "150", "45", 50,
-         {{252, 495, 252, 345}, {252, 345, 199, 292}, {199, 292, 161, 292}, {161, 292, 148, 305},
-          {148, 305, 148, 315}, {148, 315, 152, 319}, {152, 319, 154, 319}}},
+         "7",
+         "150",
+         "45",
+         50,
+         {{252, 495, 252, 345},
+          {252, 345, 199, 292},
+          {199, 292, 161, 292},
+          {161, 292, 148, 305},
+          {148, 305, 148, 315},
+          {148, 315, 152, 319},
+          {152, 319, 154, 319}}},
         // -150 is taken as 2^32 - 150: the trunk points down, and coordinates wrap in 32 bits.
         {"negative length",
-         "3", "-150", "45", 50,
+         "3",
+         "-150",
+         "45",
+         50,
          {{252, 495, 252, 645},
           {252, 645, -1518499945, -1518499552},
           {-1518499945, -1518499552, 1702725565, -1518499552},
@@ -80,8 +102,7 @@ TEST(TreeTest, BranchEndPoints)
         const std::vector<Line> lines = rig.Run();
         const std::size_t branches = (std::size_t{1} << LevelFromText(c.level)) - 1;
         ASSERT_EQ(lines.size(), branches);
-        EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + c.firstLines.size()),
-                  c.firstLines);
+        EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + c.firstLines.size()), c.firstLines);
     }
 }
 
@@ -95,8 +116,7 @@ TEST(TreeTest, DefaultLengthsHalveWithHalvesRoundedToEven)
         ASSERT_TRUE(line.x1 == line.x2 || line.y1 == line.y2) << line;
         ++branchesByLength[std::abs(line.x2 - line.x1) + std::abs(line.y2 - line.y1)];
     }
-    const std::map<int, int> expected = {{150, 1}, {75, 2}, {38, 4}, {19, 8},
-                                         {10, 16}, {5, 32},  {2, 64}};
+    const std::map<int, int> expected = {{150, 1}, {75, 2}, {38, 4}, {19, 8}, {10, 16}, {5, 32}, {2, 64}};
     EXPECT_EQ(branchesByLength, expected);
 }
 
@@ -107,8 +127,8 @@ TEST(TreeTest, TreeLookPensByLevel)
         Color color;
         bool operator==(const Pen &) const = default;
     };
-    const Pen M9{9, clMaroon}, M8{8, clMaroon}, M7{7, clMaroon}, M6{6, clMaroon}, M5{5, clMaroon},
-        M4{4, clMaroon}, M3{3, clMaroon}, G3{3, clGreen};
+    const Pen M9{9, clMaroon}, M8{8, clMaroon}, M7{7, clMaroon}, M6{6, clMaroon}, M5{5, clMaroon}, M4{4, clMaroon},
+        M3{3, clMaroon}, G3{3, clGreen};
     struct Case {
         int maxLevel;
         std::vector<Pen> penByLevel; // entry k-1 for level k
@@ -132,8 +152,8 @@ TEST(TreeTest, TreeLookPensByLevel)
             const Segment &segment = rig.surface.Segments[i];
             const Pen expected = c.penByLevel[levels[i] - 1];
             if (!(Pen{segment.width, segment.color} == expected) && wrong++ < 5)
-                ADD_FAILURE() << "branch " << i << " at level " << levels[i] << ": width "
-                              << segment.width << " colour " << HexText(segment.color);
+                ADD_FAILURE() << "branch " << i << " at level " << levels[i] << ": width " << segment.width
+                              << " colour " << HexText(segment.color);
         }
         EXPECT_EQ(wrong, 0);
     }
@@ -288,8 +308,13 @@ TEST(TreeTest, ShorteningSwitchedOffMidRunKeepsTheLastRandomFactor)
     const long double third = std::nearbyint(second * factor);
     const Line left = branch(trunk, second, 45), right = branch(trunk, second, 135);
     const std::vector<Line> expected = {
-        trunk, left, branch(left, third, 0), branch(left, third, 90),
-        right, branch(right, third, 90), branch(right, third, 180),
+        trunk,
+        left,
+        branch(left, third, 0),
+        branch(left, third, 90),
+        right,
+        branch(right, third, 90),
+        branch(right, third, 180),
     };
     EXPECT_EQ(rig.Run(), expected);
     EXPECT_EQ(rig.drawing.RandomState(), reference.state);
@@ -307,8 +332,7 @@ TEST(TreeTest, AngleBelowOneOrNotANumberTurnsByRandomAngles)
         const char *angle;
         bool random;
     };
-    const Case cases[] = {{"0", true}, {"-5", true}, {"", true}, {"abc", true}, {"1", false},
-                          {"45", false}};
+    const Case cases[] = {{"0", true}, {"-5", true}, {"", true}, {"abc", true}, {"1", false}, {"45", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.angle);
         Rig rig(TreeFigure, "3");

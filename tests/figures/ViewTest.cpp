@@ -3,9 +3,9 @@
 // leave everything as the full recursion does: the crop's pixels, the pen and position left on
 // the surface, the generator and the dispatch count, whatever the pump does during the run.
 
+#include "figures/View.h"
 #include "figures/CallCounts.h"
 #include "figures/Drawing.h"
-#include "figures/View.h"
 
 #include "tests/figures/Differential.h"
 
@@ -78,8 +78,9 @@ TEST(ViewTest, StartValuesAreTheirValuesAtScaleOneTimesTheScale)
             ASSERT_EQ(magnified.size(), once.size());
             const std::int64_t s = scale;
             for (std::size_t i = 0; i < once.size(); ++i) {
-                EXPECT_EQ((std::vector<std::int64_t>{magnified[i].x1, magnified[i].y1, magnified[i].x2, magnified[i].y2}),
-                          (std::vector<std::int64_t>{s * once[i].x1, s * once[i].y1, s * once[i].x2, s * once[i].y2}));
+                EXPECT_EQ(
+                    (std::vector<std::int64_t>{magnified[i].x1, magnified[i].y1, magnified[i].x2, magnified[i].y2}),
+                    (std::vector<std::int64_t>{s * once[i].x1, s * once[i].y1, s * once[i].x2, s * once[i].y2}));
             }
         }
     }
@@ -214,12 +215,12 @@ TEST(ViewTest, SnowflakeViewsAtTheTrueReachOfASubtree)
         std::uint32_t scale;
     };
     std::vector<Case> cases{{Koch, "3", 64, 14284, 31400, 1000, 800}};
-    for (const Magnified m : {Magnified{"2", 1024}, Magnified{"3", 64}, Magnified{"4", 4}, Magnified{"5", 16},
-                              Magnified{"6", 2}}) {
+    for (const Magnified m :
+         {Magnified{"2", 1024}, Magnified{"3", 64}, Magnified{"4", 4}, Magnified{"5", 16}, Magnified{"6", 2}}) {
         for (const Point tip : OutermostPoints(m.level, m.scale)) {
             constexpr std::int32_t Side = 9;
-            cases.push_back({Koch, m.level, m.scale, std::max(tip.x - Side / 2, 0), std::max(tip.y - Side / 2, 0),
-                             Side, Side});
+            cases.push_back(
+                {Koch, m.level, m.scale, std::max(tip.x - Side / 2, 0), std::max(tip.y - Side / 2, 0), Side, Side});
         }
     }
     for (const Case &c : cases) {

@@ -14,12 +14,30 @@
 
 namespace Tessarin::Testing::X87 {
 
-[[gnu::noipa]] inline Extended Add(Extended a, Extended b) { return Extended::FromLongDouble(a.ToLongDouble() + b.ToLongDouble()); }
-[[gnu::noipa]] inline Extended Subtract(Extended a, Extended b) { return Extended::FromLongDouble(a.ToLongDouble() - b.ToLongDouble()); }
-[[gnu::noipa]] inline Extended Multiply(Extended a, Extended b) { return Extended::FromLongDouble(a.ToLongDouble() * b.ToLongDouble()); }
-[[gnu::noipa]] inline Extended Divide(Extended a, Extended b) { return Extended::FromLongDouble(a.ToLongDouble() / b.ToLongDouble()); }
-[[gnu::noipa]] inline Extended Sqrt(Extended a) { return Extended::FromLongDouble(std::sqrt(a.ToLongDouble())); }
-[[gnu::noipa]] inline std::int64_t Round(Extended a) { return std::llrintl(a.ToLongDouble()); }
+[[gnu::noipa]] inline Extended Add(Extended a, Extended b)
+{
+    return Extended::FromLongDouble(a.ToLongDouble() + b.ToLongDouble());
+}
+[[gnu::noipa]] inline Extended Subtract(Extended a, Extended b)
+{
+    return Extended::FromLongDouble(a.ToLongDouble() - b.ToLongDouble());
+}
+[[gnu::noipa]] inline Extended Multiply(Extended a, Extended b)
+{
+    return Extended::FromLongDouble(a.ToLongDouble() * b.ToLongDouble());
+}
+[[gnu::noipa]] inline Extended Divide(Extended a, Extended b)
+{
+    return Extended::FromLongDouble(a.ToLongDouble() / b.ToLongDouble());
+}
+[[gnu::noipa]] inline Extended Sqrt(Extended a)
+{
+    return Extended::FromLongDouble(std::sqrt(a.ToLongDouble()));
+}
+[[gnu::noipa]] inline std::int64_t Round(Extended a)
+{
+    return std::llrintl(a.ToLongDouble());
+}
 
 /// The six comparisons as bits: <, <=, ==, !=, >=, >.
 [[gnu::noipa]] inline unsigned Compare(Extended a, Extended b)

@@ -208,8 +208,7 @@ public:
             if (level)
                 RequireFreshRandom(color);
             else if (settings.TreeLook)
-                Require((color == clGreen && penWidth == 3) ||
-                            (color == clMaroon && penWidth >= 3 && penWidth <= 9),
+                Require((color == clGreen && penWidth == 3) || (color == clMaroon && penWidth >= 3 && penWidth <= 9),
                         "a tree-look colour other than a green crown or a maroon trunk");
             else
                 Require(color == settings.LineColor && penWidth == 1, "a plain tree branch not in the line colour");
@@ -228,8 +227,7 @@ public:
                         "a colour that is not a level colour");
             }
             break;
-        default:
-            Require(false, "a colour set while no figure draws");
+        default: Require(false, "a colour set while no figure draws");
         }
     }
 
@@ -243,8 +241,7 @@ public:
         }
         RequireNoStartStep();
         RequireDrawing("a width set after a cancel");
-        Require(FigureNow() == Tree && settings.Colors != ColorMode::Level,
-                "a width set outside the tree's rules");
+        Require(FigureNow() == Tree && settings.Colors != ColorMode::Level, "a width set outside the tree's rules");
         if (settings.TreeLook)
             Require(penWidthSet >= 3 && penWidthSet <= 9, "a tree-look width outside 3 to 9");
         else
@@ -345,9 +342,7 @@ private:
             settings.TreeLook = !settings.TreeLook;
             switched = true;
             break;
-        case Action::LineColor:
-            settings.LineColor = step.color;
-            break;
+        case Action::LineColor: settings.LineColor = step.color; break;
         case Action::NestedStart: {
             if (figures.size() > MaxScriptedNesting)
                 break;
@@ -369,9 +364,9 @@ class Replay final : public MessagePump {
 public:
     Replay(const Settings &start, const std::vector<Step> &script, int width, int height, const View &view,
            std::uint32_t seed, bool fullRecursion)
-        : settings(start), surface(view == View{} ? Testing::PixelSurface(width, height)
-                                                   : Testing::PixelSurface(view.Width, view.Height, view.Left,
-                                                                           view.Top, width, height)),
+        : settings(start),
+          surface(view == View{} ? Testing::PixelSurface(width, height)
+                                 : Testing::PixelSurface(view.Width, view.Height, view.Left, view.Top, width, height)),
           drawing(settings, surface, *this)
     {
         drawing.SetView(view);
@@ -448,10 +443,8 @@ std::uint64_t ExpectedFigureDraws(const Harness &harness, unsigned level, std::i
         return (levelColor ? 3 * branches : 0) + (branchAngle < 1 ? 2 * branches : 0) +
                (settings.RandomScaling ? 2 * branches : 0);
     }
-    case Figure::Sierpinski:
-        return moreColor ? lines : 0;
-    case Figure::Hilbert:
-        return (levelColor ? 3 * level : 0) + (moreColor ? lines : 0);
+    case Figure::Sierpinski: return moreColor ? lines : 0;
+    case Figure::Hilbert: return (levelColor ? 3 * level : 0) + (moreColor ? lines : 0);
     case Figure::Koch: {
         const std::uint64_t subdividing = harness.cancelled ? harness.figureColors : calls - lines;
         return moreColor ? 3 * subdividing : 0;

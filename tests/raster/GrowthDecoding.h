@@ -57,8 +57,8 @@ inline DecodedAnimation DecodeGif(const QByteArray &bytes)
         for (int e = 0; e + 1 < image.ExtensionBlockCount; ++e) {
             const ExtensionBlock &block = image.ExtensionBlocks[e];
             const ExtensionBlock &next = image.ExtensionBlocks[e + 1];
-            if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11
-                && std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 && next.ByteCount == 3 && next.Bytes[0] == 1)
+            if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+                std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 && next.ByteCount == 3 && next.Bytes[0] == 1)
                 animation.loops = next.Bytes[1] | next.Bytes[2] << 8;
         }
         const GifImageDesc &desc = image.ImageDesc;

@@ -149,20 +149,32 @@ void GrowthTest::EveryFrameIsTheRunCancelledThere_data()
     randomAngles.AngleText = std::to_string(0);
     randomAngles.LineColor = RGBColor(20, 90, 160);
     QTest::newRow("tree, one colour, by time") << Figured(Figure::Tree, 10, ColorMode::One) << View{} << whole << time;
-    QTest::newRow("tree, one colour, by stages") << Figured(Figure::Tree, 10, ColorMode::One) << View{} << whole << stages;
+    QTest::newRow("tree, one colour, by stages")
+        << Figured(Figure::Tree, 10, ColorMode::One) << View{} << whole << stages;
     QTest::newRow("tree look, random shortening, level colours") << look << View{} << whole << time;
     QTest::newRow("tree, random angles, every line its colour") << randomAngles << View{} << whole << stages;
-    QTest::newRow("triangles, level colours") << Figured(Figure::Sierpinski, 6, ColorMode::Level) << View{} << whole << time;
-    QTest::newRow("triangles, every line its colour, by stages") << Figured(Figure::Sierpinski, 5, ColorMode::More) << View{} << whole << stages;
-    QTest::newRow("curves, one colour, pixel by pixel") << Figured(Figure::Hilbert, 9, ColorMode::One) << View{} << whole << time;
-    QTest::newRow("curves, every line its colour") << Figured(Figure::Hilbert, 8, ColorMode::More) << View{} << whole << time;
-    QTest::newRow("curves, level colours, by stages") << Figured(Figure::Hilbert, 7, ColorMode::Level) << View{} << whole << stages;
-    QTest::newRow("snowflake, every line its colour") << Figured(Figure::Koch, 6, ColorMode::More) << View{} << whole << time;
-    QTest::newRow("snowflake, one colour, by stages") << Figured(Figure::Koch, 5, ColorMode::One) << View{} << whole << stages;
-    QTest::newRow("magnified snowflake") << Figured(Figure::Koch, 7, ColorMode::Level) << View{8, 100, 400, 140, 120} << whole << time;
-    QTest::newRow("magnified curves, by stages") << Figured(Figure::Hilbert, 8, ColorMode::One) << View{4, 100, 200, 150, 150} << whole << stages;
-    QTest::newRow("cancelled curves") << Figured(Figure::Hilbert, 6, ColorMode::Level) << View{} << std::optional<std::uint64_t>(3000) << time;
-    QTest::newRow("cancelled tree, by stages") << Figured(Figure::Tree, 9, ColorMode::One) << View{} << std::optional<std::uint64_t>(700) << stages;
+    QTest::newRow("triangles, level colours")
+        << Figured(Figure::Sierpinski, 6, ColorMode::Level) << View{} << whole << time;
+    QTest::newRow("triangles, every line its colour, by stages")
+        << Figured(Figure::Sierpinski, 5, ColorMode::More) << View{} << whole << stages;
+    QTest::newRow("curves, one colour, pixel by pixel")
+        << Figured(Figure::Hilbert, 9, ColorMode::One) << View{} << whole << time;
+    QTest::newRow("curves, every line its colour")
+        << Figured(Figure::Hilbert, 8, ColorMode::More) << View{} << whole << time;
+    QTest::newRow("curves, level colours, by stages")
+        << Figured(Figure::Hilbert, 7, ColorMode::Level) << View{} << whole << stages;
+    QTest::newRow("snowflake, every line its colour")
+        << Figured(Figure::Koch, 6, ColorMode::More) << View{} << whole << time;
+    QTest::newRow("snowflake, one colour, by stages")
+        << Figured(Figure::Koch, 5, ColorMode::One) << View{} << whole << stages;
+    QTest::newRow("magnified snowflake") << Figured(Figure::Koch, 7, ColorMode::Level) << View{8, 100, 400, 140, 120}
+                                         << whole << time;
+    QTest::newRow("magnified curves, by stages")
+        << Figured(Figure::Hilbert, 8, ColorMode::One) << View{4, 100, 200, 150, 150} << whole << stages;
+    QTest::newRow("cancelled curves") << Figured(Figure::Hilbert, 6, ColorMode::Level) << View{}
+                                      << std::optional<std::uint64_t>(3000) << time;
+    QTest::newRow("cancelled tree, by stages")
+        << Figured(Figure::Tree, 9, ColorMode::One) << View{} << std::optional<std::uint64_t>(700) << stages;
 }
 
 void GrowthTest::EveryFrameIsTheRunCancelledThere()
@@ -204,7 +216,8 @@ void GrowthTest::EveryFrameIsTheRunCancelledThere()
     bool exact = true;
     int startMs = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const QRect changed = i == 0 ? expected[i].picture.rect() : Difference(expected[i - 1].picture, expected[i].picture);
+        const QRect changed = i == 0 ? expected[i].picture.rect()
+                                     : Difference(expected[i - 1].picture, expected[i].picture);
         exact = exact && ColoursIn(expected[i].picture, changed) <= 256;
         if (exact)
             QCOMPARE(gif.frames[i].picture, expected[i].picture);
@@ -282,13 +295,14 @@ void GrowthTest::StopLeavesNoFile()
     const RunRecord run = Record(Figured(Figure::Hilbert, 7, ColorMode::More), 1);
     std::atomic_bool stop = false;
     std::size_t heard = 0;
-    const QByteArray file = EncodeGrowth(run, Side, Side, {}, AnimationFormat::Gif,
-                                         [&](std::size_t done, std::size_t) {
-                                             heard = done;
-                                             if (done == 3)
-                                                 stop = true;
-                                         },
-                                         [&] { return stop.load(); });
+    const QByteArray file = EncodeGrowth(
+        run, Side, Side, {}, AnimationFormat::Gif,
+        [&](std::size_t done, std::size_t) {
+            heard = done;
+            if (done == 3)
+                stop = true;
+        },
+        [&] { return stop.load(); });
     QVERIFY(file.isEmpty());
     QCOMPARE(heard, 3u);
 }

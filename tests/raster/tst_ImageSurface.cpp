@@ -359,8 +359,7 @@ void TestImageSurface::viewIsTheCropOfTheWholePicture()
         ImageSurface part(width, height, view, ratio);
         Draw(part, lines);
         const QSize size = part.PixelSize();
-        QCOMPARE(FirstDifference(whole.Image(), qRound(left * ratio), qRound(top * ratio), part.Image()),
-                 QString());
+        QCOMPARE(FirstDifference(whole.Image(), qRound(left * ratio), qRound(top * ratio), part.Image()), QString());
         QCOMPARE(part.Image().size(), size * qRound(ratio));
     }
 }
@@ -370,8 +369,8 @@ void TestImageSurface::viewsOfAHugePictureAgree_data()
     QTest::addColumn<std::uint32_t>("scale");
     QTest::addColumn<qint64>("left");
     QTest::addColumn<qint64>("top");
-    QTest::newRow("scale 2^12, at a tile corner") << (std::uint32_t{1} << 12) << qint64{65536 * 3 - 500}
-                                                  << qint64{65536 * 7 - 400};
+    QTest::newRow("scale 2^12, at a tile corner")
+        << (std::uint32_t{1} << 12) << qint64{65536 * 3 - 500} << qint64{65536 * 7 - 400};
     QTest::newRow("scale 2^20, far out") << Tessarin::View::MaxScale << qint64{500'000'000}
                                          << qint64{65536 * 5000 - 300};
 }
@@ -403,9 +402,12 @@ void TestImageSurface::hugePictureLooksAsNearTheOrigin()
     // same lines near the origin of a small picture.
     const std::int32_t left = 65536 * 4000 + 30000, top = 65536 * 6000 + 20000;
     std::vector<PenLine> lines = LinesAround(100, 100, 600, 3);
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [](const PenLine &l) { return std::max({std::abs(l.x1), std::abs(l.y1), std::abs(l.x2), std::abs(l.y2)}) > 10000; }),
-                lines.end());
+    lines.erase(
+        std::remove_if(lines.begin(), lines.end(),
+                       [](const PenLine &l) {
+                           return std::max({std::abs(l.x1), std::abs(l.y1), std::abs(l.x2), std::abs(l.y2)}) > 10000;
+                       }),
+        lines.end());
     QVERIFY(lines.size() > 150);
     ImageSurface near(800, 800);
     Draw(near, lines);
@@ -452,7 +454,8 @@ void TestImageSurface::farLinesCrossEveryView()
 {
     // A line across the whole 32-bit range passes every view on its row and column, thin and wide.
     for (const int width : {1, 5}) {
-        for (const View view : {View{1, 0, 0, 0, 0}, View{64, 20000, 500, 40, 30}, View{1u << 20, 400'000'000, 400'000'010, 30, 20}}) {
+        for (const View view :
+             {View{1, 0, 0, 0, 0}, View{64, 20000, 500, 40, 30}, View{1u << 20, 400'000'000, 400'000'010, 30, 20}}) {
             ImageSurface surface(505, 505, view);
             surface.SetPenWidth(width);
             const std::int32_t row = view.Top + 7, column = view.Left + 9;

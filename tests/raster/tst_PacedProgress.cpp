@@ -89,7 +89,8 @@ void TestPacedProgress::timeLeftFollowsTheRun()
         view = {std::uint32_t(scale), (505 * scale - 505) / 2, (505 * scale - 505) / 2, 505, 505};
     }
 
-    Testing::PacedRig rig(settings, view, [](std::uint64_t) { return std::size_t{0}; }, 7);
+    Testing::PacedRig rig(
+        settings, view, [](std::uint64_t) { return std::size_t{0}; }, 7);
     const double rate = linesPerSecond;
     struct Look {
         double at;

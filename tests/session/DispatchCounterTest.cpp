@@ -19,12 +19,8 @@ TEST(DispatchCounterTest, NeverSkipsADispatchWithSomethingScheduled)
     };
     // Something is scheduled for dispatch 10.
     const Case cases[] = {
-        {"ending just before it", 0, 9, true},
-        {"ending on it", 0, 10, false},
-        {"starting on it", 9, 1, false},
-        {"reaching far past it", 5, 1000, false},
-        {"none at all", 9, 0, true},
-        {"once it is made", 10, 1000, true},
+        {"ending just before it", 0, 9, true},    {"ending on it", 0, 10, false}, {"starting on it", 9, 1, false},
+        {"reaching far past it", 5, 1000, false}, {"none at all", 9, 0, true},    {"once it is made", 10, 1000, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,9 +65,7 @@ void Change(SessionRig &rig, LiveSetting which)
         break;
     case LiveSetting::TreeLook: rig.settings.TreeLook = !rig.settings.TreeLook; break;
     case LiveSetting::RandomScaling: rig.settings.RandomScaling = !rig.settings.RandomScaling; break;
-    case LiveSetting::LineColor:
-        rig.settings.LineColor = rig.settings.LineColor == clGreen ? clMaroon : clGreen;
-        break;
+    case LiveSetting::LineColor: rig.settings.LineColor = rig.settings.LineColor == clGreen ? clMaroon : clGreen; break;
     }
     rig.session.Choose(rig.settings);
 }
@@ -150,8 +148,8 @@ TEST(RunSessionTest, DrawsARunCancelledAtTheEdgeOfSkippedWorkAgain)
         const std::vector<SkippedBlock> blocks = SkippedBlocks(settings, 77);
         ASSERT_GE(blocks.size(), 2u) << c.name;
         for (const SkippedBlock &block : {blocks.front(), blocks[blocks.size() / 2]}) {
-            for (const std::uint64_t cancelAt : {block.before, block.before + 1, block.before + block.calls,
-                                                 block.before + block.calls + 1}) {
+            for (const std::uint64_t cancelAt :
+                 {block.before, block.before + 1, block.before + block.calls, block.before + block.calls + 1}) {
                 SCOPED_TRACE(std::string(c.name) + ", cancelled in dispatch " + std::to_string(cancelAt));
                 SessionRig rig(c.figure, c.level);
                 rig.settings = settings;
@@ -509,8 +507,8 @@ TEST(RunSessionTest, RunsStartedInsideOrSettingsChangedSpoilTheRecord)
 
 TEST(RunSessionTest, RecordNamesTheFirstSettingChangedWhileItDraws)
 {
-    for (const LiveSetting first : {LiveSetting::ColorMode, LiveSetting::TreeLook, LiveSetting::RandomScaling,
-                                    LiveSetting::LineColor}) {
+    for (const LiveSetting first :
+         {LiveSetting::ColorMode, LiveSetting::TreeLook, LiveSetting::RandomScaling, LiveSetting::LineColor}) {
         SessionRig rig(Figure::Tree, "5");
         rig.On(4, [&rig, first] { Change(rig, first); });
         rig.On(5, [&rig] { Change(rig, LiveSetting::ColorMode); });
@@ -534,8 +532,7 @@ TEST(RunSessionTest, CloseAskedForDuringARunWaitsForTheOutermostRun)
     };
     const std::uint64_t calls = CallCount(Figure::Tree, 6);
     const Case cases[] = {
-        {"closed from outside", [](SessionRig &rig) { return rig.session.MayClose(); }, false, AfterRun::Close,
-         calls},
+        {"closed from outside", [](SessionRig &rig) { return rig.session.MayClose(); }, false, AfterRun::Close, calls},
         {"closed from outside a nested run",
          [](SessionRig &rig) {
              bool mayClose = true;

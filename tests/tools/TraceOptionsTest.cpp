@@ -43,7 +43,8 @@ TEST(TraceOptionsTest, GoodArguments)
     };
     const Case cases[] = {
         {{"--figure", "koch"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Koch; }},
-        {{"--figure", "sierpinski", "--figure", "hilbert"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Hilbert; }},
+        {{"--figure", "sierpinski", "--figure", "hilbert"},
+         [](auto &o) { return o.Run.SelectedFigure == Figure::Hilbert; }},
         // German and English names, in any case.
         {{"--figure", "Baum"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Tree; }},
         {{"--figure", "dreiecke"}, [](auto &o) { return o.Run.SelectedFigure == Figure::Sierpinski; }},
@@ -71,8 +72,7 @@ TEST(TraceOptionsTest, GoodArguments)
         {{"--seed", "0"}, [](auto &o) { return o.Seed == 0u; }},
         {{"--seed", "4294967295"}, [](auto &o) { return o.Seed == 4294967295u; }},
         {{"--size", "1x16384"}, [](auto &o) { return o.Width == 1 && o.Height == 16384; }},
-        {{"--cancel-at", "18446744073709551615"},
-         [](auto &o) { return o.CancelAt == 18446744073709551615u; }},
+        {{"--cancel-at", "18446744073709551615"}, [](auto &o) { return o.CancelAt == 18446744073709551615u; }},
         {{"--format", "png", "--output", "a.png"},
          [](auto &o) { return o.Format == OutputFormat::Png && o.Output == "a.png"; }},
         {{"--format", "svg", "--output", "-x"}, [](auto &o) { return o.Output == "-x"; }},
@@ -99,14 +99,25 @@ TEST(TraceOptionsTest, GoodArguments)
         {{"--help", "--bogus"}, [](auto &o) { return o.Help; }},
         {{"--level=3", "--angle=-5"}, [](auto &o) { return o.Run.LevelText == "3" && o.Run.AngleText == "-5"; }},
         // A trace draws no picture, so it takes any scale; a picture fits 16384 a side.
-        {{"--scale", "1048576"}, [](auto &o) { return o.Shown == View{1u << 20, 0, 0, 0, 0}; }},
+        {{"--scale", "1048576"},
+         [](auto &o) {
+             return o.Shown == View{1u << 20, 0, 0, 0, 0};
+         }},
         {{"--scale", "32", "--format", "svg"}, [](auto &o) { return o.Shown.Scale == 32; }},
         {{"--scale", "2", "--size", "8192x100", "--format", "png", "--output", "a.png"},
          [](auto &o) { return o.Shown.Scale == 2 && o.Width == 8192; }},
-        {{"--view", "0,0,505,505"}, [](auto &o) { return o.Shown == View{1, 0, 0, 505, 505}; }},
+        {{"--view", "0,0,505,505"},
+         [](auto &o) {
+             return o.Shown == View{1, 0, 0, 505, 505};
+         }},
         {{"--scale", "1048576", "--view", "529514496,529530879,16384,1", "--format", "svg"},
-         [](auto &o) { return o.Shown == View{1u << 20, 529514496, 529530879, 16384, 1}; }},
-        {{"--view", "5,6,7,8", "--scale", "4"}, [](auto &o) { return o.Shown == View{4, 5, 6, 7, 8}; }},
+         [](auto &o) {
+             return o.Shown == View{1u << 20, 529514496, 529530879, 16384, 1};
+         }},
+        {{"--view", "5,6,7,8", "--scale", "4"},
+         [](auto &o) {
+             return o.Shown == View{4, 5, 6, 7, 8};
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -215,7 +226,8 @@ TEST(TraceOptionsTest, NotesSayWhatAFieldTextDraws)
          {"Hinweis: --level 2147483648 liegt außerhalb von -2147483648 bis 2147483647; gezeichnet wird Level 1."}},
         // Length and angle take any 32-bit number; anything else is 0, which for the angle
         // means random angles.
-        {{"--length", "lang"}, {"Hinweis: --length \"lang\" ist keine ganze Zahl; gezeichnet wird mit Anfangslänge 0."}},
+        {{"--length", "lang"},
+         {"Hinweis: --length \"lang\" ist keine ganze Zahl; gezeichnet wird mit Anfangslänge 0."}},
         {{"--length", "-2147483649"},
          {"Hinweis: --length -2147483649 liegt außerhalb von -2147483648 bis 2147483647; gezeichnet wird mit "
           "Anfangslänge 0."}},

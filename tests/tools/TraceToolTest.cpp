@@ -77,8 +77,8 @@ TEST(TraceToolTest, BadInputWritesNothing)
         for (const auto &arguments : cases) {
             SCOPED_TRACE((format + ' ' + arguments.join(' ')).toStdString());
             QTemporaryDir folder;
-            const Outcome outcome
-                = RunTool(QStringList{"--format", format, "--output", folder.filePath("out")} + arguments);
+            const Outcome outcome =
+                RunTool(QStringList{"--format", format, "--output", folder.filePath("out")} + arguments);
             EXPECT_EQ(outcome.status, 2);
             EXPECT_TRUE(outcome.out.isEmpty());
             EXPECT_EQ(outcome.errors.count('\n'), 1) << outcome.errors.toStdString();
@@ -95,11 +95,12 @@ TEST(TraceToolTest, UnwritableFileFailsWithoutLeftovers)
 {
     QTemporaryDir folder;
     for (const QString format : {"trace", "svg", "png", "jpg", "bmp", "gif", "webp"}) {
-        const Outcome outcome
-            = RunTool({"--level", "1", "--format", format, "--output", folder.filePath("missing/out")});
+        const Outcome outcome =
+            RunTool({"--level", "1", "--format", format, "--output", folder.filePath("missing/out")});
         EXPECT_EQ(outcome.status, 1) << format.toStdString();
         EXPECT_EQ(outcome.errors.count('\n'), 1) << outcome.errors.toStdString();
-        EXPECT_TRUE(outcome.errors.contains("nicht schreiben: den Ordner gibt es nicht")) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains("nicht schreiben: den Ordner gibt es nicht"))
+            << outcome.errors.toStdString();
     }
     // A folder in the file's place.
     ASSERT_TRUE(QDir(folder.path()).mkdir("taken"));
@@ -155,8 +156,8 @@ TEST(TraceToolTest, PngTakesSizeAndLineColor)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("tree.png");
-    const Outcome outcome
-        = RunTool({"--level", "1", "--size", "300x200", "--line-color", "#0080ff", "--format", "png", "--output", path});
+    const Outcome outcome =
+        RunTool({"--level", "1", "--size", "300x200", "--line-color", "#0080ff", "--format", "png", "--output", path});
     ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
     const QImage image(path);
     ASSERT_EQ(image.size(), QSize(300, 200));
@@ -185,32 +186,39 @@ TEST(TraceToolTest, ViewIsTheCropOfTheWholePicture)
         QRect views[3];
     };
     const Case cases[] = {
-        {{"--figure", "tree", "--level", "9", "--tree-look", "--angle", "0"}, 1,
+        {{"--figure", "tree", "--level", "9", "--tree-look", "--angle", "0"},
+         1,
          {QRect(0, 0, 505, 505), QRect(100, 250, 300, 200), QRect(480, 7, 25, 498)}},
-        {{"--figure", "tree", "--level", "10", "--tree-look", "--random-scaling", "--size", "300x200"}, 4,
+        {{"--figure", "tree", "--level", "10", "--tree-look", "--random-scaling", "--size", "300x200"},
+         4,
          {QRect(500, 290, 505, 505), QRect(0, 790, 1200, 10), QRect(1199, 0, 1, 800)}},
-        {{"--figure", "koch", "--level", "7", "--colors", "more"}, 4,
+        {{"--figure", "koch", "--level", "7", "--colors", "more"},
+         4,
          {QRect(1000, 1000, 505, 505), QRect(0, 0, 2020, 3), QRect(1500, 1700, 520, 320)}},
-        {{"--figure", "hilbert", "--level", "6", "--colors", "level", "--cancel-at", "3000"}, 2,
+        {{"--figure", "hilbert", "--level", "6", "--colors", "level", "--cancel-at", "3000"},
+         2,
          {QRect(300, 300, 400, 100), QRect(0, 505, 505, 505), QRect(1000, 1000, 10, 10)}},
-        {{"--figure", "sierpinski", "--level", "8", "--colors", "more"}, 8,
+        {{"--figure", "sierpinski", "--level", "8", "--colors", "more"},
+         8,
          {QRect(2000, 2000, 505, 505), QRect(0, 3535, 4040, 505), QRect(4039, 4039, 1, 1)}},
     };
     QTemporaryDir folder;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const QStringList common = c.arguments
-                                   + QStringList{"--seed", "4242", "--scale", QString::number(c.scale), "--format", "png"};
+        const QStringList common =
+            c.arguments + QStringList{"--seed", "4242", "--scale", QString::number(c.scale), "--format", "png"};
         const QString wholePath = folder.filePath("whole.png");
         const Outcome whole = RunTool(common + QStringList{"--output", wholePath});
         ASSERT_EQ(whole.status, 0) << whole.errors.toStdString();
         const QImage picture(wholePath);
-        const QStringList size = c.arguments.contains("--size") ? c.arguments.at(c.arguments.indexOf("--size") + 1).split('x')
-                                                                : QStringList{"505", "505"};
+        const QStringList size = c.arguments.contains("--size")
+                                     ? c.arguments.at(c.arguments.indexOf("--size") + 1).split('x')
+                                     : QStringList{"505", "505"};
         ASSERT_EQ(picture.size(), QSize(size[0].toInt() * c.scale, size[1].toInt() * c.scale));
         for (const QRect &view : c.views) {
             const QString viewPath = folder.filePath("view.png");
-            const QString corner = QStringLiteral("%1,%2,%3,%4").arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height());
+            const QString corner =
+                QStringLiteral("%1,%2,%3,%4").arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height());
             const Outcome part = RunTool(common + QStringList{"--view", corner, "--output", viewPath});
             ASSERT_EQ(part.status, 0) << part.errors.toStdString();
             EXPECT_TRUE(QImage(viewPath) == picture.copy(view)) << corner.toStdString();
@@ -310,12 +318,16 @@ TEST(TraceToolTest, CancelAtTheEdgeOfSkippedWork)
             for (const std::uint64_t cancelAt : {made, made + 1, made + calls, made + calls + 1}) {
                 for (const QString format : {"svg", "png"}) {
                     SCOPED_TRACE(QStringLiteral("%1 level %2, block of %3 calls after %4, cancel at %5, %6")
-                                     .arg(c.name, c.level).arg(calls).arg(made).arg(cancelAt).arg(format)
+                                     .arg(c.name, c.level)
+                                     .arg(calls)
+                                     .arg(made)
+                                     .arg(cancelAt)
+                                     .arg(format)
                                      .toStdString());
                     const QString skipped = folder.filePath("skipped"), full = folder.filePath("full");
-                    const QStringList common{"--figure", c.name, "--level", c.level, "--colors", "more",
-                                             "--seed", "77", "--cancel-at", QString::number(cancelAt),
-                                             "--format", format, "--output"};
+                    const QStringList common{"--figure", c.name,   "--level", c.level,       "--colors",
+                                             "more",     "--seed", "77",      "--cancel-at", QString::number(cancelAt),
+                                             "--format", format,   "--output"};
                     ASSERT_EQ(RunTool(common + QStringList{skipped}).status, 0);
                     ASSERT_EQ(RunTool(common + QStringList{full, "--full-recursion"}).status, 0);
                     QFile a(skipped), b(full);
@@ -384,50 +396,83 @@ TEST(TraceToolTest, NewcomerMistakes)
         {{"--colours", "bunt"}, 2, "tessarin-trace: --colours: unbekannte Option (--help zeigt alle)\n"},
         {{"--tree-look=ja"}, 2, "tessarin-trace: --tree-look=ja: unbekannte Option; --tree-look nimmt keinen Wert\n"},
         {{"--level"}, 2, "tessarin-trace: --level: der Wert fehlt\n"},
-        {{"--figure", "spirale"}, 2,
+        {{"--figure", "spirale"},
+         2,
          "tessarin-trace: --figure: erwartet wird baum, dreiecke, hilbert oder schneeflocke (auch tree, "
          "sierpinski, koch), nicht \"spirale\"\n"},
-        {{"--colors", "rot"}, 2, "tessarin-trace: --colors: erwartet wird eine, level oder bunt (auch one, more), nicht \"rot\"\n"},
-        {{"--size", "800"}, 2, "tessarin-trace: --size: erwartet wird BREITExHÖHE, jede von 1 bis 16384, nicht \"800\"\n"},
+        {{"--colors", "rot"},
+         2,
+         "tessarin-trace: --colors: erwartet wird eine, level oder bunt (auch one, more), nicht \"rot\"\n"},
+        {{"--size", "800"},
+         2,
+         "tessarin-trace: --size: erwartet wird BREITExHÖHE, jede von 1 bis 16384, nicht \"800\"\n"},
         {{"--line-color", "red"}, 2, "tessarin-trace: --line-color: erwartet wird eine Farbe #rrggbb, nicht \"red\"\n"},
-        {{"--factor", "0,5"}, 2, "tessarin-trace: --factor: erwartet wird eine ganze Zahl von 1 bis 100, nicht \"0,5\"\n"},
-        {{"--scale", "3"}, 2, "tessarin-trace: --scale: erwartet wird eine Zweierpotenz von 1 bis 1048576, nicht \"3\"\n"},
-        {{"--format", "tiff", "--output", "baum.tiff"}, 2,
+        {{"--factor", "0,5"},
+         2,
+         "tessarin-trace: --factor: erwartet wird eine ganze Zahl von 1 bis 100, nicht \"0,5\"\n"},
+        {{"--scale", "3"},
+         2,
+         "tessarin-trace: --scale: erwartet wird eine Zweierpotenz von 1 bis 1048576, nicht \"3\"\n"},
+        {{"--format", "tiff", "--output", "baum.tiff"},
+         2,
          "tessarin-trace: --format: erwartet wird trace, svg, png, jpg, bmp, gif oder webp, nicht \"tiff\"\n"},
-        {{"--output", "baum.tiff"}, 2,
+        {{"--output", "baum.tiff"},
+         2,
          "tessarin-trace: --output: die Endung \".tiff\" nennt kein Format (.png, .svg, .jpg, .bmp, .gif, .webp, "
          ".txt); --format wählt eines\n"},
-        {{"--output", "baum.png", "--duration", "5"}, 2,
+        {{"--output", "baum.png", "--duration", "5"},
+         2,
          "tessarin-trace: --duration: gilt nur für eine Animation (--format gif oder webp)\n"},
-        {{"--output", "baum.gif", "--duration", "5", "--stages", "1"}, 2,
+        {{"--output", "baum.gif", "--duration", "5", "--stages", "1"},
+         2,
          "tessarin-trace: --stages: zeigt Stufen statt einer Dauer; --duration und --stages schließen sich aus\n"},
-        {{"--format", "svg", "--output", "baum.png"}, 2,
+        {{"--format", "svg", "--output", "baum.png"},
+         2,
          "tessarin-trace: --output: die Endung \".png\" passt nicht zu --format svg\n"},
-        {{"--format", "png"}, 2,
+        {{"--format", "png"},
+         2,
          "tessarin-trace: --output: ein Bild (png, jpg, bmp, gif, webp) braucht eine Datei; auf die "
          "Standardausgabe gehen nur trace und svg\n"},
-        {{"--scale", "64", "--output", "baum.png"}, 2,
+        {{"--scale", "64", "--output", "baum.png"},
+         2,
          "tessarin-trace: --scale: das ganze Bild hätte 32320x32320 Pixel, mehr als 16384 je Seite; --view "
          "zeichnet einen Teil davon\n"},
-        {{"--level", "1", "--output", "fehlt/baum.png"}, 1,
+        {{"--level", "1", "--output", "fehlt/baum.png"},
+         1,
          "tessarin-trace: kann \"fehlt/baum.png\" nicht schreiben: den Ordner gibt es nicht\n"},
         // Field texts drawn as the window reads them, with a note.
-        {{"--level", "25", "--output", "baum.png"}, 0, "Hinweis: --level 25 liegt über 20; gezeichnet wird Level 20.\n",
-         {"baum.png"}, {"--level", "20", "--output", "baum.png"}},
-        {{"--level", "abc"}, 0, "Hinweis: --level \"abc\" ist keine ganze Zahl; gezeichnet wird Level 1.\n", {},
+        {{"--level", "25", "--output", "baum.png"},
+         0,
+         "Hinweis: --level 25 liegt über 20; gezeichnet wird Level 20.\n",
+         {"baum.png"},
+         {"--level", "20", "--output", "baum.png"}},
+        {{"--level", "abc"},
+         0,
+         "Hinweis: --level \"abc\" ist keine ganze Zahl; gezeichnet wird Level 1.\n",
+         {},
          {"--level", "1"}},
-        {{"--level", "3", "--length", "lang"}, 0,
-         "Hinweis: --length \"lang\" ist keine ganze Zahl; gezeichnet wird mit Anfangslänge 0.\n", {},
+        {{"--level", "3", "--length", "lang"},
+         0,
+         "Hinweis: --length \"lang\" ist keine ganze Zahl; gezeichnet wird mit Anfangslänge 0.\n",
+         {},
          {"--level", "3", "--length", "0"}},
-        {{"--level", "3", "--angle", "45 Grad", "--seed", "9"}, 0,
+        {{"--level", "3", "--angle", "45 Grad", "--seed", "9"},
+         0,
          "Hinweis: --angle \"45 Grad\" ist keine ganze Zahl; gezeichnet wird mit Winkel 0, also mit zufälligen "
          "Winkeln.\n",
-         {}, {"--level", "3", "--angle", "0", "--seed", "9"}},
+         {},
+         {"--level", "3", "--angle", "0", "--seed", "9"}},
         // Taken as they are, without a word.
         {{"--level", "3", "--angle", "400"}, 0, ""},
-        {{"--figure", "Hilbert", "--colors", "Bunt", "--level", "2", "--seed", "1"}, 0, "", {},
+        {{"--figure", "Hilbert", "--colors", "Bunt", "--level", "2", "--seed", "1"},
+         0,
+         "",
+         {},
          {"--figure", "hilbert", "--colors", "more", "--level", "2", "--seed", "1"}},
-        {{"--figure", "schneeflocke", "--level", "2", "--output", "koch.svg"}, 0, "", {"koch.svg"},
+        {{"--figure", "schneeflocke", "--level", "2", "--output", "koch.svg"},
+         0,
+         "",
+         {"koch.svg"},
          {"--figure", "koch", "--level", "2", "--format", "svg", "--output", "koch.svg"}},
     };
     for (const Case &c : cases) {
@@ -465,8 +510,8 @@ TEST(TraceToolTest, OutputNameChoosesTheFormat)
         QByteArray format;
     };
     const Case cases[] = {
-        {"baum.png", "png"}, {"baum.PNG", "png"}, {"baum.bmp", "bmp"}, {"baum.Bmp", "bmp"}, {"baum.jpg", "jpeg"},
-        {"baum.JPEG", "jpeg"}, {"baum.svg", "svg"}, {"baum.txt", "trace"}, {"baum", "trace"}, {"baum.trace", "trace"},
+        {"baum.png", "png"},   {"baum.PNG", "png"}, {"baum.bmp", "bmp"},   {"baum.Bmp", "bmp"}, {"baum.jpg", "jpeg"},
+        {"baum.JPEG", "jpeg"}, {"baum.svg", "svg"}, {"baum.txt", "trace"}, {"baum", "trace"},   {"baum.trace", "trace"},
     };
     QTemporaryDir folder;
     const QStringList figure{"--level", "6", "--colors", "more", "--seed", "3"};
@@ -510,9 +555,9 @@ TEST(TraceToolTest, AnimationsEndInThePicture)
     QTemporaryDir folder;
     for (const QString colors : {"eine", "level", "bunt"}) {
         SCOPED_TRACE(colors.toStdString());
-        const QStringList figure{"--figure", "hilbert", "--level", "7", "--colors", colors, "--seed", "5",
-                                 "--scale", "2", "--view", "100,200,300,250", "--cancel-at", "20000",
-                                 "--duration", "2", "--fps", "10"};
+        const QStringList figure{"--figure",    "hilbert", "--level",    "7", "--colors", colors,
+                                 "--seed",      "5",       "--scale",    "2", "--view",   "100,200,300,250",
+                                 "--cancel-at", "20000",   "--duration", "2", "--fps",    "10"};
         const QString reference = folder.filePath("reference.png");
         QStringList asPng = figure.mid(0, figure.size() - 4);
         ASSERT_EQ(RunTool(asPng + QStringList{"--output", reference}).status, 0);

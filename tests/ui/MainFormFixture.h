@@ -18,8 +18,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStandardPaths>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -95,8 +95,7 @@ protected:
     {
         QTest::mouseClick(form->AlgRadioGroup->Item(values.figure), Qt::LeftButton);
         form->LevelSpinEdit->SetText(values.level);
-        QRadioButton *modes[] = {form->OneColorRadioButton, form->LevelColorRadioButton,
-                                 form->MoreColorRadioButton};
+        QRadioButton *modes[] = {form->OneColorRadioButton, form->LevelColorRadioButton, form->MoreColorRadioButton};
         QTest::mouseClick(modes[values.colorMode], Qt::LeftButton);
         form->LengthSpinEdit->SetText(values.length);
         form->AngleSpinEdit->SetText(values.angle);

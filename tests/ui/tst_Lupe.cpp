@@ -161,8 +161,8 @@ void TestLupe::zoomAndMoveDrawTheSameRunAgain_data()
 
     QTest::newRow("tree, random angles and shortening, tree look, 4x")
         << 0 << "10" << 1 << "0" << true << QPointF(252, 450) << 2 << QPoint(0, 0);
-    QTest::newRow("triangles, colourful, 2^10") << 1 << "14" << 2 << "45" << false << QPointF(40, 480) << 10
-                                                << QPoint(0, 0);
+    QTest::newRow("triangles, colourful, 2^10")
+        << 1 << "14" << 2 << "45" << false << QPointF(40, 480) << 10 << QPoint(0, 0);
     QTest::newRow("hilbert curves, level colours, 16x, moved")
         << 2 << "9" << 1 << "45" << false << QPointF(300, 200) << 4 << QPoint(-120, 70);
     QTest::newRow("snowflake, one colour, 2^20, moved")
@@ -180,8 +180,12 @@ void TestLupe::zoomAndMoveDrawTheSameRunAgain()
     QFETCH(int, notches);
     QFETCH(QPoint, drag);
 
-    const TraceOptions run = SetControls(
-        {.figure = figure, .level = level, .colorMode = colorMode, .angle = angle, .randomScaling = options, .treeLook = options});
+    const TraceOptions run = SetControls({.figure = figure,
+                                          .level = level,
+                                          .colorMode = colorMode,
+                                          .angle = angle,
+                                          .randomScaling = options,
+                                          .treeLook = options});
     form->StartButton->click();
     const QImage whole = Shown();
     // Controls changed since do not matter: the picture shown is drawn again.
@@ -238,7 +242,8 @@ void TestLupe::zoomDuringARunDrawsItAgainToItsEnd_data()
 void TestLupe::zoomDuringARunDrawsItAgainToItsEnd()
 {
     QFETCH(bool, nested);
-    const TraceOptions run = SetControls({.figure = 0, .level = QStringLiteral("16"), .colorMode = 1, .angle = QStringLiteral("0")});
+    const TraceOptions run =
+        SetControls({.figure = 0, .level = QStringLiteral("16"), .colorMode = 1, .angle = QStringLiteral("0")});
     form->Session().Engine().SetFullRecursion(true);
     int depthAtZoom = 0;
     QTimer::singleShot(0, form.get(), [&] {
@@ -411,7 +416,8 @@ void TestLupe::aStepDuringAPacedRunCatchesUpOutOfSight()
 
 void TestLupe::savingAndCopyingTakeTheView()
 {
-    TraceOptions run = SetControls({.figure = 0, .level = QStringLiteral("12"), .colorMode = 2, .angle = QStringLiteral("0")});
+    TraceOptions run =
+        SetControls({.figure = 0, .level = QStringLiteral("12"), .colorMode = 2, .angle = QStringLiteral("0")});
     form->StartButton->click();
     Wheel(QPointF(252, 300), 6);
     const View view = form->PaintBox->ShownView();
@@ -497,7 +503,8 @@ void TestLupe::dragDrawsOneViewAtATimeAndOnlyTheLatest()
     look.setInterval(0);
     connect(&look, &QTimer::timeout, form.get(), [&] {
         deepest = std::max(deepest, form->Session().Engine().NestingDepth());
-        if (form->Session().Engine().IsRunning() && (drawn.empty() || !(drawn.back() == form->Session().Engine().CurrentView())))
+        if (form->Session().Engine().IsRunning() &&
+            (drawn.empty() || !(drawn.back() == form->Session().Engine().CurrentView())))
             drawn.push_back(form->Session().Engine().CurrentView());
         if (drawn.size() == 1 && form->PaintBox->ShownView() == movedBy(10)) {
             for (const int x : {20, 30, 40})
@@ -600,7 +607,7 @@ void TestLupe::ctrlArrowsMoveByAQuarter()
     const TraceOptions run = SetControls({.figure = 2, .level = QStringLiteral("6")});
     form->StartButton->click();
     QWidget *control = focus == QStringLiteral("AlgRadioGroup") ? form->AlgRadioGroup->Item(2)
-                                                                 : form->findChild<QWidget *>(focus);
+                                                                : form->findChild<QWidget *>(focus);
     QVERIFY(control);
     control->setFocus();
     QWidget *focused = QApplication::focusWidget();
@@ -669,8 +676,8 @@ void TestLupe::mapClickMovesTheViewAndTheFrameFollows()
     };
     const auto framesView = [&](const View &view) {
         const QRect frame = Map()->FrameRect();
-        return QRectF(frame).contains(exactFrame(view)) && frame.width() <= exactFrame(view).width() + 2
-               && frame.height() <= exactFrame(view).height() + 2;
+        return QRectF(frame).contains(exactFrame(view)) && frame.width() <= exactFrame(view).width() + 2 &&
+               frame.height() <= exactFrame(view).height() + 2;
     };
     QVERIFY(framesView(zoomed));
 

@@ -11,22 +11,21 @@
 #include "ui/UnitInfoBox.h"
 #include "ui/WindowPlacement.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
-#include <csignal>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -38,6 +37,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolTip>
+#include <csignal>
 
 #include <algorithm>
 #include <cstdint>
@@ -358,13 +358,16 @@ void TestMainUnit::tabOrder_data()
     QTest::addColumn<QStringList>("expected");
 
     // Of each set of radio buttons only the checked one is a tab stop.
-    QTest::newRow("at start-up") << "OneColorRadioButton" << 0 << QStringList{
-        "LevelSpinEdit", "ColorButton", "OneColorRadioButton", "LengthSpinEdit",
-        "AngleSpinEdit", "TrackBar1", "RandomSkalingCheckBox", "TreeColorCheckBox",
-        "CancelButton", "AlgItem0", "CloseButton", "InfoButton", "StartButton"};
-    QTest::newRow("other choices, tree settings hidden") << "MoreColorRadioButton" << 2 << QStringList{
-        "LevelSpinEdit", "ColorButton", "MoreColorRadioButton", "CancelButton", "AlgItem2",
-        "CloseButton", "InfoButton", "StartButton"};
+    QTest::newRow("at start-up") << "OneColorRadioButton" << 0
+                                 << QStringList{
+                                        "LevelSpinEdit", "ColorButton", "OneColorRadioButton",   "LengthSpinEdit",
+                                        "AngleSpinEdit", "TrackBar1",   "RandomSkalingCheckBox", "TreeColorCheckBox",
+                                        "CancelButton",  "AlgItem0",    "CloseButton",           "InfoButton",
+                                        "StartButton"};
+    QTest::newRow("other choices, tree settings hidden")
+        << "MoreColorRadioButton" << 2
+        << QStringList{"LevelSpinEdit", "ColorButton", "MoreColorRadioButton", "CancelButton",
+                       "AlgItem2",      "CloseButton", "InfoButton",           "StartButton"};
 }
 
 void TestMainUnit::tabOrder()
@@ -432,29 +435,22 @@ void TestMainUnit::keys_data()
     QTest::newRow("Enter on Start") << "StartButton" << int(Qt::Key_Return) << none << "StartButton" << 0;
     QTest::newRow("keypad Enter on Start")
         << "StartButton" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "StartButton" << 0;
-    QTest::newRow("Shift+Enter on Start")
-        << "StartButton" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "" << 0;
-    QTest::newRow("Ctrl+Enter on Start")
-        << "StartButton" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "" << 0;
-    QTest::newRow("Alt+Enter on Start")
-        << "StartButton" << int(Qt::Key_Return) << int(Qt::AltModifier) << "" << 0;
+    QTest::newRow("Shift+Enter on Start") << "StartButton" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "" << 0;
+    QTest::newRow("Ctrl+Enter on Start") << "StartButton" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "" << 0;
+    QTest::newRow("Alt+Enter on Start") << "StartButton" << int(Qt::Key_Return) << int(Qt::AltModifier) << "" << 0;
     QTest::newRow("Esc on Start") << "StartButton" << int(Qt::Key_Escape) << none << "CancelButton" << 0;
-    QTest::newRow("Shift+Esc on Start")
-        << "StartButton" << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << "" << 0;
+    QTest::newRow("Shift+Esc on Start") << "StartButton" << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << "" << 0;
     QTest::newRow("Enter on Cancel") << "CancelButton" << int(Qt::Key_Return) << none << "CancelButton" << 0;
-    QTest::newRow("Enter on colour button")
-        << "ColorButton" << int(Qt::Key_Return) << none << "ColorButton" << 0;
+    QTest::newRow("Enter on colour button") << "ColorButton" << int(Qt::Key_Return) << none << "ColorButton" << 0;
     QTest::newRow("Enter on Info") << "InfoButton" << int(Qt::Key_Return) << none << "InfoButton" << 0;
     QTest::newRow("Enter on Close") << "CloseButton" << int(Qt::Key_Return) << none << "CloseButton" << 0;
     QTest::newRow("Esc on Close") << "CloseButton" << int(Qt::Key_Escape) << none << "CancelButton" << 0;
     QTest::newRow("Enter on slider") << "TrackBar1" << int(Qt::Key_Return) << none << "StartButton" << 0;
     QTest::newRow("Esc on slider") << "TrackBar1" << int(Qt::Key_Escape) << none << "CancelButton" << 0;
-    QTest::newRow("Enter on check box")
-        << "TreeColorCheckBox" << int(Qt::Key_Return) << none << "StartButton" << 0;
+    QTest::newRow("Enter on check box") << "TreeColorCheckBox" << int(Qt::Key_Return) << none << "StartButton" << 0;
     QTest::newRow("Ctrl+Esc on check box")
         << "TreeColorCheckBox" << int(Qt::Key_Escape) << int(Qt::ControlModifier) << "" << 0;
-    QTest::newRow("Enter on colour mode")
-        << "OneColorRadioButton" << int(Qt::Key_Return) << none << "StartButton" << 0;
+    QTest::newRow("Enter on colour mode") << "OneColorRadioButton" << int(Qt::Key_Return) << none << "StartButton" << 0;
     QTest::newRow("Enter on figure choice") << "AlgItem2" << int(Qt::Key_Return) << none << "StartButton" << 0;
     QTest::newRow("Esc on figure choice") << "AlgItem0" << int(Qt::Key_Escape) << none << "CancelButton" << 0;
     QTest::newRow("Enter in level field") << "LevelSpinEdit" << int(Qt::Key_Return) << none << "" << 1;
@@ -476,8 +472,8 @@ void TestMainUnit::keys()
     const QStringList buttons{"StartButton", "CancelButton", "ColorButton", "InfoButton", "CloseButton"};
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (const QString &name : buttons)
-        spies.push_back(std::make_unique<QSignalSpy>(qobject_cast<QPushButton *>(Control(name)),
-                                                     &QPushButton::clicked));
+        spies.push_back(
+            std::make_unique<QSignalSpy>(qobject_cast<QPushButton *>(Control(name)), &QPushButton::clicked));
     // The colour dialog is modal; turn it down as soon as it shows.
     QTimer::singleShot(0, form->ColorDialog1, &QColorDialog::reject);
 
@@ -555,9 +551,8 @@ void TestMainUnit::treeIsDrawnIntoThePaintBox()
         QPoint point;
         QColor color;
     } expected[] = {
-        {{252, 495}, Qt::black}, {{252, 420}, Qt::black}, {{252, 346}, Qt::black},
-        {{252, 496}, Background()}, {{251, 420}, Background()}, {{5, 5}, Background()},
-        {{500, 500}, Background()},
+        {{252, 495}, Qt::black},    {{252, 420}, Qt::black}, {{252, 346}, Qt::black},    {{252, 496}, Background()},
+        {{251, 420}, Background()}, {{5, 5}, Background()},  {{500, 500}, Background()},
     };
     for (const auto &[point, color] : expected) {
         QCOMPARE(image.pixelColor(point * ratio), color);
@@ -576,15 +571,24 @@ void TestMainUnit::controlsReachTheRun_data()
     QTest::addColumn<bool>("randomScaling");
     QTest::addColumn<bool>("treeLook");
 
-    QTest::newRow("tree, length, angle and slider") << 0 << "8" << 0 << "120" << "30" << 70 << false << false;
-    QTest::newRow("tree, random shortening") << 0 << "8" << 0 << "150" << "45" << 50 << true << false;
-    QTest::newRow("tree, tree look") << 0 << "8" << 0 << "150" << "45" << 50 << false << true;
-    QTest::newRow("tree, colour per level") << 0 << "6" << 1 << "150" << "45" << 50 << false << false;
-    QTest::newRow("tree, fully colourful") << 0 << "6" << 2 << "150" << "45" << 50 << false << true;
-    QTest::newRow("sierpinski, colour per level") << 1 << "4" << 1 << "150" << "45" << 50 << false << false;
-    QTest::newRow("sierpinski, fully colourful") << 1 << "4" << 2 << "150" << "45" << 50 << false << false;
-    QTest::newRow("hilbert, colour per level") << 2 << "4" << 1 << "150" << "45" << 50 << false << false;
-    QTest::newRow("koch, fully colourful") << 3 << "3" << 2 << "150" << "45" << 50 << false << false;
+    QTest::newRow("tree, length, angle and slider") << 0 << "8" << 0 << "120"
+                                                    << "30" << 70 << false << false;
+    QTest::newRow("tree, random shortening") << 0 << "8" << 0 << "150"
+                                             << "45" << 50 << true << false;
+    QTest::newRow("tree, tree look") << 0 << "8" << 0 << "150"
+                                     << "45" << 50 << false << true;
+    QTest::newRow("tree, colour per level") << 0 << "6" << 1 << "150"
+                                            << "45" << 50 << false << false;
+    QTest::newRow("tree, fully colourful") << 0 << "6" << 2 << "150"
+                                           << "45" << 50 << false << true;
+    QTest::newRow("sierpinski, colour per level") << 1 << "4" << 1 << "150"
+                                                  << "45" << 50 << false << false;
+    QTest::newRow("sierpinski, fully colourful") << 1 << "4" << 2 << "150"
+                                                 << "45" << 50 << false << false;
+    QTest::newRow("hilbert, colour per level") << 2 << "4" << 1 << "150"
+                                               << "45" << 50 << false << false;
+    QTest::newRow("koch, fully colourful") << 3 << "3" << 2 << "150"
+                                           << "45" << 50 << false << false;
 }
 
 void TestMainUnit::controlsReachTheRun()
@@ -598,8 +602,8 @@ void TestMainUnit::controlsReachTheRun()
     QFETCH(bool, randomScaling);
     QFETCH(bool, treeLook);
 
-    const Tessarin::TraceOptions run = SetControls(
-        {figure, level, colorMode, length, angle, slider, randomScaling, treeLook});
+    const Tessarin::TraceOptions run =
+        SetControls({figure, level, colorMode, length, angle, slider, randomScaling, treeLook});
     const QImage expected = QImage::fromData(ToolOutput(run, Tessarin::OutputFormat::Png));
     QVERIFY(!expected.isNull());
 
@@ -651,8 +655,7 @@ void TestMainUnit::nestedStartCompletesInsideTheRun()
 void TestMainUnit::cancelDuringNestedRunEndsBoth()
 {
     QTimer::singleShot(10, form.get(), [&] {
-        QCoreApplication::postEvent(form->StartButton,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(form->StartButton, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
     });
     int depthAtEscape = -1;
     QTimer::singleShot(200, form.get(), [&] {
@@ -673,9 +676,8 @@ void TestMainUnit::heldEnterStaysWithinTheNestingBound()
     connect(form->StartButton, &QPushButton::pressed, form.get(), [&] {
         deepest = std::max(deepest, form->Session().Engine().NestingDepth());
         if (++presses <= repeats) {
-            QCoreApplication::postEvent(form->StartButton,
-                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Return,
-                                                      Qt::NoModifier, QString(), true));
+            QCoreApplication::postEvent(
+                form->StartButton, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true));
         } else {
             QCoreApplication::postEvent(form->TrackBar1,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -769,8 +771,7 @@ void TestMainUnit::colorDialog()
 
     form->StartButton->click();
     const QImage &image = form->PaintBox->Surface().Image();
-    QCOMPARE(image.pixelColor(QPoint(252, 420) * int(image.devicePixelRatio())),
-             Tessarin::ToQColor(after));
+    QCOMPARE(image.pixelColor(QPoint(252, 420) * int(image.devicePixelRatio())), Tessarin::ToQColor(after));
 }
 
 void TestMainUnit::infoWindowDisablesTheMainWindow()
@@ -820,8 +821,7 @@ void TestMainUnit::windowsCentreTheirFrames()
     QFETCH(QSize, decoration);
     QFETCH(QRect, area);
     for (const QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(infoBox.get())}) {
-        const QRect frame(CentredFramePosition(window->size(), decoration, area),
-                          window->size() + decoration);
+        const QRect frame(CentredFramePosition(window->size(), decoration, area), window->size() + decoration);
         QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
         QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
     }
@@ -850,8 +850,7 @@ void TestMainUnit::windowsLargerThanTheScreenKeepTheirTitleBarOnIt()
     QFETCH(QRect, area);
     const QSize decoration(2, 31);
     for (const QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(infoBox.get())}) {
-        const QRect frame(CentredFramePosition(window->size(), decoration, area),
-                          window->size() + decoration);
+        const QRect frame(CentredFramePosition(window->size(), decoration, area), window->size() + decoration);
         // Either centred in a direction, or from the area's edge where it does not fit.
         if (frame.width() <= area.width())
             QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
@@ -871,15 +870,18 @@ void TestMainUnit::copyPicture_data()
     QTest::addColumn<bool>("selectText");
     QTest::addColumn<QString>("copiedText");
 
-    QTest::newRow("Ctrl+C on Start") << "key" << "StartButton" << false << "";
-    QTest::newRow("Ctrl+C on slider") << "key" << "TrackBar1" << false << "";
-    QTest::newRow("Ctrl+C in level field, nothing selected")
-        << "key" << "LevelSpinEdit" << false << "";
-    QTest::newRow("Ctrl+C in level field, text selected")
-        << "key" << "LevelSpinEdit" << true << "7";
-    QTest::newRow("Ctrl+C in angle field, text selected")
-        << "key" << "AngleSpinEdit" << true << "45";
-    QTest::newRow("paint box menu") << "menu" << "LevelSpinEdit" << false << "";
+    QTest::newRow("Ctrl+C on Start") << "key"
+                                     << "StartButton" << false << "";
+    QTest::newRow("Ctrl+C on slider") << "key"
+                                      << "TrackBar1" << false << "";
+    QTest::newRow("Ctrl+C in level field, nothing selected") << "key"
+                                                             << "LevelSpinEdit" << false << "";
+    QTest::newRow("Ctrl+C in level field, text selected") << "key"
+                                                          << "LevelSpinEdit" << true << "7";
+    QTest::newRow("Ctrl+C in angle field, text selected") << "key"
+                                                          << "AngleSpinEdit" << true << "45";
+    QTest::newRow("paint box menu") << "menu"
+                                    << "LevelSpinEdit" << false << "";
 }
 
 void TestMainUnit::copyPicture()
@@ -913,8 +915,7 @@ void TestMainUnit::copyPicture()
             QTest::keyClick(menu, Qt::Key_Return);
         });
         const QPoint inside(250, 250);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, inside,
-                                  form->PaintBox->mapToGlobal(inside));
+        QContextMenuEvent request(QContextMenuEvent::Mouse, inside, form->PaintBox->mapToGlobal(inside));
         QApplication::sendEvent(form->PaintBox, &request);
         QCOMPARE(entry, QStringLiteral("Bild kopieren"));
     }
@@ -967,8 +968,7 @@ void TestMainUnit::paintBoxMenu()
         }
         menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
-                            form->PaintBox->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), form->PaintBox->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(form->PaintBox, &event);
     QCOMPARE(entries, (QStringList{"Bild kopieren", "Bild speichern…", "Wachstum speichern…", "Tempo", "", "Vergrößern",
                                    "Verkleinern", "Ganzes Bild", "Übersicht", "", "Hilfe"}));
@@ -995,10 +995,12 @@ void TestMainUnit::paintBoxMenuFromTheKeyboard_data()
     QTest::newRow("Menu key in the level field") << "LevelSpinEdit" << int(Qt::Key_Menu) << 0 << true;
     QTest::newRow("Menu key on a figure") << "AlgItem2" << int(Qt::Key_Menu) << 0 << true;
     QTest::newRow("Shift+F10 on the slider") << "TrackBar1" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
-    QTest::newRow("Shift+F10 in the angle field") << "AngleSpinEdit" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Shift+F10 in the angle field")
+        << "AngleSpinEdit" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
     QTest::newRow("Shift+F10 on the window") << "MainForm" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
     QTest::newRow("F10 alone") << "StartButton" << int(Qt::Key_F10) << 0 << false;
-    QTest::newRow("Ctrl+Shift+F10") << "StartButton" << int(Qt::Key_F10) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Shift+F10") << "StartButton" << int(Qt::Key_F10) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                    << false;
 }
 
 void TestMainUnit::paintBoxMenuFromTheKeyboard()
@@ -1039,9 +1041,8 @@ void TestMainUnit::paintBoxMenuFromTheKeyboard()
         return;
     }
     // One menu, the paint box's, at the paint box, wherever the focus was.
-    QCOMPARE(menus, (QList<QStringList>{
-                        {"Bild kopieren", "Bild speichern…", "Wachstum speichern…", "Tempo", "", "Vergrößern", "Verkleinern", "Ganzes Bild",
-                         "Übersicht", "", "Hilfe"}}));
+    QCOMPARE(menus, (QList<QStringList>{{"Bild kopieren", "Bild speichern…", "Wachstum speichern…", "Tempo", "",
+                                         "Vergrößern", "Verkleinern", "Ganzes Bild", "Übersicht", "", "Hilfe"}}));
     const QRect paintBox(form->PaintBox->mapToGlobal(QPoint(0, 0)), form->PaintBox->size());
     QVERIFY(paintBox.contains(places.front()));
 }
@@ -1075,24 +1076,21 @@ void TestMainUnit::qtTextsAreGerman()
     for (const char *german : {"Farbauswahl", "Grundfar&ben", "&Farbe vom Bildschirm wählen", "Abbrechen"})
         QVERIFY2(colorDialog.contains(QString::fromUtf8(german)), german);
 
-    const QStringList question = textsShownBy([&] {
-        QMessageBox::question(form.get(), QStringLiteral("Bild speichern"), QStringLiteral("Ersetzen?"));
-    });
+    const QStringList question = textsShownBy(
+        [&] { QMessageBox::question(form.get(), QStringLiteral("Bild speichern"), QStringLiteral("Ersetzen?")); });
     for (const char *german : {"&Ja", "&Nein"})
         QVERIFY2(question.contains(QString::fromUtf8(german)), german);
 
     const QStringList fieldMenu = textsShownBy([&] {
         const QPoint inside(5, 5);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, inside,
-                                  form->LevelSpinEdit->mapToGlobal(inside));
+        QContextMenuEvent request(QContextMenuEvent::Mouse, inside, form->LevelSpinEdit->mapToGlobal(inside));
         QApplication::sendEvent(form->LevelSpinEdit, &request);
     });
     for (const char *german : {"&Rückgängig\tStrg+Z", "&Alles auswählen", "&Inkrementieren"})
         QVERIFY2(fieldMenu.contains(QString::fromUtf8(german)), german);
 
     // Shortcuts in menus name the control key as German keyboards do.
-    QCOMPARE(form->SavePictureAction->shortcut().toString(QKeySequence::NativeText),
-             QStringLiteral("Strg+S"));
+    QCOMPARE(form->SavePictureAction->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+S"));
 }
 
 void TestMainUnit::helpOpens_data()
@@ -1130,8 +1128,7 @@ void TestMainUnit::helpOpens()
             }
             menu->close();
         });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
-                                form->PaintBox->mapToGlobal(QPoint(10, 10)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), form->PaintBox->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(form->PaintBox, &event);
     } else {
         QWidget *target = Control(focus);
@@ -1256,7 +1253,8 @@ void TestMainUnit::helpNamesWhatTheWindowShows()
     // Its table of contents leads to its own headings.
     const QString html = HelpText();
     int links = 0;
-    for (const QRegularExpressionMatch &link : QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(html)) {
+    for (const QRegularExpressionMatch &link :
+         QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(html)) {
         ++links;
         QVERIFY2(html.contains(QStringLiteral("name=\"%1\"").arg(link.captured(1))), qPrintable(link.captured(1)));
     }
@@ -1298,17 +1296,17 @@ void TestMainUnit::shorteningSliderShowsItsFactor()
         const QPoint handle(slider->width() / 2, slider->height() / 2);
         QTest::mousePress(slider, Qt::LeftButton, {}, handle);
         QMouseEvent move(QEvent::MouseMove, QPointF(slider->width() + 40, handle.y()),
-                         slider->mapToGlobal(QPointF(slider->width() + 40, handle.y())), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+                         slider->mapToGlobal(QPointF(slider->width() + 40, handle.y())), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(slider, &move);
     } else if (how == QLatin1String("wheel")) {
         const QPointF middle(slider->width() / 2.0, slider->height() / 2.0);
-        QWheelEvent wheel(middle, slider->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(middle, slider->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(slider, &wheel);
     } else {
-        const Qt::Key key = how == QLatin1String("Right")  ? Qt::Key_Right
-                            : how == QLatin1String("Left") ? Qt::Key_Left
+        const Qt::Key key = how == QLatin1String("Right")    ? Qt::Key_Right
+                            : how == QLatin1String("Left")   ? Qt::Key_Left
                             : how == QLatin1String("PageUp") ? Qt::Key_PageUp
                                                              : Qt::Key_End;
         QTest::keyClick(slider, key);

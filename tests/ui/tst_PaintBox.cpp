@@ -23,7 +23,8 @@ struct Box {
 
     Box()
     {
-        QObject::connect(&widget, &PaintBoxWidget::ViewRequested, [this](const View &view) { requested.push_back(view); });
+        QObject::connect(&widget, &PaintBoxWidget::ViewRequested,
+                         [this](const View &view) { requested.push_back(view); });
     }
     void Wheel(QPointF at, int delta)
     {
@@ -75,14 +76,16 @@ void TestPaintBox::wheelZoomsAboutThePointer_data()
     QTest::addColumn<View>("expected");
     // The picture pixel under the pointer is the one under it after the zoom.
     QTest::newRow("in from 1x") << View{} << QPointF(100, 200) << 1 << View{2, 100, 200, 505, 505};
-    QTest::newRow("in again") << View{2, 100, 200, 505, 505} << QPointF(100.7, 200.2) << 1 << View{4, 300, 600, 505, 505};
-    QTest::newRow("two notches") << View{2, 100, 200, 505, 505} << QPointF(100, 200) << 2 << View{8, 700, 1400, 505, 505};
+    QTest::newRow("in again") << View{2, 100, 200, 505, 505} << QPointF(100.7, 200.2) << 1
+                              << View{4, 300, 600, 505, 505};
+    QTest::newRow("two notches") << View{2, 100, 200, 505, 505} << QPointF(100, 200) << 2
+                                 << View{8, 700, 1400, 505, 505};
     QTest::newRow("out") << View{4, 300, 600, 505, 505} << QPointF(10, 10) << -1 << View{2, 145, 295, 505, 505};
     QTest::newRow("out to 1x") << View{2, 145, 295, 505, 505} << QPointF(10, 10) << -1 << View{};
     QTest::newRow("out past 1x") << View{2, 145, 295, 505, 505} << QPointF(10, 10) << -3 << View{};
     // The view stays within the picture.
-    QTest::newRow("in at the far corner") << View{2, 505, 505, 505, 505} << QPointF(504, 504) << 1
-                                          << View{4, 1514, 1514, 505, 505};
+    QTest::newRow("in at the far corner")
+        << View{2, 505, 505, 505, 505} << QPointF(504, 504) << 1 << View{4, 1514, 1514, 505, 505};
     QTest::newRow("out near the edge") << View{8, 3535, 0, 505, 505} << QPointF(0, 0) << -1
                                        << View{4, 1515, 0, 505, 505};
     QTest::newRow("in up to the top") << View{1u << 19, 0, 0, 505, 505} << QPointF(3, 4) << 5
@@ -130,8 +133,8 @@ void TestPaintBox::keysZoomAboutTheMiddle()
     box.widget.show();
     QVERIFY(QTest::qWaitForWindowActive(&box.widget));
     const QList<QAction *> menu = box.widget.actions();
-    QVERIFY(menu.contains(box.widget.ZoomInAction) && menu.contains(box.widget.ZoomOutAction)
-            && menu.contains(box.widget.WholePictureAction));
+    QVERIFY(menu.contains(box.widget.ZoomInAction) && menu.contains(box.widget.ZoomOutAction) &&
+            menu.contains(box.widget.WholePictureAction));
     QCOMPARE(box.widget.ZoomInAction->text(), QStringLiteral("Vergrößern"));
     QCOMPARE(box.widget.ZoomOutAction->text(), QStringLiteral("Verkleinern"));
     QCOMPARE(box.widget.WholePictureAction->text(), QStringLiteral("Ganzes Bild"));
@@ -179,7 +182,8 @@ void TestPaintBox::dragMovesThePictureWithThePointer()
     QTest::mouseMove(&box.widget, QPoint(500, 400));
     QTest::mouseRelease(&box.widget, Qt::LeftButton, {}, QPoint(500, 400));
     QCOMPARE(box.Take(), (View{4, 0, 190, 505, 505}));
-    for (const View expected : {View{4, 500, 690, 505, 505}, View{4, 1000, 1190, 505, 505}, View{4, 1500, 1515, 505, 505}}) {
+    for (const View expected :
+         {View{4, 500, 690, 505, 505}, View{4, 1000, 1190, 505, 505}, View{4, 1500, 1515, 505, 505}}) {
         QTest::mousePress(&box.widget, Qt::LeftButton, {}, QPoint(501, 501));
         QTest::mouseMove(&box.widget, QPoint(1, 1));
         QTest::mouseRelease(&box.widget, Qt::LeftButton, {}, QPoint(1, 1));

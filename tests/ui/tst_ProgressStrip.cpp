@@ -1,8 +1,8 @@
 #include "figures/CallCounts.h"
 #include "session/TimeLeftEstimate.h"
 #include "tests/ui/MainFormFixture.h"
-#include "ui/PaintBoxWidget.h"
 #include "ui/EventPump.h"
+#include "ui/PaintBoxWidget.h"
 #include "ui/ProgressStrip.h"
 
 #include <QDialog>
@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include <cmath>
-#include <numeric>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -90,32 +90,40 @@ void TestProgressStrip::timeLeftFollowsRecordedRuns_data()
     QTest::addColumn<QList<double>>("stageSeconds");
     // Whether a guess can stand once a tenth of the run is over.
     QTest::addColumn<bool>("judgedByATenth");
-    QTest::newRow("Einfarbig") << QList<double>{
-        0.0000, 0.0000, 0.0000, 0.0000, 0.0002, 0.0007, 0.0029, 0.0118, 0.0349, 0.0688,
-        0.0639, 0.1043, 0.1131, 0.1280, 0.1577, 0.2008, 0.2274, 0.2596, 0.3470, 0.3827} << true;
-    QTest::newRow("Eine Farbe pro Level") << QList<double>{
-        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0004, 0.0018, 0.0070, 0.0291, 0.0973,
-        0.1460, 0.1955, 0.2166, 0.3765, 0.4825, 0.5365, 0.6277, 0.7351, 0.8781, 1.0198} << true;
-    QTest::newRow("Komplett bunt") << QList<double>{
-        0.0000, 0.0000, 0.0000, 0.0001, 0.0002, 0.0009, 0.0037, 0.0097, 0.0385, 0.1281,
-        0.2712, 0.4751, 0.6210, 0.7425, 0.8181, 0.9210, 0.9186, 1.0545, 1.1491, 1.2597} << true;
-    QTest::newRow("Einfarbig, loaded machine") << QList<double>{
-        0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0012, 0.0047, 0.0201, 0.0497, 0.1178,
-        0.1575, 0.2261, 0.2887, 0.3494, 0.4698, 0.5436, 0.7118, 0.8188, 0.9632, 1.0942} << true;
-    QTest::newRow("Komplett bunt, loaded machine") << QList<double>{
-        0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0014, 0.0056, 0.0158, 0.0697, 0.2468,
-        0.4501, 0.6913, 0.9286, 1.0740, 1.3175, 1.4844, 1.5876, 2.1000, 2.6224, 2.8554} << true;
+    QTest::newRow("Einfarbig") << QList<double>{0.0000, 0.0000, 0.0000, 0.0000, 0.0002, 0.0007, 0.0029,
+                                                0.0118, 0.0349, 0.0688, 0.0639, 0.1043, 0.1131, 0.1280,
+                                                0.1577, 0.2008, 0.2274, 0.2596, 0.3470, 0.3827}
+                               << true;
+    QTest::newRow("Eine Farbe pro Level")
+        << QList<double>{0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0004, 0.0018, 0.0070, 0.0291, 0.0973,
+                         0.1460, 0.1955, 0.2166, 0.3765, 0.4825, 0.5365, 0.6277, 0.7351, 0.8781, 1.0198}
+        << true;
+    QTest::newRow("Komplett bunt") << QList<double>{0.0000, 0.0000, 0.0000, 0.0001, 0.0002, 0.0009, 0.0037,
+                                                    0.0097, 0.0385, 0.1281, 0.2712, 0.4751, 0.6210, 0.7425,
+                                                    0.8181, 0.9210, 0.9186, 1.0545, 1.1491, 1.2597}
+                                   << true;
+    QTest::newRow("Einfarbig, loaded machine")
+        << QList<double>{0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0012, 0.0047, 0.0201, 0.0497, 0.1178,
+                         0.1575, 0.2261, 0.2887, 0.3494, 0.4698, 0.5436, 0.7118, 0.8188, 0.9632, 1.0942}
+        << true;
+    QTest::newRow("Komplett bunt, loaded machine")
+        << QList<double>{0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0014, 0.0056, 0.0158, 0.0697, 0.2468,
+                         0.4501, 0.6913, 0.9286, 1.0740, 1.3175, 1.4844, 1.5876, 2.1000, 2.6224, 2.8554}
+        << true;
     // Where the skipping keeps more of a deep curve's effects, the deep orders cost about
     // the same each.
-    QTest::newRow("Einfarbig, deep orders levelling off") << QList<double>{
-        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0013, 0.0053, 0.0183, 0.0569,
-        0.0830, 0.1090, 0.1377, 0.1811, 0.2095, 0.2298, 0.2486, 0.2591, 0.2569, 0.2671} << true;
-    QTest::newRow("Eine Farbe pro Level, deep orders levelling off") << QList<double>{
-        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0011, 0.0045, 0.0171, 0.0388,
-        0.0667, 0.0810, 0.1030, 0.1285, 0.1530, 0.1560, 0.1621, 0.1671, 0.1842, 0.1816} << true;
-    QTest::newRow("Komplett bunt, deep orders levelling off") << QList<double>{
-        0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0004, 0.0016, 0.0063, 0.0275, 0.0846,
-        0.1780, 0.2639, 0.3618, 0.4509, 0.4892, 0.5492, 0.6087, 0.6412, 0.5920, 0.5936} << true;
+    QTest::newRow("Einfarbig, deep orders levelling off")
+        << QList<double>{0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0013, 0.0053, 0.0183, 0.0569,
+                         0.0830, 0.1090, 0.1377, 0.1811, 0.2095, 0.2298, 0.2486, 0.2591, 0.2569, 0.2671}
+        << true;
+    QTest::newRow("Eine Farbe pro Level, deep orders levelling off")
+        << QList<double>{0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0003, 0.0011, 0.0045, 0.0171, 0.0388,
+                         0.0667, 0.0810, 0.1030, 0.1285, 0.1530, 0.1560, 0.1621, 0.1671, 0.1842, 0.1816}
+        << true;
+    QTest::newRow("Komplett bunt, deep orders levelling off")
+        << QList<double>{0.0000, 0.0000, 0.0000, 0.0000, 0.0001, 0.0004, 0.0016, 0.0063, 0.0275, 0.0846,
+                         0.1780, 0.2639, 0.3618, 0.4509, 0.4892, 0.5492, 0.6087, 0.6412, 0.5920, 0.5936}
+        << true;
     // Every call made: each order takes four times the one before, as its calls do.
     QList<double> everyCall;
     for (int order = 1; order <= 20; ++order)
@@ -125,9 +133,10 @@ void TestProgressStrip::timeLeftFollowsRecordedRuns_data()
     // At the tempo "Schnell" every line that changes pixels takes its time: the orders grow
     // with their lines up to the deepest one whose lines are pixels long, which decides the
     // run; the finer ones change few pixels.
-    QTest::newRow("Schnell, Einfarbig") << QList<double>{
-        0.0100, 0.0000, 0.0300, 0.1300, 0.5100, 2.0500, 8.1900, 31.973, 16.663, 0.1500,
-        0.1910, 0.2580, 0.2900, 0.3810, 0.4410, 0.4600, 0.4790, 0.5000, 0.4900, 0.4960} << false;
+    QTest::newRow("Schnell, Einfarbig") << QList<double>{0.0100, 0.0000, 0.0300, 0.1300, 0.5100, 2.0500, 8.1900,
+                                                         31.973, 16.663, 0.1500, 0.1910, 0.2580, 0.2900, 0.3810,
+                                                         0.4410, 0.4600, 0.4790, 0.5000, 0.4900, 0.4960}
+                                        << false;
     // Level 7 at "Mittel": every line changes pixels, so every order takes four times the
     // one before; the first orders are over in a moment and tell nothing yet.
     QTest::newRow("Mittel, level 7") << QList<double>{0.015, 0.075, 0.315, 1.275, 5.115, 20.475, 81.915} << true;
@@ -137,7 +146,8 @@ void TestProgressStrip::timeLeftFollowsRecordedRuns()
 {
     QFETCH(QList<double>, stageSeconds);
     QFETCH(bool, judgedByATenth);
-    const std::vector<std::uint64_t> calls = Tessarin::StageCalls(Tessarin::Figure::Hilbert, unsigned(stageSeconds.size()));
+    const std::vector<std::uint64_t> calls =
+        Tessarin::StageCalls(Tessarin::Figure::Hilbert, unsigned(stageSeconds.size()));
     const double total = std::accumulate(stageSeconds.begin(), stageSeconds.end(), 0.0);
 
     // The strip's looks, every 50 ms; within an order the calls go with the time.
@@ -156,7 +166,8 @@ void TestProgressStrip::timeLeftFollowsRecordedRuns()
         const double within = std::min(1.0, (now - stageBegin) / stageSeconds[qsizetype(stage)]);
         estimate.Note(callsBefore + std::uint64_t(double(calls[stage]) * within), now);
         // The share shown never goes back.
-        QVERIFY2(estimate.Share() >= share, qPrintable(QStringLiteral("%1 after %2 at %3 s").arg(estimate.Share()).arg(share).arg(now)));
+        QVERIFY2(estimate.Share() >= share,
+                 qPrintable(QStringLiteral("%1 after %2 at %3 s").arg(estimate.Share()).arg(share).arg(now)));
         share = estimate.Share();
         // Whenever a time is shown it is of the right size, within a factor of 2 after the
         // first tenth, as long as the strip shows seconds.

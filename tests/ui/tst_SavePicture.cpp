@@ -98,7 +98,8 @@ void AnswerReplaceQuestion(const QString &answer, QString &text, QStringList &bu
             QTest::keyClick(box, Qt::Key_Escape);
         else if (answer == QLatin1String("Enter"))
             QTest::keyClick(box, Qt::Key_Return);
-        else if (QAbstractButton *chosen = box->button(answer == QLatin1String("Ja") ? QMessageBox::Yes : QMessageBox::No))
+        else if (QAbstractButton *chosen =
+                     box->button(answer == QLatin1String("Ja") ? QMessageBox::Yes : QMessageBox::No))
             chosen->click();
     });
 }
@@ -344,19 +345,32 @@ void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QStringList>("written");
 
-    QTest::newRow("no run yet") << "no run" << "Als PNG speichern" << "noch nichts" << QStringList{"bild.png"};
+    QTest::newRow("no run yet") << "no run"
+                                << "Als PNG speichern"
+                                << "noch nichts" << QStringList{"bild.png"};
     // The message names the setting that changed.
     QTest::newRow("colour mode changed while drawing")
-        << "mode" << "Als PNG speichern" << "wurde die Farbgebung („Einfarbig“" << QStringList{"bild.png"};
-    QTest::newRow("tree look changed while drawing, PNG declined")
-        << "tree look" << "Abbrechen" << "wurde „Baumaussehen“ geändert" << QStringList{};
+        << "mode"
+        << "Als PNG speichern"
+        << "wurde die Farbgebung („Einfarbig“" << QStringList{"bild.png"};
+    QTest::newRow("tree look changed while drawing, PNG declined") << "tree look"
+                                                                   << "Abbrechen"
+                                                                   << "wurde „Baumaussehen“ geändert" << QStringList{};
     QTest::newRow("random shortening changed while drawing")
-        << "random shortening" << "Als PNG speichern" << "wurde „zufällige Verkürzung“ geändert" << QStringList{"bild.png"};
+        << "random shortening"
+        << "Als PNG speichern"
+        << "wurde „zufällige Verkürzung“ geändert" << QStringList{"bild.png"};
     QTest::newRow("line colour changed while drawing")
-        << "colour" << "Als PNG speichern" << "wurde die Linienfarbe („Farbe ändern“) geändert" << QStringList{"bild.png"};
-    QTest::newRow("nested run") << "start" << "Als PNG speichern" << "weitere" << QStringList{"bild.png"};
+        << "colour"
+        << "Als PNG speichern"
+        << "wurde die Linienfarbe („Farbe ändern“) geändert" << QStringList{"bild.png"};
+    QTest::newRow("nested run") << "start"
+                                << "Als PNG speichern"
+                                << "weitere" << QStringList{"bild.png"};
     // Changes after the run do not matter: it read the same settings all the time.
-    QTest::newRow("colour mode changed afterwards") << "after" << "" << "" << QStringList{"bild.svg"};
+    QTest::newRow("colour mode changed afterwards") << "after"
+                                                    << ""
+                                                    << "" << QStringList{"bild.svg"};
 }
 
 void TestSavePicture::svgOnlyWhereTheRunCanBeDrawnAgain()
@@ -408,13 +422,19 @@ void TestSavePicture::failureIsReportedAndLeavesNothing_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("name of a folder") << "ordner.png" << "Unter diesem Namen gibt es einen Ordner";
-    QTest::newRow("folder missing") << "fehlt/bild.png" << "Den Ordner gibt es nicht";
-    QTest::newRow("folders missing") << "fehlt/auch/bild.png" << "Den Ordner gibt es nicht";
-    QTest::newRow("not a folder") << "datei.txt/bild.png" << "datei.txt“ ist kein Ordner";
-    QTest::newRow("no permission") << "gesperrt/bild.png" << "Keine Berechtigung, dort zu schreiben";
+    QTest::newRow("name of a folder") << "ordner.png"
+                                      << "Unter diesem Namen gibt es einen Ordner";
+    QTest::newRow("folder missing") << "fehlt/bild.png"
+                                    << "Den Ordner gibt es nicht";
+    QTest::newRow("folders missing") << "fehlt/auch/bild.png"
+                                     << "Den Ordner gibt es nicht";
+    QTest::newRow("not a folder") << "datei.txt/bild.png"
+                                  << "datei.txt“ ist kein Ordner";
+    QTest::newRow("no permission") << "gesperrt/bild.png"
+                                   << "Keine Berechtigung, dort zu schreiben";
     // The kernel's folder exists but takes no files; it says there is no such file.
-    QTest::newRow("no permission, kernel folder") << "/proc/tessarin-bild.png" << "Keine Berechtigung, dort zu schreiben";
+    QTest::newRow("no permission, kernel folder") << "/proc/tessarin-bild.png"
+                                                  << "Keine Berechtigung, dort zu schreiben";
 }
 
 void TestSavePicture::failureIsReportedAndLeavesNothing()
@@ -543,8 +563,8 @@ void TestSavePicture::saveDialog()
     QCOMPARE(directory, expectedFolder);
     // "Alle Bilder" first, then a type for each format written.
     QCOMPARE(filters.value(0), QStringLiteral("Alle Bilder (*.png *.jpg *.jpeg *.bmp *.svg)"));
-    QCOMPARE(filters.mid(1), (QStringList{"PNG-Bild (*.png)", "JPEG-Bild (*.jpg *.jpeg)", "BMP-Bild (*.bmp)",
-                                          "SVG-Grafik (*.svg)"}));
+    QCOMPARE(filters.mid(1),
+             (QStringList{"PNG-Bild (*.png)", "JPEG-Bild (*.jpg *.jpeg)", "BMP-Bild (*.bmp)", "SVG-Grafik (*.svg)"}));
     QCOMPARE(selected, QDir(expectedFolder).filePath(QStringLiteral("tessarin.png")));
     QCOMPARE(nameAfterSwitch, QStringLiteral("tessarin.svg"));
     QCOMPARE(nameAfterAll, QStringLiteral("tessarin.png"));
@@ -561,20 +581,56 @@ void TestSavePicture::replacingAsksForTheNameWritten_data()
     QTest::addColumn<QString>("answer");
 
     // However the extension comes, the question is about the file that would be written.
-    QTest::newRow("no extension, Nein") << "zoom8" << "Alle Bilder" << "zoom8.png" << "Nein";
-    QTest::newRow("no extension, over a text file, Esc") << "t" << "PNG-Bild" << "t.png" << "Esc";
-    QTest::newRow("no extension, Ja") << "zoom8" << "PNG-Bild" << "zoom8.png" << "Ja";
-    QTest::newRow("extension that names no format, Nein") << "u.bogus" << "Alle Bilder" << "u.bogus.png" << "Nein";
-    QTest::newRow("extension that names no format, Ja") << "u.bogus" << "SVG-Grafik" << "u.bogus.svg" << "Ja";
-    QTest::newRow("full extension, Esc") << "zoom8.png" << "PNG-Bild" << "zoom8.png" << "Esc";
+    QTest::newRow("no extension, Nein") << "zoom8"
+                                        << "Alle Bilder"
+                                        << "zoom8.png"
+                                        << "Nein";
+    QTest::newRow("no extension, over a text file, Esc") << "t"
+                                                         << "PNG-Bild"
+                                                         << "t.png"
+                                                         << "Esc";
+    QTest::newRow("no extension, Ja") << "zoom8"
+                                      << "PNG-Bild"
+                                      << "zoom8.png"
+                                      << "Ja";
+    QTest::newRow("extension that names no format, Nein") << "u.bogus"
+                                                          << "Alle Bilder"
+                                                          << "u.bogus.png"
+                                                          << "Nein";
+    QTest::newRow("extension that names no format, Ja") << "u.bogus"
+                                                        << "SVG-Grafik"
+                                                        << "u.bogus.svg"
+                                                        << "Ja";
+    QTest::newRow("full extension, Esc") << "zoom8.png"
+                                         << "PNG-Bild"
+                                         << "zoom8.png"
+                                         << "Esc";
     // Enter takes the default answer, which keeps the file.
-    QTest::newRow("full extension, Enter") << "zoom8.png" << "PNG-Bild" << "zoom8.png" << "Enter";
-    QTest::newRow("the type's extension, Enter") << "bild" << "SVG-Grafik" << "bild.svg" << "Enter";
-    QTest::newRow("full extension, Ja") << "bild.BMP" << "JPEG-Bild" << "bild.BMP" << "Ja";
-    QTest::newRow("the type's extension, Nein") << "bild" << "JPEG-Bild" << "bild.jpg" << "Nein";
-    QTest::newRow("the type's extension, Ja") << "bild" << "JPEG-Bild" << "bild.jpg" << "Ja";
+    QTest::newRow("full extension, Enter") << "zoom8.png"
+                                           << "PNG-Bild"
+                                           << "zoom8.png"
+                                           << "Enter";
+    QTest::newRow("the type's extension, Enter") << "bild"
+                                                 << "SVG-Grafik"
+                                                 << "bild.svg"
+                                                 << "Enter";
+    QTest::newRow("full extension, Ja") << "bild.BMP"
+                                        << "JPEG-Bild"
+                                        << "bild.BMP"
+                                        << "Ja";
+    QTest::newRow("the type's extension, Nein") << "bild"
+                                                << "JPEG-Bild"
+                                                << "bild.jpg"
+                                                << "Nein";
+    QTest::newRow("the type's extension, Ja") << "bild"
+                                              << "JPEG-Bild"
+                                              << "bild.jpg"
+                                              << "Ja";
     // A file of the name as typed is not the one written, and is left alone unasked.
-    QTest::newRow("the typed name exists, not the written one") << "zoom8" << "PNG-Bild" << "zoom8" << "";
+    QTest::newRow("the typed name exists, not the written one") << "zoom8"
+                                                                << "PNG-Bild"
+                                                                << "zoom8"
+                                                                << "";
 }
 
 void TestSavePicture::replacingAsksForTheNameWritten()
@@ -627,8 +683,8 @@ void TestSavePicture::replacingAsksForTheNameWritten()
     QCOMPARE(Entries(folder->path()), answer.isEmpty() || replaced ? entries : QStringList{existing});
     if (replaced || answer.isEmpty()) {
         const QByteArray content = ReadFile(Path(written));
-        QVERIFY(content.startsWith("\x89PNG") || content.startsWith("\xff\xd8") || content.startsWith("BM")
-                || content.contains("<svg"));
+        QVERIFY(content.startsWith("\x89PNG") || content.startsWith("\xff\xd8") || content.startsWith("BM") ||
+                content.contains("<svg"));
     }
 }
 
@@ -685,7 +741,8 @@ void TestSavePicture::pngInPlaceOfSvgAsksBeforeReplacing()
 
     const bool replaced = answer == QLatin1String("Ja");
     QVERIFY2(offer.contains(QStringLiteral("noch nichts")), qPrintable(offer));
-    QVERIFY2(question.contains(QStringLiteral("„%1“ gibt es schon").arg(QDir::toNativeSeparators(Path(QStringLiteral("bild.png"))))),
+    QVERIFY2(question.contains(
+                 QStringLiteral("„%1“ gibt es schon").arg(QDir::toNativeSeparators(Path(QStringLiteral("bild.png"))))),
              qPrintable(question));
     buttons.sort();
     QCOMPARE(buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));

@@ -25,8 +25,7 @@ constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
 // A spin edit whose beeps are counted instead of sounded.
 struct CountingSpinEdit : TSpinEdit {
-    explicit CountingSpinEdit(std::int32_t minValue = 0, std::int32_t maxValue = 0,
-                              QWidget *parent = nullptr)
+    explicit CountingSpinEdit(std::int32_t minValue = 0, std::int32_t maxValue = 0, QWidget *parent = nullptr)
         : TSpinEdit(parent)
     {
         SetBounds({minValue, maxValue});
@@ -124,8 +123,7 @@ void TestSpinEdit::typing_data()
     QTest::newRow("letters") << "C" << 0 << typed("1a2Z") << "12" << 2;
     QTest::newRow("blank") << "C" << 0 << typed(" 7") << "7" << 1;
     QTest::newRow("return") << "C" << 0 << key(Qt::Key_Return) << "" << 1;
-    QTest::newRow("keypad enter") << "C" << 0 << key(Qt::Key_Enter, Qt::KeypadModifier) << ""
-                                  << 1;
+    QTest::newRow("keypad enter") << "C" << 0 << key(Qt::Key_Enter, Qt::KeypadModifier) << "" << 1;
     QTest::newRow("escape") << "C" << 0 << key(Qt::Key_Escape) << "" << 0;
 
     QTestEventList backspace = typed("123");
@@ -137,14 +135,13 @@ void TestSpinEdit::typing_data()
     selectAndType.addKeyClicks("9");
     QTest::newRow("select all, retype") << "C" << 0 << selectAndType << "9" << 0;
 
-    QTest::newRow("page keys do nothing")
-        << "C" << 0 << [] {
-               QTestEventList keys;
-               keys.addKeyClicks("5");
-               keys.addKeyClick(Qt::Key_PageUp);
-               keys.addKeyClick(Qt::Key_PageDown);
-               return keys;
-           }() << "5" << 0;
+    QTest::newRow("page keys do nothing") << "C" << 0 << [] {
+        QTestEventList keys;
+        keys.addKeyClicks("5");
+        keys.addKeyClick(Qt::Key_PageUp);
+        keys.addKeyClick(Qt::Key_PageDown);
+        return keys;
+    }() << "5" << 0;
     QTest::newRow("two characters at most") << "C" << 2 << typed("123") << "12" << 0;
 }
 
@@ -184,10 +181,14 @@ void TestSpinEdit::inputMethodText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("beeps");
 
-    QTest::newRow("digits and sign") << "-12" << "4-12" << 0;
-    QTest::newRow("composed letter") << "ä" << "4" << 1;
-    QTest::newRow("letters among digits") << "x9y" << "49" << 1;
-    QTest::newRow("line break") << "1\r" << "41" << 1;
+    QTest::newRow("digits and sign") << "-12"
+                                     << "4-12" << 0;
+    QTest::newRow("composed letter") << "ä"
+                                     << "4" << 1;
+    QTest::newRow("letters among digits") << "x9y"
+                                          << "49" << 1;
+    QTest::newRow("line break") << "1\r"
+                                << "41" << 1;
 }
 
 void TestSpinEdit::inputMethodText()
@@ -309,8 +310,7 @@ void TestSpinEdit::holdingAnArrowRepeats()
     spin.resize(137, 22);
     spin.show();
     QVERIFY(QTest::qWaitForWindowExposed(&spin));
-    QCOMPARE(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, &spin),
-             400);
+    QCOMPARE(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, &spin), 400);
     QCOMPARE(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, &spin), 100);
 
     spin.SetValue(0);
@@ -336,19 +336,41 @@ void TestSpinEdit::focusLossBringsIntoBounds_data()
     QTest::addColumn<QString>("focusGoesTo");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("above") << 1 << 20 << "99" << "control" << "20";
-    QTest::newRow("below") << 1 << 20 << "0" << "control" << "1";
-    QTest::newRow("negative") << 1 << 20 << "-3" << "control" << "1";
-    QTest::newRow("in bounds, kept as typed") << 1 << 20 << "05" << "control" << "05";
-    QTest::newRow("no number, kept") << 1 << 20 << "abc" << "control" << "abc";
-    QTest::newRow("empty, kept") << 1 << 20 << "" << "control" << "";
-    QTest::newRow("unbounded") << 0 << 0 << "99999" << "control" << "99999";
+    QTest::newRow("above") << 1 << 20 << "99"
+                           << "control"
+                           << "20";
+    QTest::newRow("below") << 1 << 20 << "0"
+                           << "control"
+                           << "1";
+    QTest::newRow("negative") << 1 << 20 << "-3"
+                              << "control"
+                              << "1";
+    QTest::newRow("in bounds, kept as typed") << 1 << 20 << "05"
+                                              << "control"
+                                              << "05";
+    QTest::newRow("no number, kept") << 1 << 20 << "abc"
+                                     << "control"
+                                     << "abc";
+    QTest::newRow("empty, kept") << 1 << 20 << ""
+                                 << "control"
+                                 << "";
+    QTest::newRow("unbounded") << 0 << 0 << "99999"
+                               << "control"
+                               << "99999";
     // Left by the keyboard, as most users leave it.
-    QTest::newRow("Tab") << 1 << 20 << "99" << "Tab" << "20";
-    QTest::newRow("Shift+Tab") << 1 << 20 << "0" << "Shift+Tab" << "1";
+    QTest::newRow("Tab") << 1 << 20 << "99"
+                         << "Tab"
+                         << "20";
+    QTest::newRow("Shift+Tab") << 1 << 20 << "0"
+                               << "Shift+Tab"
+                               << "1";
     // The field keeps the focus of its window in these; it corrects only when left.
-    QTest::newRow("popup menu over it") << 1 << 20 << "99" << "menu" << "99";
-    QTest::newRow("another window") << 1 << 20 << "99" << "window" << "99";
+    QTest::newRow("popup menu over it") << 1 << 20 << "99"
+                                        << "menu"
+                                        << "99";
+    QTest::newRow("another window") << 1 << 20 << "99"
+                                    << "window"
+                                    << "99";
 }
 
 void TestSpinEdit::focusLossBringsIntoBounds()

@@ -45,11 +45,9 @@ constexpr int Repeats(int count)
     return count / RepeatDivisor;
 }
 
-void PostKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-             bool autoRepeat = false)
+void PostKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false)
 {
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers, QString(),
-                                                      autoRepeat));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers, QString(), autoRepeat));
 }
 
 qint64 ResidentBytes()
@@ -239,20 +237,21 @@ void TestStress::closeDuringNestedRuns()
     constexpr int depth = 3;
     NestRunsTo(depth);
     Script script({
-        [&](Script &s) {
-            s.Check(form->Session().Engine().NestingDepth() == depth, "runs nested");
-            if (closeBoxFirst) {
-                form->close();
-                s.Check(form->isVisible(), "the close box leaves the window while it draws");
-            }
-        },
-        [&](Script &s) {
-            s.Check(form->Session().Engine().IsRunning(), "the runs go on after the close box");
-            form->CloseButton->click();
-            s.Check(!form->isVisible(), "the Close button closes at once");
-            s.Check(form->Session().Engine().NestingDepth() == depth, "closed from inside the runs");
-        },
-    }, 50);
+                      [&](Script &s) {
+                          s.Check(form->Session().Engine().NestingDepth() == depth, "runs nested");
+                          if (closeBoxFirst) {
+                              form->close();
+                              s.Check(form->isVisible(), "the close box leaves the window while it draws");
+                          }
+                      },
+                      [&](Script &s) {
+                          s.Check(form->Session().Engine().IsRunning(), "the runs go on after the close box");
+                          form->CloseButton->click();
+                          s.Check(!form->isVisible(), "the Close button closes at once");
+                          s.Check(form->Session().Engine().NestingDepth() == depth, "closed from inside the runs");
+                      },
+                  },
+                  50);
     StartEndlessRun();
 
     QCOMPARE(script.failures, QStringList());
@@ -277,32 +276,34 @@ void TestStress::infoWindowDuringRun()
     watch.start(0);
 
     std::uint64_t calls = 0;
-    Script script({
-        [&](Script &) {
-            form->InfoButton->click();
-            calls = form->Session().Counter().Dispatches();
+    Script script(
+        {
+            [&](Script &) {
+                form->InfoButton->click();
+                calls = form->Session().Counter().Dispatches();
+            },
+            [&](Script &s) {
+                s.Check(infoBox->isVisible() && !form->isEnabled(), "info shown, main window disabled");
+                s.Check(looksWhileShown > 0, "the watch looked while the info window was shown");
+                s.Check(form->Session().Counter().Dispatches() > calls, "the figure goes on behind the info window");
+                // Neither a key nor a click reaches the disabled window.
+                PostKey(form.get(), Qt::Key_Escape);
+                form->CancelButton->click();
+            },
+            [&](Script &s) {
+                s.Check(form->Session().Engine().IsRunning(), "Cancel out of reach while the info window is open");
+                infoBox->OKButton->click();
+                s.Check(!infoBox->isVisible() && form->isEnabled(), "info closed, main window usable");
+                calls = form->Session().Counter().Dispatches();
+                looksWhileHidden = 0;
+            },
+            [&](Script &s) {
+                s.Check(form->Session().Counter().Dispatches() > calls, "the figure goes on after the info window");
+                s.Check(looksWhileHidden > 0, "the watch looked again once the info window was closed");
+                form->CancelButton->click();
+            },
         },
-        [&](Script &s) {
-            s.Check(infoBox->isVisible() && !form->isEnabled(), "info shown, main window disabled");
-            s.Check(looksWhileShown > 0, "the watch looked while the info window was shown");
-            s.Check(form->Session().Counter().Dispatches() > calls, "the figure goes on behind the info window");
-            // Neither a key nor a click reaches the disabled window.
-            PostKey(form.get(), Qt::Key_Escape);
-            form->CancelButton->click();
-        },
-        [&](Script &s) {
-            s.Check(form->Session().Engine().IsRunning(), "Cancel out of reach while the info window is open");
-            infoBox->OKButton->click();
-            s.Check(!infoBox->isVisible() && form->isEnabled(), "info closed, main window usable");
-            calls = form->Session().Counter().Dispatches();
-            looksWhileHidden = 0;
-        },
-        [&](Script &s) {
-            s.Check(form->Session().Counter().Dispatches() > calls, "the figure goes on after the info window");
-            s.Check(looksWhileHidden > 0, "the watch looked again once the info window was closed");
-            form->CancelButton->click();
-        },
-    }, 40);
+        40);
     StartEndlessRun();
 
     QCOMPARE(script.failures, QStringList());
@@ -350,15 +351,13 @@ void TestStress::randomInputIntoTheFields()
     // Keys, typed and composed text, clipboard commands and focus changes in any order:
     // whatever the fields hold, a run takes a level within its bounds and nothing breaks.
     QRandomGenerator random(42);
-    const std::array<TSpinEdit *, 3> fields{form->LevelSpinEdit, form->LengthSpinEdit,
-                                            form->AngleSpinEdit};
+    const std::array<TSpinEdit *, 3> fields{form->LevelSpinEdit, form->LengthSpinEdit, form->AngleSpinEdit};
     const QString typeable = QStringLiteral("0123456789+-.,-+eE x\u00e4\u20ac\u0663\t");
-    const std::array<Qt::Key, 14> keys{
-        Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Home,
-        Qt::Key_End,       Qt::Key_Up,     Qt::Key_Down,   Qt::Key_PageUp, Qt::Key_PageDown,
-        Qt::Key_Return,    Qt::Key_Enter,  Qt::Key_Escape, Qt::Key_Insert};
-    const std::array<Qt::Key, 6> commands{Qt::Key_A, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_Z,
-                                          Qt::Key_Y};
+    const std::array<Qt::Key, 14> keys{Qt::Key_Backspace, Qt::Key_Delete,   Qt::Key_Left,   Qt::Key_Right,
+                                       Qt::Key_Home,      Qt::Key_End,      Qt::Key_Up,     Qt::Key_Down,
+                                       Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Enter,
+                                       Qt::Key_Escape,    Qt::Key_Insert};
+    const std::array<Qt::Key, 6> commands{Qt::Key_A, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_Z, Qt::Key_Y};
     const auto type = [](QWidget *field, const QString &text) {
         for (QChar c : text)
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -378,17 +377,12 @@ void TestStress::randomInputIntoTheFields()
             field->setFocus();
         switch (random.bounded(8)) {
         case 0:
-        case 1:
-            type(field, randomText());
-            break;
+        case 1: type(field, randomText()); break;
         case 2:
             QTest::keyClick(field, keys[random.bounded(int(keys.size()))],
                             random.bounded(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
             break;
-        case 3:
-            QTest::keyClick(field, commands[random.bounded(int(commands.size()))],
-                            Qt::ControlModifier);
-            break;
+        case 3: QTest::keyClick(field, commands[random.bounded(int(commands.size()))], Qt::ControlModifier); break;
         case 4: {
             QInputMethodEvent composed(QString(), {});
             composed.setCommitString(randomText());
@@ -400,9 +394,7 @@ void TestStress::randomInputIntoTheFields()
             QGuiApplication::clipboard()->setText(randomText());
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
             break;
-        case 6:
-            QTest::keyClick(field, Qt::Key_Tab);
-            break;
+        case 6: QTest::keyClick(field, Qt::Key_Tab); break;
         default: {
             // A Start that takes what the fields hold and is cancelled at its first dispatch.
             const QString levelText = form->LevelSpinEdit->Text();
@@ -419,8 +411,7 @@ void TestStress::randomInputIntoTheFields()
 
         const QString levelText = form->LevelSpinEdit->Text();
         const int level = Tessarin::LevelFromText(levelText.toStdString());
-        QVERIFY2(level >= Tessarin::LevelBounds.Min && level <= Tessarin::LevelBounds.Max,
-                 qPrintable(levelText));
+        QVERIFY2(level >= Tessarin::LevelBounds.Min && level <= Tessarin::LevelBounds.Max, qPrintable(levelText));
         QVERIFY2(levelText.size() <= 2, qPrintable(levelText));
         if (!form->LevelSpinEdit->hasFocus()) {
             // A number left behind in the level field lies within its bounds.

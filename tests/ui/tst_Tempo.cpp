@@ -214,8 +214,8 @@ void TestTempo::tempoChangesInTheMiddleOfARun()
     clock.start();
     form->StartButton->click();
     qInfo("lines at \"Langsam\": %llu in %lld ms, at \"Schnell\": %llu in %lld ms; the rest at \"Sofort\" in %lld ms",
-          static_cast<unsigned long long>(slowLines), slowMs, static_cast<unsigned long long>(fastLines),
-          fastMs, clock.elapsed());
+          static_cast<unsigned long long>(slowLines), slowMs, static_cast<unsigned long long>(fastLines), fastMs,
+          clock.elapsed());
 
     // Each tempo held its pace while it was in force, and drew something.
     QVERIFY(slowMs > 0);

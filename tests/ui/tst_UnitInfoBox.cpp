@@ -165,8 +165,7 @@ void TestUnitInfoBox::termsOfUse()
         }
         if (i == 3 || lines[i - 1].isEmpty()) {
             ++paragraph;
-            QVERIFY2(lines[i].startsWith(QString::number(paragraph) + QStringLiteral(". ")),
-                     qPrintable(lines[i]));
+            QVERIFY2(lines[i].startsWith(QString::number(paragraph) + QStringLiteral(". ")), qPrintable(lines[i]));
         }
     }
     QCOMPARE(paragraph, 8);
@@ -234,8 +233,7 @@ void TestUnitInfoBox::keys()
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
 
-    const Qt::KeyboardModifiers modifiers =
-        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(target, Qt::Key(key), modifiers);
     QCOMPARE(box->isVisible(), !closes);
     QCOMPARE(main->window.isEnabled(), closes);
