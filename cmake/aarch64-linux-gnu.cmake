@@ -9,3 +9,5 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
 # Qt's build tools (moc and the rest) are the machine's own.
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)
+# pkg-config finds the arm64 libraries' files, not the machine's own.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
