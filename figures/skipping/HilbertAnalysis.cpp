@@ -14,7 +14,7 @@ namespace Tessarin::engine {
 
 namespace {
 
-/// Where a curve of one orientation and order goes, in steps from its start: the box its
+/// Where a curve of one routine and order goes, in steps from its start: the box its
 /// points span and the point where it ends.
 struct CurveExtent {
     std::int64_t left = 0, right = 0, top = 0, bottom = 0;
@@ -26,7 +26,7 @@ constexpr int MaxTabledOrder = int(MaxAnalysedOrder);
 
 using ExtentTable = std::array<std::array<CurveExtent, MaxTabledOrder + 1>, 4>;
 
-/// The extents of every orientation and order, from the same sequences the routines run.
+/// The extents of every routine and order, from the same sequences the routines run.
 const ExtentTable &Extents()
 {
     static const ExtentTable table = [] {
@@ -156,14 +156,14 @@ struct BlockEffect {
 
 constexpr BlockEffect NoMarks = {{-1, -1, -1, -1, -1, -1, -1, -1}, {}};
 
-/// Block effects by orientation, order and both splits (relative to the curve's start): the
+/// Block effects by routine, order and both splits (relative to the curve's start): the
 /// same small curves recur all over a deep figure. Fixed in size, so that a run of any length
 /// leaves memory flat; the effects depend on nothing else, so every run may share them.
 class BlockCache {
 public:
-    BlockEffect Effect(int orientation, int order, std::int64_t splitX, std::int64_t splitY)
+    BlockEffect Effect(int routine, int order, std::int64_t splitX, std::int64_t splitY)
     {
-        const CurveExtent &extent = Extents()[orientation][order];
+        const CurveExtent &extent = Extents()[routine][order];
         splitX = std::clamp(splitX, extent.left, extent.right + 1);
         splitY = std::clamp(splitY, extent.top, extent.bottom + 1);
         // A curve on one pixel draws nothing, and neither does a single point.
@@ -172,9 +172,9 @@ public:
         if (order == 0 || (oneColumn && oneRow))
             return NoMarks;
 
-        const std::uint64_t key = std::uint64_t(orientation) | std::uint64_t(order) << 2 |
+        const std::uint64_t key = std::uint64_t(routine) | std::uint64_t(order) << 2 |
                                   std::uint64_t(splitX + Offset) << 7 | std::uint64_t(splitY + Offset) << 30;
-        return cache.Get(key, [&] { return Compute(orientation, order, splitX, splitY); });
+        return cache.Get(key, [&] { return Compute(routine, order, splitX, splitY); });
     }
 
 private:
@@ -182,7 +182,7 @@ private:
     static constexpr std::int64_t Offset = std::int64_t(1) << 22;
 
     /// Put together from the four sub-curves and the three moves between them.
-    BlockEffect Compute(int orientation, int order, std::int64_t splitX, std::int64_t splitY)
+    BlockEffect Compute(int routine, int order, std::int64_t splitX, std::int64_t splitY)
     {
         const auto side = [&](std::int64_t x, std::int64_t y) { return int(x >= splitX) + 2 * int(y >= splitY); };
         const auto subSteps = static_cast<std::int64_t>(SubtreeCalls(4, unsigned(order - 1)));
@@ -192,7 +192,7 @@ private:
         std::int64_t firstStep = 1; // the curve's own colour step is step 0
         std::int64_t penStep = 0;
         std::int64_t firstLine = 0;
-        const HilbertSequence &sequence = HilbertSequences[orientation];
+        const HilbertSequence &sequence = HilbertSequences[routine];
         for (int k = 0; k < 4; ++k) {
             // A sub-curve's lines come after every line drawn before it, so a line it draws is
             // the latest of its kind so far.
@@ -244,11 +244,11 @@ BlockCache &Blocks()
 
 } // namespace
 
-std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, unsigned order, Real x, Real y, Real step)
+std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine routine, unsigned order, Real x, Real y, Real step)
 {
     if (order > MaxAnalysedOrder)
         return std::nullopt;
-    const CurveExtent &extent = Extents()[orientation][order];
+    const CurveExtent &extent = Extents()[routine][order];
     // The cheap tests first: most curves that get here are wider. The rounded points are
     // only trusted once exactness is shown.
     const std::optional<AxisSplit> columns = SplitAxis(x, step, extent.left, extent.right);
@@ -272,7 +272,7 @@ std::optional<SubPixelCurve> AnalyseSubPixelCurve(HilbertRoutine orientation, un
     curve.moveX = extent.endX;
     curve.moveY = extent.endY;
 
-    const BlockEffect effect = Blocks().Effect(orientation, int(order), columns->split, rows->split);
+    const BlockEffect effect = Blocks().Effect(routine, int(order), columns->split, rows->split);
     const auto pixelX = [&](int pixel) { return std::int32_t(pixel & 1 ? columns->after : columns->before); };
     const auto pixelY = [&](int pixel) { return std::int32_t(pixel & 2 ? rows->after : rows->before); };
     // In the order of their last drawings; at most eight, sorted by insertion.
