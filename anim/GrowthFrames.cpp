@@ -1,12 +1,11 @@
 #include "anim/GrowthFrames.h"
 
 #include "figures/CallCounts.h"
-#include "figures/Drawing.h"
 #include "figures/FieldText.h"
 #include "figures/VisibleLines.h"
 #include "raster/ImageSurface.h"
-#include "session/CountingPump.h"
 #include "session/DispatchCounter.h"
+#include "session/Replay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,23 +13,6 @@
 namespace Tessarin {
 
 namespace {
-
-/// Counts the dispatches of the run drawn again and cancels it once `stopped` says so.
-class GrowthPump final : public CountingPump {
-public:
-    GrowthPump(const std::function<bool()> &stopped, Drawing *&drawing) : stopped(stopped), drawing(drawing) {}
-
-    void ProcessMessages() override
-    {
-        Count();
-        if (stopped && stopped())
-            drawing->Cancel();
-    }
-
-private:
-    const std::function<bool()> &stopped;
-    Drawing *&drawing;
-};
 
 /// Milliseconds from `from` to `to` frames into an animation of `fps` frames a second.
 int FrameSpan(int fps, std::int64_t from, std::int64_t to)
@@ -170,28 +152,20 @@ bool DrawGrowth(const RunRecord &run, int width, int height, const std::vector<P
                 const std::function<bool()> &stopped)
 {
     ImageSurface surface(width, height, run.RunView());
-    DispatchCounter counter;
-    Drawing *drawing = nullptr;
-    GrowthPump pump(stopped, drawing);
-    pump.CountOn(counter);
-    BasicDrawing<Surface, MessagePump> replay(run.RunSettings(), surface, pump);
-    drawing = &replay;
     // Each frame is taken during its dispatch, before that call draws: the picture a cancel
     // there would leave, before the routines that unwind after a cancel draw anything. A
     // dispatch with something scheduled is always made for real, so no frame falls among
     // skipped calls.
-    if (const auto cancelPoint = run.CancelPoint())
-        counter.At(*cancelPoint, [&replay] { replay.Cancel(); });
     const PlannedFrame *finished = nullptr;
-    for (const PlannedFrame &frame : plan) {
-        if (frame.dispatch == 0)
-            finished = &frame;
-        else
-            counter.At(frame.dispatch, [&surface, &take, &frame] { take(surface.Image(), frame); });
-    }
-    replay.SetRandomState(run.RandomState());
-    replay.SetView(run.RunView());
-    replay.Start();
+    const auto schedule = [&](DispatchCounter &counter) {
+        for (const PlannedFrame &frame : plan) {
+            if (frame.dispatch == 0)
+                finished = &frame;
+            else
+                counter.At(frame.dispatch, [&surface, &take, &frame] { take(surface.Image(), frame); });
+        }
+    };
+    DrawRunAgain(run, surface, run.RunView(), std::nullopt, ReplayWatch{schedule, stopped});
     if (stopped && stopped())
         return false;
     if (finished)

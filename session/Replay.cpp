@@ -61,24 +61,39 @@ private:
     bool open = true;
 };
 
-/// A pump with no window behind it: it only counts the dispatches and runs what is
-/// scheduled on its counter.
+/// A pump with no window behind it: it only counts the dispatches, runs what is scheduled on
+/// its counter, and cancels the replay once `stopped` says so.
 class ScheduledPump final : public CountingPump {
 public:
-    void ProcessMessages() override { Count(); }
+    explicit ScheduledPump(const std::function<bool()> &stopped) : stopped(stopped) {}
+
+    /// The replay it cancels, made after the pump it draws through.
+    Drawing *replay = nullptr;
+
+    void ProcessMessages() override
+    {
+        Count();
+        if (stopped && stopped())
+            replay->Cancel();
+    }
+
+private:
+    const std::function<bool()> &stopped;
 };
 
 } // namespace
 
-void DrawRunAgain(const RunRecord &run, Surface &surface, const View &view, std::optional<std::uint64_t> calls)
+void DrawRunAgain(const RunRecord &run, Surface &surface, const View &view, std::optional<std::uint64_t> calls,
+                  const ReplayWatch &watch)
 {
     if (calls == std::uint64_t{0})
         return;
     GateSurface gate(surface);
-    ScheduledPump pump;
+    ScheduledPump pump(watch.stopped);
     DispatchCounter counter;
     pump.CountOn(counter);
     BasicDrawing<Surface, MessagePump> replay(run.RunSettings(), gate, pump);
+    pump.replay = &replay;
     // Cancelled where the user cancelled the run, and with the gate closed where the picture
     // is taken, in the dispatch of the run going on now; both stay real dispatches.
     if (const auto cancelPoint = run.CancelPoint())
@@ -89,6 +104,8 @@ void DrawRunAgain(const RunRecord &run, Surface &surface, const View &view, std:
             replay.Cancel();
         });
     }
+    if (watch.schedule)
+        watch.schedule(counter);
     replay.SetRandomState(run.RandomState());
     replay.SetView(view);
     replay.Start();

@@ -132,18 +132,9 @@ void GrowthSaver::ChooseAndSave()
     const QString extension = ExtensionOf(last.format);
     QFileDialog names(window, Title);
     names.setObjectName(QStringLiteral("SaveGrowthDialog"));
-    names.setOption(QFileDialog::DontUseNativeDialog);
-    names.setOption(QFileDialog::DontConfirmOverwrite);
-    names.setAcceptMode(QFileDialog::AcceptSave);
-    names.setFileMode(QFileDialog::AnyFile);
-    names.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
-    names.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
-    names.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-    names.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
-    names.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    PictureSaver::PrepareSaveDialog(names, lastFolder);
     names.setNameFilters({last.format == AnimationFormat::Gif ? QStringLiteral("GIF-Animation (*.gif)")
                                                               : QStringLiteral("WebP-Animation (*.webp)")});
-    names.setDirectory(lastFolder.isEmpty() ? PicturesFolder() : lastFolder);
     names.selectFile(QStringLiteral("tessarin-wachstum.") + extension);
     QString path;
     // "Nein" to replacing a file goes back to the dialog for another name.

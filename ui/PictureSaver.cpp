@@ -70,6 +70,21 @@ void PictureSaver::ChooseAndSave()
 {
     SaveDialog dialog(window);
     dialog.setObjectName(QStringLiteral("SavePictureDialog"));
+    PrepareSaveDialog(dialog, lastFolder);
+    QStringList filters;
+    for (const PictureType &type : PictureTypes())
+        filters << type.filter;
+    dialog.setNameFilters(filters);
+    dialog.selectFile(QStringLiteral("tessarin.png"));
+    // Choosing a type gives the name that type's first extension: Qt's dialog does so itself.
+    if (dialog.exec() != QDialog::Accepted || dialog.Target().isEmpty())
+        return;
+    // The name has its extension by now, so the filter has no say.
+    SavePicture(dialog.Target(), PictureFormat::Png);
+}
+
+void PictureSaver::PrepareSaveDialog(QFileDialog &dialog, const QString &folder)
+{
     // Qt's own dialog, in the program's language, on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Qt would ask about the name as typed; the question is asked for the name written.
@@ -81,17 +96,7 @@ void PictureSaver::ChooseAndSave()
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-    QStringList filters;
-    for (const PictureType &type : PictureTypes())
-        filters << type.filter;
-    dialog.setNameFilters(filters);
-    dialog.setDirectory(lastFolder.isEmpty() ? PicturesFolder() : lastFolder);
-    dialog.selectFile(QStringLiteral("tessarin.png"));
-    // Choosing a type gives the name that type's first extension: Qt's dialog does so itself.
-    if (dialog.exec() != QDialog::Accepted || dialog.Target().isEmpty())
-        return;
-    // The name has its extension by now, so the filter has no say.
-    SavePicture(dialog.Target(), PictureFormat::Png);
+    dialog.setDirectory(folder.isEmpty() ? PicturesFolder() : folder);
 }
 
 bool PictureSaver::MayReplace(QWidget *parent, const QString &path)

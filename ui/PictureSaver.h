@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 namespace Tessarin {
@@ -33,6 +34,9 @@ public:
     /// given filter; reports a failure in a message box. True if a file was written.
     bool SavePicture(const QString &chosen, PictureFormat filter);
 
+    /// Makes `dialog` a save dialog in German, Qt's own on every desktop, in `folder` or else
+    /// the pictures folder, that leaves the replace question to MayReplace.
+    static void PrepareSaveDialog(QFileDialog &dialog, const QString &folder);
     /// Asks, in a message box over `parent`, whether the file at `path` may be replaced; true
     /// if there is no such file or the user agrees. "Nein" and Esc keep the file.
     static bool MayReplace(QWidget *parent, const QString &path);
