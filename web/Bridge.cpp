@@ -6,10 +6,10 @@
 
 #include "figures/Settings.h"
 #include "figures/SvgSurface.h"
+#include "pixels/RasterSurface.h"
 #include "session/ProgressText.h"
 #include "session/RunSession.h"
 #include "session/Tempo.h"
-#include "web/InterimSurface.h"
 #include "web/PagePump.h"
 
 #include <emscripten.h>
@@ -209,7 +209,7 @@ private:
     void Yield(double ms)
     {
         const double now = emscripten_get_now();
-        if (inSight && now - lastFrame >= PagePump::FrameMs && surface.TakeDirty())
+        if (inSight && now - lastFrame >= PagePump::FrameMs && !surface.TakeDirtyArea().IsEmpty())
             PostFrame("grows");
         if (inSight && now - lastProgress >= ProgressEveryMs)
             PostProgress(now);
@@ -233,7 +233,7 @@ private:
     void PostFrame(const char *kind)
     {
         lastFrame = emscripten_get_now();
-        surface.TakeDirty();
+        surface.TakeDirtyArea();
         const View &view = surface.ShownView();
         ToCanvasBytes(surface.Pixels(), std::size_t(view.Width) * view.Height, canvasBytes);
         Module()["postFrame"](std::string(kind), ViewValue(view),
