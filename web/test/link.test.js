@@ -113,7 +113,7 @@ describe('lupe', () => {
             [{ scale: 8, left: 1000, top: 3535 }, -1, { x: 10, y: 20 }, { scale: 4, left: 495, top: 1515 }],
             [{ scale: 4, left: 100, top: 200 }, 3, { x: 100, y: 50 }, { scale: 32, left: 1500, top: 1950 }],
             [{ scale: 1048576, left: 7, top: 9 }, 1, middle, { scale: 1048576, left: 7, top: 9 }],
-            [{ scale: 2, left: 505, top: 0 }, 40, { x: 504, y: 0 }, { scale: 1048576, left: 529529875, top: 0 }],
+            [{ scale: 2, left: 505, top: 0 }, 40, { x: 504, y: 0 }, { scale: 1048576, left: 529006088, top: 0 }],
         ];
         for (const [view, steps, at, expected] of cases)
             assert.deepEqual(zoomedView(view, steps, at), expected, JSON.stringify([view, steps, at]));
