@@ -804,6 +804,8 @@ async function loadEngine() {
         showStatus(`Die Zeichenmaschine ließ sich nicht laden: ${error.message}`);
         return;
     }
+    // Scripts reach the engine's state here, as they wait on document.body.dataset.run.
+    window.tessarinEngine = engine;
     engine.onChange(engineChanged);
 }
 

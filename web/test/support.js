@@ -98,11 +98,17 @@ export async function waitRunning(page, timeout = Patience) {
     await page.waitForFunction(() => document.body.dataset.run === 'running', { timeout, polling: 5 });
 }
 
-/// The canvas's pixels as RGBA bytes, read with getImageData.
+/// The canvas's pixels as RGBA bytes, read with getImageData; from the engine where a worker
+/// holds the canvas.
 export async function canvasPixels(page) {
     const base64 = await page.evaluate(() => {
         const canvas = document.getElementById('Canvas');
-        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let data;
+        try {
+            data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        } catch {
+            data = window.tessarinEngine.picture().data;
+        }
         let text = '';
         for (let i = 0; i < data.length; i += 0x8000)
             text += String.fromCharCode(...data.subarray(i, i + 0x8000));
