@@ -751,8 +751,15 @@ function openLink(fragment) {
     if (link.state !== null)
         engine.setRandomState(link.state);
     pendingView = sameView(link.view, shownView()) ? null : link.view;
-    engine.requestView(link.view);
-    engine.start();
+    if (engine.hasRun) {
+        // A view asked for now would draw the picture shown before; the new run is drawn
+        // again in the view instead, as a Lupe step during a run is.
+        engine.start();
+        engine.requestView(link.view);
+    } else {
+        engine.requestView(link.view);
+        engine.start();
+    }
     starts += 1;
     cancelled = false;
     linkView = link.view;

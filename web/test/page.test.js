@@ -269,6 +269,25 @@ describe('Lupe', () => {
         await page.close();
     });
 
+    test('a pinch zooms about the fingers\' middle and two fingers move the view', async () => {
+        const page = await openPage('#figur=hilbert&level=6&farben=bunt&zustand=11', { ...Exact, hasTouch: true });
+        await assertShowsItsLink(page);
+        const box = await page.$eval('#PaintBox', (element) => element.getBoundingClientRect().toJSON());
+        const touch = await page.createCDPSession();
+        const fingers = (type, points) => touch.send('Input.dispatchTouchEvent', {
+            type, touchPoints: points.map(([x, y], id) => ({ x: box.x + x, y: box.y + y, id })),
+        });
+        await fingers('touchStart', [[200, 250], [300, 250]]);
+        for (const spread of [20, 40, 50])
+            await fingers('touchMove', [[200 - spread, 250], [300 + spread, 250]]);
+        for (const by of [10, 25, 40])
+            await fingers('touchMove', [[150 - by, 250], [350 - by, 250]]);
+        await fingers('touchEnd', []);
+        const link = await assertShowsItsLink(page);
+        assert.deepEqual(link.view, { scale: 2, left: 290, top: 250 });
+        await page.close();
+    });
+
     test('a drag at a paced tempo is drawn where it is let go', async () => {
         const page = await openPage('#figur=schneeflocke&level=6&farben=bunt&zustand=3&lupe=8&x=1500&y=1000&tempo=mittel');
         let link = await assertShowsItsLink(page);
@@ -299,7 +318,7 @@ describe('link', () => {
         assert.equal(await page.$eval('#LevelSpinEdit', (field) => field.value), '7');
         assert.equal(link.settings.levelText, '7');
         assert.equal(link.settings.figure, 'sierpinski');
-        assert.deepEqual(page.problems.filter((problem) => !problem.includes('favicon')), []);
+        assert.deepEqual(page.problems, []);
         await page.close();
     });
 

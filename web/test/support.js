@@ -72,9 +72,10 @@ export function launch() {
     });
 }
 
-/// A new tab at the page's address with `fragment` ("#figur=..." or ""), sized as asked.
+/// A new tab at the page's address with `fragment` ("#figur=..." or ""), sized as asked, with
+/// a touch screen where `hasTouch`.
 /// The page's German notes and errors are collected in `page.problems`.
-export async function open(browser, baseUrl, fragment = '', { width = 1280, height = 800 } = {}) {
+export async function open(browser, baseUrl, fragment = '', { width = 1280, height = 800, hasTouch = false } = {}) {
     const page = await browser.newPage();
     page.problems = [];
     page.on('pageerror', (error) => page.problems.push(String(error)));
@@ -82,7 +83,7 @@ export async function open(browser, baseUrl, fragment = '', { width = 1280, heig
         if (message.type() === 'error')
             page.problems.push(message.text());
     });
-    await page.setViewport({ width, height });
+    await page.setViewport({ width, height, hasTouch });
     await page.goto(baseUrl + fragment, { waitUntil: 'load' });
     await page.waitForFunction(() => document.readyState === 'complete');
     return page;
