@@ -81,3 +81,46 @@ export function mapFrame(view, least = 5) {
 export function sameView(a, b) {
     return a.scale === b.scale && a.left === b.left && a.top === b.top;
 }
+
+/// A small copy of the whole picture (RGBA bytes, `width` x `height`), `side` x `side` pixels,
+/// for the map. Each pixel takes the mean colour of the lines in its part of the picture, at
+/// least half strong and the stronger the more of the part they cover, so that a thin line
+/// stays visible and a dense figure is as light or dark as it is at full size.
+export function overviewPicture(pixels, width, height, side = MapSide, paper = [0xf0, 0xf0, 0xf0]) {
+    const picture = new Uint8ClampedArray(side * side * 4);
+    const cut = (i, length) => Math.floor(i * length / side);
+    for (let y = 0; y < side; ++y) {
+        const top = cut(y, height);
+        const bottom = Math.max(top + 1, cut(y + 1, height));
+        for (let x = 0; x < side; ++x) {
+            const left = cut(x, width);
+            const right = Math.max(left + 1, cut(x + 1, width));
+            let covered = 0;
+            const sum = [0, 0, 0];
+            for (let row = top; row < bottom; ++row) {
+                for (let column = left; column < right; ++column) {
+                    const at = (row * width + column) * 4;
+                    if (pixels[at] === paper[0] && pixels[at + 1] === paper[1] && pixels[at + 2] === paper[2])
+                        continue;
+                    ++covered;
+                    for (let c = 0; c < 3; ++c)
+                        sum[c] += pixels[at + c];
+                }
+            }
+            const out = (y * side + x) * 4;
+            picture[out + 3] = 255;
+            for (let c = 0; c < 3; ++c) {
+                if (covered === 0) {
+                    picture[out + c] = paper[c];
+                    continue;
+                }
+                // Out of 2 * all: half the lines' colour, and the covered share of the rest.
+                const all = (bottom - top) * (right - left);
+                const weight = all + covered;
+                picture[out + c] = Math.floor((sum[c] * weight + paper[c] * covered * (2 * all - weight)) /
+                    (2 * all * covered));
+            }
+        }
+    }
+    return picture;
+}

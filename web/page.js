@@ -2,7 +2,9 @@
 // (engine.js). The page keeps the address current, so that a link is the picture.
 
 import { DefaultSettings, formatLink, levelFromText, parseLink, parseWholeNumber, PictureSide } from './link.js';
-import { keyStep, mapFrame, MapSide, movedView, sameView, viewAtMap, zoomedView } from './lupe.js';
+import {
+    keyStep, mapFrame, MapSide, movedView, overviewPicture, sameView, viewAtMap, zoomedView,
+} from './lupe.js';
 
 const ProgramTitle = 'Tessarin';
 const ProgramVersion = '5.0';
@@ -574,11 +576,8 @@ function updateMapPicture() {
         mapRun = run;
         mapPicture = null;
         if (whole) {
-            const full = document.createElement('canvas');
-            full.width = whole.width;
-            full.height = whole.height;
-            full.getContext('2d').putImageData(whole, 0, 0);
-            mapPicture = full;
+            const small = overviewPicture(whole.data, whole.width, whole.height);
+            mapPicture = new ImageData(small, MapSide, MapSide);
         }
         showLupe();
     }, () => { mapAsked = false; });
@@ -588,11 +587,8 @@ function drawMap(view) {
     const context = map.getContext('2d');
     context.fillStyle = colorText(PaperColor);
     context.fillRect(0, 0, MapSide, MapSide);
-    if (mapPicture) {
-        context.imageSmoothingEnabled = true;
-        context.imageSmoothingQuality = 'high';
-        context.drawImage(mapPicture, 0, 0, MapSide, MapSide);
-    }
+    if (mapPicture)
+        context.putImageData(mapPicture, 0, 0);
     const frame = mapFrame(view);
     context.lineWidth = 3;
     context.strokeStyle = 'white';
