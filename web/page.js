@@ -62,8 +62,18 @@ class SpinEdit {
         this.input.addEventListener('input', () => this.dropOtherCharacters());
         this.input.addEventListener('keydown', (event) => this.key(event));
         this.input.addEventListener('blur', () => this.bringIntoBounds());
-        for (const arrow of spin.querySelectorAll('.arrows button'))
-            this.repeatWhileHeld(arrow, Number(arrow.dataset.step));
+        // The arrows are no tab stops: the keyboard steps with Up and Down.
+        const arrows = document.createElement('span');
+        arrows.className = 'arrows';
+        for (const [step, text, name] of [[1, '▲', 'Erhöhen'], [-1, '▼', 'Verringern']]) {
+            const arrow = document.createElement('button');
+            Object.assign(arrow, { type: 'button', tabIndex: -1, textContent: text });
+            arrow.dataset.step = String(step);
+            arrow.setAttribute('aria-label', name);
+            this.repeatWhileHeld(arrow, step);
+            arrows.append(arrow);
+        }
+        spin.append(arrows);
     }
 
     get bounded() { return this.min !== this.max; }
@@ -332,23 +342,25 @@ function tempo() {
 }
 
 /// A Lupe step: drawn at once, the engine shows the old picture moved until it is done.
-function requestView(view) {
+/// A drag at "Sofort" follows the hand instead, one view at a time.
+function askView(view, follow = false) {
     if (sameView(view, shownView()))
         return;
     pendingView = view;
     cancelled = false;
-    engine?.requestView(view);
+    if (follow)
+        engine?.followView(view);
+    else
+        engine?.requestView(view);
     showLupe();
 }
 
-/// A drag at "Sofort": the view follows the hand, one view at a time.
+function requestView(view) {
+    askView(view);
+}
+
 function followView(view) {
-    if (sameView(view, shownView()))
-        return;
-    pendingView = view;
-    cancelled = false;
-    engine?.followView(view);
-    showLupe();
+    askView(view, true);
 }
 
 function middle() {
