@@ -45,7 +45,8 @@ public:
     /// Every double is exact.
     constexpr explicit Extended(double value)
     {
-        const auto bits = std::bit_cast<std::uint64_t>(value);
+        // The builtin that std::bit_cast is made of: the web build's library lacks the latter.
+        const auto bits = __builtin_bit_cast(std::uint64_t, value);
         const bool negative = bits >> 63 != 0;
         const int field = int(bits >> 52 & 0x7FF);
         const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -435,7 +436,7 @@ inline long double Extended::ToLongDouble() const
     struct {
         std::uint64_t low, high;
     } parts{fraction << 49, std::uint64_t{signAndExponent} << 48 | fraction >> 15};
-    return std::bit_cast<long double>(parts);
+    return __builtin_bit_cast(long double, parts);
 #else
 #error "long double holds the extended values exactly only as the x87 or the quadruple format"
 #endif

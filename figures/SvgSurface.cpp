@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 namespace Tessarin {
@@ -22,7 +23,13 @@ constexpr double FarOut = 1 << 16;
 void AppendNumber(std::string &out, double value)
 {
     char text[48];
+#if defined(__EMSCRIPTEN__)
+    // The web build's library has no to_chars for doubles; its printf, in the "C" locale
+    // there, rounds as exactly.
+    char *end = text + std::snprintf(text, sizeof text, "%.3f", value);
+#else
     char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
+#endif
     while (end[-1] == '0')
         --end;
     if (end[-1] == '.')

@@ -38,4 +38,33 @@ bool RunRecord::DrawsTheSame(const RunRecord &other) const
            CancelPoint() == other.CancelPoint();
 }
 
+namespace {
+
+std::string SettingName(RunRecord::LiveSetting setting)
+{
+    switch (setting) {
+    case RunRecord::LiveSetting::ColorMode:
+        return "die Farbgebung („Einfarbig“, „Eine Farbe pro Level“, „Komplett bunt“)";
+    case RunRecord::LiveSetting::TreeLook: return "„Baumaussehen“";
+    case RunRecord::LiveSetting::RandomScaling: return "„zufällige Verkürzung“";
+    case RunRecord::LiveSetting::LineColor: return "die Linienfarbe („Farbe ändern“)";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string WhyNotDrawnAgainText(const RunRecord &run)
+{
+    switch (run.RedrawObstacle()) {
+    case RunRecord::Obstacle::NoRun: return "Es wurde noch nichts gezeichnet.";
+    case RunRecord::Obstacle::SettingChanged:
+        return "Während der Zeichnung wurde " + SettingName(run.ChangedSetting()) +
+               " geändert, eine Einstellung, die die Figur beim Zeichnen liest.";
+    case RunRecord::Obstacle::NestedRun: return "Während der Zeichnung wurde eine weitere gestartet.";
+    case RunRecord::Obstacle::None: break;
+    }
+    return {};
+}
+
 } // namespace Tessarin

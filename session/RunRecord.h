@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace Tessarin {
 
@@ -65,5 +66,8 @@ private:
     std::optional<std::uint64_t> cancelledAt;
     std::optional<std::uint64_t> plannedCancel;
 };
+
+/// Why `run` cannot be drawn again, as a German sentence for the user; empty if it can.
+std::string WhyNotDrawnAgainText(const RunRecord &run);
 
 } // namespace Tessarin

@@ -16,17 +16,6 @@ constexpr std::chrono::milliseconds CatchUp{16};
 
 } // namespace
 
-int LinesPerSecond(Tempo tempo)
-{
-    switch (tempo) {
-    case Tempo::Instant: return 0;
-    case Tempo::Fast: return 2000;
-    case Tempo::Medium: return 200;
-    case Tempo::Slow: return 20;
-    }
-    return 0;
-}
-
 EventPump::EventPump(const Tessarin::ImageSurface &surface, std::function<bool()> running)
     : surface(surface), running(std::move(running))
 {

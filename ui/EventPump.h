@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/CountingPump.h"
+#include "session/Tempo.h"
 
 #include <QTimer>
 
@@ -11,12 +12,6 @@
 namespace Tessarin {
 
 class ImageSurface;
-
-/// How fast a figure grows: at once, or about so many visible lines a second.
-enum class Tempo { Instant, Fast, Medium, Slow };
-
-/// Lines a second at a tempo; 0 for Instant.
-int LinesPerSecond(Tempo tempo);
 
 /// Lets the window system run from inside a figure. A figure calls this at every step,
 /// millions of times a second, so events are dispatched in slices: the clock is read only

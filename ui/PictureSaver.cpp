@@ -47,18 +47,6 @@ private:
 };
 
 /// A live setting as the window shows it, with its article.
-QString SettingName(RunRecord::LiveSetting setting)
-{
-    switch (setting) {
-    case RunRecord::LiveSetting::ColorMode:
-        return QStringLiteral("die Farbgebung („Einfarbig“, „Eine Farbe pro Level“, „Komplett bunt“)");
-    case RunRecord::LiveSetting::TreeLook: return QStringLiteral("„Baumaussehen“");
-    case RunRecord::LiveSetting::RandomScaling: return QStringLiteral("„zufällige Verkürzung“");
-    case RunRecord::LiveSetting::LineColor: return QStringLiteral("die Linienfarbe („Farbe ändern“)");
-    }
-    return QString();
-}
-
 } // namespace
 
 PictureSaver::PictureSaver(QWidget *window, const ImageSurface &picture, const RunRecord &lastRun, DrawAgain drawAgain)
@@ -118,16 +106,7 @@ bool PictureSaver::MayReplace(QWidget *parent, const QString &path)
 
 QString PictureSaver::WhyNotDrawnAgain(const RunRecord &run)
 {
-    switch (run.RedrawObstacle()) {
-    case RunRecord::Obstacle::NoRun: return QStringLiteral("Es wurde noch nichts gezeichnet.");
-    case RunRecord::Obstacle::SettingChanged:
-        return QStringLiteral("Während der Zeichnung wurde %1 geändert, eine Einstellung, die "
-                              "die Figur beim Zeichnen liest.")
-            .arg(SettingName(run.ChangedSetting()));
-    case RunRecord::Obstacle::NestedRun: return QStringLiteral("Während der Zeichnung wurde eine weitere gestartet.");
-    case RunRecord::Obstacle::None: break;
-    }
-    return QString();
+    return QString::fromStdString(WhyNotDrawnAgainText(run));
 }
 
 bool PictureSaver::SavePicture(const QString &chosen, PictureFormat filter)

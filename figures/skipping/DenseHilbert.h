@@ -402,14 +402,21 @@ void PaintPixels(SurfaceType &surface, Plan &plan, ColorMode colors, const Pixel
     const auto keep = [&](std::size_t column, std::int64_t py, Color color) {
         lower[std::size_t(py - middle) * width + column] = color;
     };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A web page's worker has no threads of its own.
+    PaintRows(plan, colors, box, middle, box.bottom, keep);
+#else
     std::optional<std::jthread> helper;
     try {
         helper.emplace([&] { PaintRows(plan, colors, box, middle, box.bottom, keep); });
     } catch (const std::system_error &) {
         PaintRows(plan, colors, box, middle, box.bottom, keep);
     }
+#endif
     PaintRows(plan, colors, box, box.top, middle - 1, paint);
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     helper.reset();
+#endif
     for (std::size_t at = 0; at < lower.size(); ++at)
         if (lower[at] != Kept)
             paint(at % width, middle + std::int64_t(at / width), lower[at]);

@@ -103,6 +103,7 @@ private slots:
     void farCoordinatesAreClipped();
     void refreshClearsAndMarksEverything();
     void dirtyRectCoversTheLine();
+    void imageShowsTheSurfacesPixels();
     void penColorIsRedFirst();
     void highDensityImage();
     void visibleLinesCountOnlyChanges_data();
@@ -201,13 +202,45 @@ void TestImageSurface::refreshClearsAndMarksEverything()
 
 void TestImageSurface::dirtyRectCoversTheLine()
 {
-    ImageSurface surface(100, 100);
+    // Just the pixels drawn, in the image's logical pixels.
+    ImageSurface surface(100, 100, View{2, 10, 20, 100, 100});
     surface.SetPenWidth(7);
     surface.MoveTo(20, 30);
     surface.LineTo(60, 40);
-    const QRect dirty = surface.TakeDirtyRect();
-    QVERIFY(dirty.contains(QRect(QPoint(16, 26), QPoint(64, 44))));
-    QVERIFY(dirty.width() < 60);
+    QRect ink;
+    const QImage &image = surface.Image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != Tessarin::ToQColor(Tessarin::clBtnFace))
+                ink |= QRect(x, y, 1, 1);
+    QCOMPARE(ink, QRect(QPoint(7, 7), QPoint(53, 23)));
+    QCOMPARE(surface.TakeDirtyRect(), ink);
+    QVERIFY(surface.TakeDirtyRect().isEmpty());
+}
+
+void TestImageSurface::imageShowsTheSurfacesPixels()
+{
+    // No copy: the image is the surface's buffer, also after a view of another size.
+    for (const qreal ratio : {1.0, 2.0}) {
+        ImageSurface surface(30, 20, ratio);
+        QCOMPARE(surface.Image().constBits(), reinterpret_cast<const uchar *>(surface.Pixels()));
+        QCOMPARE(surface.Image().devicePixelRatio(), ratio);
+        surface.SetPenWidth(3);
+        surface.MoveTo(5, 5);
+        surface.LineTo(25, 5);
+        QVERIFY(IsInk(surface.Image(), int(15 * ratio), int(6 * ratio)));
+        surface.SetView(View{8, 100, 40, 12, 9});
+        QCOMPARE(surface.Image().size(), QSize(12, 9) * int(ratio));
+        QCOMPARE(surface.Image().constBits(), reinterpret_cast<const uchar *>(surface.Pixels()));
+        surface.MoveTo(100, 44);
+        surface.LineTo(105, 44);
+        QVERIFY(IsInk(surface.Image(), int(4 * ratio), int(4 * ratio)));
+        // A snapshot keeps its pixels.
+        const QImage snapshot = surface.Image().copy();
+        surface.Refresh();
+        QVERIFY(IsInk(snapshot, int(4 * ratio), int(4 * ratio)));
+        QCOMPARE(InkCount(surface.Image()), 0);
+    }
 }
 
 void TestImageSurface::penColorIsRedFirst()
@@ -369,7 +402,7 @@ void TestImageSurface::viewsOfAHugePictureAgree_data()
     QTest::addColumn<std::uint32_t>("scale");
     QTest::addColumn<qint64>("left");
     QTest::addColumn<qint64>("top");
-    QTest::newRow("scale 2^12, at a tile corner")
+    QTest::newRow("scale 2^12, about 2^16 and 2^18")
         << (std::uint32_t{1} << 12) << qint64{65536 * 3 - 500} << qint64{65536 * 7 - 400};
     QTest::newRow("scale 2^20, far out") << Tessarin::View::MaxScale << qint64{500'000'000}
                                          << qint64{65536 * 5000 - 300};
@@ -398,8 +431,8 @@ void TestImageSurface::viewsOfAHugePictureAgree()
 
 void TestImageSurface::hugePictureLooksAsNearTheOrigin()
 {
-    // Lines that stay inside one of the tiles a huge picture is drawn in look exactly as the
-    // same lines near the origin of a small picture.
+    // Lines far out in a huge picture look exactly as the same lines near the origin of a
+    // small picture.
     const std::int32_t left = 65536 * 4000 + 30000, top = 65536 * 6000 + 20000;
     std::vector<PenLine> lines = LinesAround(100, 100, 600, 3);
     lines.erase(

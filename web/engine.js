@@ -1,0 +1,233 @@
+// The page's engine: the figures and their run session, running in a worker (worker.js), seen
+// from the page. Requests go to the worker in order; the pictures it draws come back as
+// frames and are put on the canvas, at most once per animation frame.
+
+const Face = [0xf0, 0xf0, 0xf0, 0xff];
+const Side = 505;
+
+function sameView(a, b) {
+    return a.scale === b.scale && a.left === b.left && a.top === b.top;
+}
+
+/// `view` at its size on the canvas: cut at the magnified picture's right and bottom ends.
+export function sizedView(view) {
+    const whole = Side * view.scale;
+    return {
+        scale: view.scale,
+        left: view.left,
+        top: view.top,
+        width: Math.max(1, Math.min(Side, whole - view.left)),
+        height: Math.max(1, Math.min(Side, whole - view.top)),
+    };
+}
+
+export class TessarinEngine {
+    /// Starts the worker and resolves once the engine is ready to draw onto `canvas`.
+    static create(canvas, workerUrl = new URL('./worker.js', import.meta.url)) {
+        const engine = new TessarinEngine(canvas, workerUrl);
+        return engine.ready.then(() => engine);
+    }
+
+    constructor(canvas, workerUrl) {
+        this.canvas = canvas;
+        this.context = canvas.getContext('2d', { willReadFrequently: true });
+        this.context.imageSmoothingEnabled = false;
+        this.running = false;
+        this.depth = 0;
+        this.hasRun = false;
+        this.randomState = 0;
+        this.progress = null;
+        this.view = sizedView({ scale: 1, left: 0, top: 0 });
+        /// The picture the canvas showed when a view was asked for, shown moved and scaled
+        /// until the view asked for is drawn.
+        this.held = null;
+        this.drawn = true;
+        this.listeners = [];
+        this.sent = 0;
+        this.done = 0;
+        this.answers = new Map();
+        this.nextAnswer = 1;
+        this.pendingFrame = null;
+        this.clear();
+        this.setRun();
+        this.worker = new Worker(workerUrl);
+        this.ready = new Promise(resolve => {
+            this.worker.onmessage = event => {
+                if (event.data.type === 'state' && !this.started) {
+                    this.started = true;
+                    resolve();
+                }
+                this.receive(event.data);
+            };
+        });
+    }
+
+    onChange(listener) {
+        this.listeners.push(listener);
+    }
+
+    choose(settings) {
+        this.send({ type: 'choose', settings: { ...settings } });
+    }
+    setTempo(tempo) {
+        this.send({ type: 'tempo', tempo });
+    }
+    setRandomState(state) {
+        this.send({ type: 'randomState', state: state >>> 0 });
+    }
+    start() {
+        this.send({ type: 'start' });
+    }
+    cancel() {
+        this.send({ type: 'cancel' });
+    }
+    /// For tests: the next run started by the user is cancelled at its call `call`.
+    cancelAt(call) {
+        this.send({ type: 'cancelAt', call });
+    }
+    requestView(view) {
+        this.askView(view, false);
+    }
+    followView(view) {
+        this.askView(view, true);
+    }
+    svg() {
+        return this.ask('svg');
+    }
+    overview() {
+        return this.ask('overview').then(bytes =>
+            bytes ? new ImageData(new Uint8ClampedArray(bytes.buffer), Side, Side) : null);
+    }
+    picture() {
+        return this.context.getImageData(0, 0, this.canvas.width, this.canvas.height);
+    }
+
+    askView(view, follow) {
+        const target = sizedView(view);
+        if (!this.held) {
+            if (sameView(target, this.view))
+                return;
+            this.held = { picture: this.picture(), view: this.view };
+        }
+        this.view = target;
+        this.drawn = false;
+        this.showHeld();
+        this.send({ type: 'view', view: { scale: view.scale, left: view.left, top: view.top }, follow });
+        this.changed();
+    }
+
+    ask(type) {
+        const id = this.nextAnswer++;
+        return new Promise(resolve => {
+            this.answers.set(id, resolve);
+            this.send({ type, id });
+        });
+    }
+
+    send(request) {
+        request.seq = ++this.sent;
+        this.setRun();
+        this.worker.postMessage(request);
+    }
+
+    receive(message) {
+        switch (message.type) {
+        case 'frame': this.frame(message); break;
+        case 'state': this.state(message.state); break;
+        case 'answer': {
+            const resolve = this.answers.get(message.id);
+            this.answers.delete(message.id);
+            resolve(message.answer);
+            break;
+        }
+        case 'idle':
+            this.done = message.seq;
+            this.setRun();
+            this.changed();
+            break;
+        }
+    }
+
+    state(state) {
+        this.running = state.running;
+        this.depth = state.depth;
+        this.hasRun = state.hasRun;
+        this.randomState = state.randomState;
+        this.progress = state.progress === null ? null : { text: state.progress, note: '' };
+        if (!this.held)
+            this.view = state.view;
+        this.setRun();
+        this.changed();
+    }
+
+    frame(message) {
+        const { kind, view, pixels } = message;
+        if (this.held) {
+            // Only a finished (or caught up) view replaces what is held; growth of a view the
+            // user has left is not shown.
+            if (kind === 'grows')
+                return;
+            const picture = new ImageData(pixels, view.width, view.height);
+            if (!sameView(view, this.view)) {
+                this.held = { picture, view };
+                this.showHeld();
+                return;
+            }
+            this.held = null;
+        }
+        this.view = view;
+        this.drawn = kind === 'drawn';
+        this.pendingFrame = new ImageData(pixels, view.width, view.height);
+        if (kind === 'grows') {
+            if (!this.frameRequested) {
+                this.frameRequested = true;
+                requestAnimationFrame(() => this.putFrame());
+            }
+        } else {
+            // A finished view is there at once, so that what a script reads is what it waited for.
+            this.putFrame();
+            this.changed();
+        }
+    }
+
+    putFrame() {
+        this.frameRequested = false;
+        const picture = this.pendingFrame;
+        if (!picture)
+            return;
+        this.pendingFrame = null;
+        if (picture.width < Side || picture.height < Side)
+            this.clear();
+        this.context.putImageData(picture, 0, 0);
+    }
+
+    clear() {
+        this.context.fillStyle = `rgb(${Face[0]}, ${Face[1]}, ${Face[2]})`;
+        this.context.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    }
+
+    /// The held picture, moved and scaled to the view asked for, with nearest pixels; blank
+    /// paper where it does not reach.
+    showHeld() {
+        const { picture, view: from } = this.held;
+        const to = this.view;
+        const k = to.scale / from.scale;
+        const source = new OffscreenCanvas(picture.width, picture.height);
+        source.getContext('2d').putImageData(picture, 0, 0);
+        this.pendingFrame = null;
+        this.clear();
+        this.context.imageSmoothingEnabled = false;
+        this.context.drawImage(source, from.left * k - to.left, from.top * k - to.top, picture.width * k,
+            picture.height * k);
+    }
+
+    setRun() {
+        const busy = this.running || this.done < this.sent;
+        document.body.dataset.run = busy ? 'running' : 'done';
+    }
+
+    changed() {
+        for (const listener of this.listeners)
+            listener();
+    }
+}
