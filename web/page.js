@@ -825,6 +825,8 @@ async function loadEngine() {
 }
 
 async function main() {
+    // Once loaded, the page works without a network.
+    navigator.serviceWorker?.register('offline.js').catch(() => {});
     showColor(lineColor);
     showFactor();
     showTreeConfig();

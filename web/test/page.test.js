@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { parseLink } from '../link.js';
+import { zoomedView } from '../lupe.js';
 import {
     canvasPixels, firstDifference, fragmentOf, launch, open, serve, toolArguments, toolPixels, waitDone, waitRunning,
 } from './support.js';
@@ -142,32 +143,39 @@ describe('German texts and controls', () => {
 });
 
 describe('Enter and Esc', () => {
-    test('Enter clicks the focused button, or Zeichnen from a control that is neither; not from a field', async () => {
+    test('Enter clicks the focused button, or Zeichnen from a control that is neither; a nested run', async () => {
         const page = await openPage('', Exact);
         await page.select('#Tempo', 'langsam');
         await page.click('#LevelSpinEdit', { count: 3 });
         await page.type('#LevelSpinEdit', '20');
         await page.keyboard.press('Enter');
-        assert.equal((await engineState(page)).running, false, 'Enter in a field starts nothing');
-
         await page.focus('#RandomSkalingCheckBox');
         await page.keyboard.down('Shift');
         await page.keyboard.press('Enter');
         await page.keyboard.up('Shift');
-        assert.equal((await engineState(page)).running, false, 'Shift+Enter starts nothing');
+        // Everything sent has been worked off: neither key started a run.
+        await waitDone(page);
+        assert.equal(await page.evaluate(() => window.tessarinEngine.hasRun), false,
+            'Enter in a field and Shift+Enter start nothing');
+
         assert.equal(await page.$eval('#StartButton', (button) => button.classList.contains('default')), true);
         await page.keyboard.press('Enter');
         await waitRunning(page);
         assert.equal((await engineState(page)).depth, 1);
 
-        // In a field Esc does nothing; from the tempo choice it cancels.
+        // Esc in a field leaves the run alone: Zeichnen, taking Enter as the focused button,
+        // nests a second run inside it.
         await page.focus('#AngleSpinEdit');
         await page.keyboard.press('Escape');
-        assert.equal((await engineState(page)).running, true, 'Esc in a field leaves the run');
+        await page.focus('#StartButton');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => window.tessarinEngine.depth === 2, { timeout: 30000 });
+
+        // From the tempo choice Esc cancels both.
         await page.focus('#Tempo');
         await page.keyboard.press('Escape');
         await waitDone(page);
-        assert.equal((await engineState(page)).running, false);
+        assert.deepEqual(await engineState(page), { running: false, depth: 0, run: 'done' });
 
         // A focused button takes Enter itself: Info opens, nothing is drawn.
         await page.focus('#InfoButton');
@@ -175,17 +183,6 @@ describe('Enter and Esc', () => {
         await page.keyboard.press('Enter');
         assert.equal(await page.$eval('#InfoBox', (dialog) => dialog.open), true);
         assert.equal((await engineState(page)).running, false);
-        await page.close();
-    });
-
-    test('Zeichnen during a paced run nests a run inside it; Esc stops both', async () => {
-        const page = await openPage('#figur=baum&level=20&tempo=langsam');
-        await waitRunning(page);
-        await page.click('#StartButton');
-        await page.waitForFunction(() => window.tessarinEngine.depth === 2);
-        await page.keyboard.press('Escape');
-        await waitDone(page);
-        assert.deepEqual(await engineState(page), { running: false, depth: 0, run: 'done' });
         await page.close();
     });
 
@@ -224,47 +221,53 @@ describe('Lupe', () => {
     test('wheel, keys and drag move the view; the link follows; the canvas is the tool\'s view', async () => {
         const page = await openPage('#figur=hilbert&level=7&farben=level&zustand=42');
         await assertShowsItsLink(page);
-        const box = await page.$eval('#PaintBox', (element) => {
-            const r = element.getBoundingClientRect();
-            return { x: r.left, y: r.top, width: r.width };
-        });
+        const box = await page.$eval('#PaintBox', (element) => element.getBoundingClientRect().toJSON());
         assert.equal(box.width, 505);
+        // Whole pixels of the page at whole pixels of the picture: the browser gives the
+        // pointer's place in whole pixels.
+        const at = (x, y) => [Math.ceil(box.x) + x, Math.ceil(box.y) + y];
+        const step = async (action) => {
+            const before = await fragmentOf(page);
+            await action();
+            await page.waitForFunction((old) => location.hash !== old, { timeout: 20000 }, before);
+            return (await assertShowsItsLink(page)).view;
+        };
+        const withControl = (...keys) => async () => {
+            await page.keyboard.down('Control');
+            for (const key of keys)
+                await page.keyboard.press(key);
+            await page.keyboard.up('Control');
+        };
 
         // One notch towards the screen: twice as large about the pointer.
-        await page.mouse.move(box.x + 100.5, box.y + 300.5);
-        await page.mouse.wheel({ deltaY: -100 });
-        let link = await assertShowsItsLink(page);
-        assert.deepEqual(link.view, { scale: 2, left: 100, top: 300 });
+        await page.mouse.move(...at(100, 300));
+        assert.deepEqual(await step(() => page.mouse.wheel({ deltaY: -100 })), { scale: 2, left: 100, top: 300 });
         assert.equal(await text(page, '#ScaleMark'), 'Lupe 2×');
         assert.equal(await page.$eval('#OverviewMap', (map) => map.hidden), false);
 
-        await page.keyboard.down('Control');
-        await page.keyboard.press('ArrowRight');
-        await page.keyboard.press('ArrowDown');
-        await page.keyboard.up('Control');
-        link = await assertShowsItsLink(page);
-        assert.deepEqual(link.view, { scale: 2, left: 226, top: 426 });
+        assert.deepEqual(await step(withControl('ArrowRight', 'ArrowDown')), { scale: 2, left: 226, top: 426 });
 
         // A drag moves the picture with the hand; drawn for where it is let go.
-        await page.mouse.move(box.x + 300, box.y + 300);
-        await page.mouse.down();
-        await page.mouse.move(box.x + 250, box.y + 280, { steps: 4 });
-        await page.mouse.move(box.x + 200, box.y + 260, { steps: 4 });
-        await page.mouse.up();
-        link = await assertShowsItsLink(page);
-        assert.deepEqual(link.view, { scale: 2, left: 326, top: 466 });
+        assert.deepEqual(await step(async () => {
+            await page.mouse.move(...at(300, 300));
+            await page.mouse.down();
+            await page.mouse.move(...at(250, 280), { steps: 4 });
+            await page.mouse.move(...at(200, 260), { steps: 4 });
+            await page.mouse.up();
+        }), { scale: 2, left: 326, top: 466 });
 
-        await page.keyboard.down('Control');
-        await page.keyboard.press('+');
-        await page.keyboard.up('Control');
-        link = await assertShowsItsLink(page);
-        assert.deepEqual(link.view, { scale: 4, left: 904, top: 1184 });
+        assert.deepEqual(await step(withControl('+')), { scale: 4, left: 904, top: 1184 });
+        // A click in the map shows the view of the same scale centred there: the map's middle
+        // column, and a row 100 of its 126 down, within a map pixel (16 picture pixels).
+        const centred = await step(async () => {
+            const map = await page.$eval('#OverviewMap', (element) => element.getBoundingClientRect().toJSON());
+            await page.mouse.click(Math.ceil(map.x) + 1 + 63, Math.ceil(map.y) + 1 + 100);
+        });
+        assert.equal(centred.scale, 4);
+        assert.ok(Math.abs(centred.left - 758) <= 16 && Math.abs(centred.top - 1351) <= 16, JSON.stringify(centred));
+        assert.deepEqual(await step(withControl('-')), zoomedView(centred, -1, { x: 252.5, y: 252.5 }));
 
-        await page.keyboard.down('Control');
-        await page.keyboard.press('0');
-        await page.keyboard.up('Control');
-        link = await assertShowsItsLink(page);
-        assert.deepEqual(link.view, { scale: 1, left: 0, top: 0 });
+        assert.deepEqual(await step(withControl('0')), { scale: 1, left: 0, top: 0 });
         assert.equal(await page.$eval('#ScaleMark', (mark) => mark.hidden), true);
         await page.close();
     });

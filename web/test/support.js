@@ -94,9 +94,9 @@ export async function waitDone(page, timeout = Patience) {
     await page.waitForFunction(() => document.body.dataset.run === 'done', { timeout, polling: 20 });
 }
 
-/// Waits until a run is under way.
+/// Waits until the engine says that a run is under way.
 export async function waitRunning(page, timeout = Patience) {
-    await page.waitForFunction(() => document.body.dataset.run === 'running', { timeout, polling: 5 });
+    await page.waitForFunction(() => window.tessarinEngine?.running === true, { timeout, polling: 5 });
 }
 
 /// The canvas's pixels as RGBA bytes, read with getImageData; from the engine where a worker
