@@ -26,10 +26,8 @@ after(async () => {
     await server?.close();
 });
 
-async function openPage(fragment = '', size = Exact) {
-    const page = await open(browser, server.url, fragment, size);
-    await page.waitForFunction(() => window.tessarinEngine !== undefined);
-    return page;
+function openPage(fragment = '', size = Exact) {
+    return open(browser, server.url, fragment, size);
 }
 
 function engineState(page) {

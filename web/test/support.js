@@ -74,7 +74,8 @@ export function launch() {
 
 /// A new tab at the page's address with `fragment` ("#figur=..." or ""), sized as asked, with
 /// a touch screen where `hasTouch`.
-/// The page's German notes and errors are collected in `page.problems`.
+/// Resolves once the engine is loaded and the address opened; the page's errors are collected
+/// in `page.problems`.
 export async function open(browser, baseUrl, fragment = '', { width = 1280, height = 800, hasTouch = false } = {}) {
     const page = await browser.newPage();
     page.problems = [];
@@ -85,7 +86,8 @@ export async function open(browser, baseUrl, fragment = '', { width = 1280, heig
     });
     await page.setViewport({ width, height, hasTouch });
     await page.goto(baseUrl + fragment, { waitUntil: 'load' });
-    await page.waitForFunction(() => document.readyState === 'complete');
+    // The page opens its address in the same task as it makes its engine known.
+    await page.waitForFunction(() => window.tessarinEngine !== undefined, { timeout: Patience });
     return page;
 }
 
