@@ -303,9 +303,12 @@ describe('Lupe', () => {
     });
 
     test('an empty view shows the hint over the paper', async () => {
-        const page = await openPage('#figur=schneeflocke&level=3&zustand=1&lupe=1048576&x=0&y=0');
-        await waitDone(page);
+        const page = await openPage('#figur=schneeflocke&level=3&zustand=1&lupe=2&x=252&y=252');
+        await assertShowsItsLink(page);
+        assert.equal(await page.$eval('#EmptyViewHint', (hint) => hint.hidden), true, 'lines in sight: no hint');
+        await page.evaluate(() => { location.hash = '#figur=schneeflocke&level=3&zustand=1&lupe=1048576&x=0&y=0'; });
         await page.waitForFunction(() => !document.getElementById('EmptyViewHint').hidden);
+        await assertShowsItsLink(page);
         assert.match(await text(page, '#EmptyViewHint'), /^Dieser Ausschnitt enthält keine Linie der Figur\./);
         await page.close();
     });
