@@ -110,9 +110,7 @@ WideLine::Span WideLine::RowIn(std::int64_t y, std::int64_t left, std::int64_t r
         return {1, 0};
 
     const auto covers = [&](std::int64_t x) { return CoversIn<Integer>(x, y); };
-    const auto column = [&](double x) {
-        return std::int64_t(std::clamp(x, double(left), double(right)));
-    };
+    const auto column = [&](double x) { return std::int64_t(std::clamp(x, double(left), double(right))); };
     std::int64_t first = column(std::ceil(low));
     if (!covers(first)) {
         if (first > left && covers(first - 1)) {

@@ -9,7 +9,9 @@ namespace Tessarin {
 /// The pixels of a line drawn with a pen wider than one pixel: every pixel (x, y) whose point
 /// (x, y) lies at a distance of at most half the pen's width from the closed segment between
 /// the line's ends. The line has round ends, both of them drawn, and runs centred where a thin
-/// line between the same ends runs. Decided exactly, in integers, for ends anywhere in 32 bits.
+/// line between the same ends runs; along an axis, a line of an even width w covers w + 1 rows
+/// or columns, as the pixels exactly w / 2 away belong to it. Decided exactly, in integers, for
+/// ends anywhere in 32 bits.
 class WideLine {
 public:
     /// The pixels of one row that the line covers, First to Last; none where First > Last.

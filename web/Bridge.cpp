@@ -184,6 +184,8 @@ private:
             runStart = emscripten_get_now();
             linesAtBegin = surface.VisibleLines();
             progressShown = false;
+            if (!notice.redraw)
+                pump.ForgetStretches();
             if (cancelAt && !notice.redraw) {
                 const std::uint64_t at = session.Counter().Dispatches() + std::uint64_t(*cancelAt);
                 session.Counter().At(at, [this] { session.Cancel(); });
@@ -200,6 +202,7 @@ private:
             pump.Hurry(false);
             if (!notice.interrupted)
                 PostFrame(notice.viewWaits ? "caughtUp" : "drawn");
+            runMs = emscripten_get_now() - runStart;
             PostState(notice.viewWaits ? "" : "ended");
             break;
         }
@@ -253,6 +256,10 @@ private:
         state.set("hasRun", hasRun);
         state.set("randomState", hasRun ? run.RandomState() : engine.RandomState());
         state.set("view", ViewValue(surface.ShownView()));
+        // What the benchmarks read: the latest outermost run's time, and the longest stretch
+        // of work without a look at the page's requests since the latest run was started.
+        state.set("runMs", runMs);
+        state.set("stretchMs", pump.LongestStretchMs());
         state.set("progress", progressShown && engine.NestingDepth() > 0 ? val(progressText) : val::null());
         Module()["postState"](state);
         if (engine.NestingDepth() == 0)
@@ -299,6 +306,7 @@ private:
     double lastFrame = 0;
     double lastProgress = 0;
     double runStart = 0;
+    double runMs = 0;
     std::uint64_t linesAtBegin = 0;
     bool progressShown = false;
     std::string progressText;

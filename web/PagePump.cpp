@@ -80,7 +80,14 @@ void PagePump::WaitForNextLine()
 
 void PagePump::Yield(double ms)
 {
+    longestStretch = std::max(longestStretch, Now() - lastYield);
     page.yield(ms);
+    lastYield = Now();
+}
+
+void PagePump::ForgetStretches()
+{
+    longestStretch = 0;
     lastYield = Now();
 }
 

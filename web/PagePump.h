@@ -37,6 +37,11 @@ public:
     /// While hurried every tempo draws at once: a view drawn again out of sight catches up.
     void Hurry(bool on);
 
+    /// The longest stretch of work without a look at the page's requests since the last
+    /// ForgetStretches, in milliseconds: how long the page may have waited for an answer.
+    double LongestStretchMs() const { return longestStretch; }
+    void ForgetStretches();
+
     /// Calls between two looks at the clock.
     static constexpr unsigned CheckInterval = 128;
     /// Longest stretch of work between two looks at the page's requests.
@@ -56,6 +61,7 @@ private:
     Page page;
     unsigned sinceCheck = 0;
     double lastYield = 0;
+    double longestStretch = 0;
 
     std::uint64_t piece = std::uint64_t{1} << 20;
     bool pieceGoing = false;

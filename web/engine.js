@@ -154,6 +154,10 @@ export class TessarinEngine {
         this.hasRun = state.hasRun;
         this.randomState = state.randomState;
         this.progress = state.progress === null ? null : { text: state.progress, note: '' };
+        /// For benchmarks: the latest outermost run's milliseconds in the worker, and the
+        /// longest the worker worked without looking at the page's requests.
+        this.runMs = state.runMs;
+        this.stretchMs = state.stretchMs;
         if (!this.held)
             this.view = state.view;
         this.setRun();
@@ -199,6 +203,8 @@ export class TessarinEngine {
         if (picture.width < Side || picture.height < Side)
             this.clear();
         this.context.putImageData(picture, 0, 0);
+        // A benchmark's record of when the canvas changed.
+        this.frameLog?.push(performance.now());
     }
 
     clear() {

@@ -1,8 +1,8 @@
 // Wide lines: every pixel whose point lies within half the pen's width of the closed segment.
 // The surface's pixels against the rule read plainly, pixel by pixel, in long double.
 
-#include "pixels/RasterSurface.h"
 #include "pixels/WideLine.h"
+#include "pixels/RasterSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +75,8 @@ std::vector<Case> Cases()
     const View farOut{View::MaxScale, 1'900'000'000, -1'700'000'000, 41, 33};
     const struct {
         int dx, dy;
-    } directions[] = {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {14, 0}, {0, 14}, {-14, 0}, {0, -14}, {9, 9},
-                      {-9, 9}, {13, 5}, {5, -13}, {-3, 11}, {20, 1}, {1, -20}, {-17, -6}, {40, 3}, {-3, -40}};
+    } directions[] = {{0, 0},  {1, 0},  {1, 1},   {2, 1},   {14, 0}, {0, 14},  {-14, 0},  {0, -14}, {9, 9},
+                      {-9, 9}, {13, 5}, {5, -13}, {-3, 11}, {20, 1}, {1, -20}, {-17, -6}, {40, 3},  {-3, -40}};
     for (int width = 2; width <= 9; ++width) {
         for (const auto &[dx, dy] : directions) {
             for (const View &view : {nearOrigin, farOut}) {
@@ -84,8 +84,7 @@ std::vector<Case> Cases()
                 for (const int shift : {12, -4 - width}) {
                     const std::int32_t x = view.Left + shift, y = view.Top + shift + 3;
                     cases.push_back({"width " + std::to_string(width) + " by (" + std::to_string(dx) + ", " +
-                                         std::to_string(dy) + ") from " + std::to_string(x) + ", " +
-                                         std::to_string(y),
+                                         std::to_string(dy) + ") from " + std::to_string(x) + ", " + std::to_string(y),
                                      {x, y, x + dx, y + dy, width},
                                      view,
                                      1 + std::abs(width + dx) % 2});
@@ -102,8 +101,10 @@ std::vector<Case> Cases()
     cases.push_back({"far out, passing a corner", {min, 0, 200, -1'000'000, 9}, nearOrigin});
     // A pixel at the picture's right end, about 2^31 across from the line: its cross product
     // is exactly 2^63, whose square times 4 is 2^128.
-    cases.push_back({"far across a line of 2^32", {min, -(1 << 30), max, 1 << 30, 3}, View{1, max - 20, -(1 << 30) - 10, 24, 20}});
-    cases.push_back({"huge, at the picture's corner", {max - 3, max - 3, max, max - 9, 8}, View{1, max - 30, max - 30, 31, 31}});
+    cases.push_back(
+        {"far across a line of 2^32", {min, -(1 << 30), max, 1 << 30, 3}, View{1, max - 20, -(1 << 30) - 10, 24, 20}});
+    cases.push_back(
+        {"huge, at the picture's corner", {max - 3, max - 3, max, max - 9, 8}, View{1, max - 30, max - 30, 31, 31}});
 
     // And lines at random: through the views, near them and from anywhere.
     std::mt19937 random(20240501);
@@ -116,7 +117,8 @@ std::vector<Case> Cases()
         const std::int32_t x = within(view.Left - 8, std::int64_t{view.Left} + view.Width + 8);
         const std::int32_t y = within(view.Top - 8, std::int64_t{view.Top} + view.Height + 8);
         const auto far = [&](std::int32_t from) {
-            return within(std::max<std::int64_t>(INT32_MIN, from - spread), std::min<std::int64_t>(INT32_MAX, from + spread));
+            return within(std::max<std::int64_t>(INT32_MIN, from - spread),
+                          std::min<std::int64_t>(INT32_MAX, from + spread));
         };
         cases.push_back({"at random " + std::to_string(i), {x, y, far(x), far(y), within(2, 9)}, view, 1 + i % 3 / 2});
     }
@@ -148,8 +150,8 @@ TEST(WideLineTest, SetsThePixelsWithinHalfTheWidth)
                 if (side == Side::Inside)
                     inside = inside.United({column, row, column + 1, row + 1});
                 if ((pixel == ToPixel(clMaroon)) != (side == Side::Inside) && wrong++ < 3)
-                    ADD_FAILURE() << "pixel (" << column << ", " << row << ") of the view: "
-                                  << (side == Side::Inside ? "left out" : "set");
+                    ADD_FAILURE() << "pixel (" << column << ", " << row
+                                  << ") of the view: " << (side == Side::Inside ? "left out" : "set");
             }
         }
         EXPECT_EQ(wrong, 0);
