@@ -2,12 +2,16 @@
 // Lupe and the link, the canvas compared with the tool's PNG of the same picture.
 
 import assert from 'node:assert/strict';
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { parseLink } from '../link.js';
 import { zoomedView } from '../lupe.js';
 import {
-    canvasPixels, firstDifference, fragmentOf, launch, open, serve, toolArguments, toolPixels, waitDone, waitRunning,
+    canvasPixels, decodePng, firstDifference, fragmentOf, launch, open, serve, toolArguments, toolPixels, waitDone,
+    waitRunning,
 } from './support.js';
 
 /// At this size the picture is shown at its own 505 x 505 pixels, one a CSS pixel.
@@ -210,7 +214,9 @@ describe('Enter and Esc', () => {
         await page.select('#SaveFormat', 'svg');
         await page.click('#SaveButton');
         await page.waitForFunction(() => !document.getElementById('Status').hidden);
-        assert.match(await text(page, '#Status'), /Farb|Als PNG speichern/);
+        assert.equal(await text(page, '#Status'), 'Während der Zeichnung wurde die Farbgebung („Einfarbig“, ' +
+            '„Eine Farbe pro Level“, „Komplett bunt“) geändert, eine Einstellung, die die Figur beim Zeichnen liest. ' +
+            'Als PNG speichern');
         await page.close();
     });
 });
@@ -352,3 +358,40 @@ describe('link', () => {
         await again.close();
     });
 });
+
+describe('saving', () => {
+    test('Bild speichern writes the view as PNG, and as SVG where the run can be drawn again', async () => {
+        const page = await openPage('#figur=dreiecke&level=5&farben=bunt&zustand=8&lupe=2&x=100&y=200');
+        await assertShowsItsLink(page);
+        const folder = await mkdtemp(path.join(tmpdir(), 'tessarin-saved-'));
+        try {
+            const cdp = await page.createCDPSession();
+            await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+            const saved = async (name) => {
+                await page.waitForFunction(() => !document.getElementById('Status').hidden);
+                for (const deadline = Date.now() + 60000; Date.now() < deadline;) {
+                    const files = await readdir(folder);
+                    if (files.includes(name))
+                        return readFile(path.join(folder, name));
+                    await new Promise((resolve) => setTimeout(resolve, 50));
+                }
+                throw new Error(`${name} was not saved`);
+            };
+            await page.click('#SaveButton');
+            const png = decodePng(await saved('tessarin-dreiecke-5.png'));
+            assert.deepEqual([png.width, png.height], [505, 505]);
+            assert.equal(firstDifference(png.pixels, await canvasPixels(page)), null);
+            assert.equal(await text(page, '#Status'), 'Gespeichert: tessarin-dreiecke-5.png');
+
+            await page.select('#SaveFormat', 'svg');
+            await page.click('#SaveButton');
+            const svg = (await saved('tessarin-dreiecke-5.svg')).toString('utf8');
+            assert.match(svg, /<svg[^>]*>/);
+            assert.match(svg, /<(line|path|polyline)\b/);
+        } finally {
+            await rm(folder, { recursive: true, force: true });
+            await page.close();
+        }
+    });
+});
+
