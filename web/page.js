@@ -453,6 +453,9 @@ function endDrag(point) {
     const follows = drag.follows;
     drag = null;
     paintBox.classList.remove('dragging');
+    // The address held back during the drag is written now.
+    if (addressTimer)
+        writeAddress();
     if (follows)
         return;
     canvas.style.transform = '';
@@ -723,6 +726,11 @@ $('LinkButton').addEventListener('click', async () => {
 // ---------------------------------------------------------------------------------------
 // The address: kept current, and opened when it changes.
 
+/// Browsers refuse an address changed too often; a drag writes it at most this often.
+const AddressEveryMs = 100;
+let addressTimer = null;
+let addressWritten = -Infinity;
+
 function keepAddress() {
     const fragment = formatLink({
         settings: readSettings(),
@@ -733,7 +741,19 @@ function keepAddress() {
     if (fragment === lastLink)
         return;
     lastLink = fragment;
-    history.replaceState(null, '', fragment);
+    const wait = addressWritten + AddressEveryMs - performance.now();
+    if (drag && wait > 0) {
+        addressTimer ??= setTimeout(writeAddress, wait);
+        return;
+    }
+    writeAddress();
+}
+
+function writeAddress() {
+    clearTimeout(addressTimer);
+    addressTimer = null;
+    addressWritten = performance.now();
+    history.replaceState(null, '', lastLink);
 }
 
 function showNotes(notes) {
