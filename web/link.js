@@ -42,6 +42,11 @@ function nameOf(table, value) {
     return Object.keys(table).find((name) => table[name] === value);
 }
 
+/// The link's German name of a figure: "baum" for 'tree'.
+export function figureName(figure) {
+    return nameOf(FigureNames, figure);
+}
+
 /// An optional sign followed by decimal digits, nothing else, within 32 bits; null otherwise.
 export function parseWholeNumber(text) {
     if (!/^[+-]?[0-9]+$/.test(text))
@@ -179,7 +184,7 @@ function encodeText(text) {
 /// The level is the one a run takes from the field's text.
 export function formatLink({ settings, state, view, tempo }) {
     const parts = [
-        ['figur', nameOf(FigureNames, settings.figure)],
+        ['figur', figureName(settings.figure)],
         ['level', String(levelFromText(settings.levelText))],
         ['farben', nameOf(ColorNames, settings.colors)],
         ['farbe', settings.lineColor.toString(16).padStart(6, '0').toUpperCase()],

@@ -1,7 +1,9 @@
 // The page: the window's controls and rules around the engine, which draws in a worker
 // (engine.js). The page keeps the address current, so that a link is the picture.
 
-import { DefaultSettings, formatLink, levelFromText, parseLink, parseWholeNumber, PictureSide } from './link.js';
+import {
+    DefaultSettings, figureName, formatLink, levelFromText, parseLink, parseWholeNumber, PictureSide,
+} from './link.js';
 import {
     keyStep, mapFrame, MapSide, movedView, overviewPicture, sameView, viewAtMap, zoomedView,
 } from './lupe.js';
@@ -662,11 +664,9 @@ function pictureBlob() {
     return new Promise((resolve) => copy.toBlob(resolve, 'image/png'));
 }
 
-const FileNames = { tree: 'baum', sierpinski: 'dreiecke', hilbert: 'hilbert', koch: 'schneeflocke' };
-
 function fileName(extension) {
     const settings = readSettings();
-    return `tessarin-${FileNames[settings.figure]}-${levelFromText(settings.levelText)}.${extension}`;
+    return `tessarin-${figureName(settings.figure)}-${levelFromText(settings.levelText)}.${extension}`;
 }
 
 function download(blob, name) {
