@@ -319,7 +319,11 @@ document.addEventListener('focusin', () => {
 $('InfoButton').addEventListener('click', () => {
     $('InfoLabel').textContent = `${ProgramTitle} - Version ${ProgramVersion}\n${CreditLine}`;
     infoBox.showModal();
+    // OK the first time, and the control that last had the focus after that.
+    (infoFocus ?? $('OKButton')).focus();
 });
+let infoFocus = null;
+infoBox.addEventListener('focusin', (event) => { infoFocus = event.target; });
 $('OKButton').addEventListener('click', () => infoBox.close());
 infoBox.addEventListener('keydown', (event) => {
     // The memo takes Enter itself; anywhere else Enter closes as OK does.
