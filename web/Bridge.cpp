@@ -35,6 +35,9 @@ constexpr int Side = 505;
 /// A progress strip appears once an outermost run has gone on this long in sight.
 constexpr double ProgressAfterMs = 1000;
 constexpr double ProgressEveryMs = 50;
+/// The growing picture goes to the page this often at most: a little more often than the
+/// screen's frames, so that a frame that comes a little early does not leave one out.
+constexpr double FrameEveryMs = 12;
 
 std::optional<Figure> FigureNamed(const std::string &name)
 {
@@ -203,6 +206,7 @@ private:
             if (!notice.interrupted)
                 PostFrame(notice.viewWaits ? "caughtUp" : "drawn");
             runMs = emscripten_get_now() - runStart;
+            pump.EndStretch();
             PostState(notice.viewWaits ? "" : "ended");
             break;
         }
@@ -212,7 +216,7 @@ private:
     void Yield(double ms)
     {
         const double now = emscripten_get_now();
-        if (inSight && now - lastFrame >= PagePump::FrameMs && !surface.TakeDirtyArea().IsEmpty())
+        if (inSight && now - lastFrame >= FrameEveryMs && !surface.TakeDirtyArea().IsEmpty())
             PostFrame("grows");
         if (inSight && now - lastProgress >= ProgressEveryMs)
             PostProgress(now);

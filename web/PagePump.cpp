@@ -46,6 +46,12 @@ void PagePump::ProcessMessages()
         Yield(0);
 }
 
+bool PagePump::SkipCalls(std::uint64_t calls)
+{
+    sinceCheck = CheckInterval;
+    return CountingPump::SkipCalls(calls);
+}
+
 std::uint64_t PagePump::SkippableCalls(std::uint64_t calls)
 {
     return Paced() ? 0 : CountingPump::SkippableCalls(calls);
@@ -83,6 +89,11 @@ void PagePump::Yield(double ms)
     longestStretch = std::max(longestStretch, Now() - lastYield);
     page.yield(ms);
     lastYield = Now();
+}
+
+void PagePump::EndStretch()
+{
+    longestStretch = std::max(longestStretch, Now() - lastYield);
 }
 
 void PagePump::ForgetStretches()

@@ -26,6 +26,9 @@ public:
     explicit PagePump(Page page);
 
     void ProcessMessages() override;
+    /// Calls skipped at once may have cost the figure a while to work out: the next call looks
+    /// at the clock.
+    bool SkipCalls(std::uint64_t calls) override;
     /// At a paced tempo none: there the lines come one by one.
     std::uint64_t SkippableCalls(std::uint64_t calls) override;
     /// A piece of calls drawn in about PieceMs, so that a request is not held up long.
@@ -40,6 +43,8 @@ public:
     /// The longest stretch of work without a look at the page's requests since the last
     /// ForgetStretches, in milliseconds: how long the page may have waited for an answer.
     double LongestStretchMs() const { return longestStretch; }
+    /// A run has ended: its last stretch counts too.
+    void EndStretch();
     void ForgetStretches();
 
     /// Calls between two looks at the clock.

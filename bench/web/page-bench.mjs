@@ -16,7 +16,8 @@ import { promisify } from 'node:util';
 import { launch, open, serve, Side, traceTool, waitDone } from '../../web/test/support.js';
 
 const Seed = 20240501;
-const Repeats = 3;
+const Repeats = 5;
+const toolTime = process.env.TESSARIN_TOOL_TIME ?? path.join(path.dirname(traceTool), '..', 'bench', 'tool-time');
 const Figures = { tree: 'baum', sierpinski: 'dreiecke', hilbert: 'hilbert', koch: 'schneeflocke' };
 const Modes = { one: 'eine', level: 'level', more: 'bunt' };
 
@@ -31,19 +32,15 @@ function link({ figure, mode, level = 20, scale = 1, left = 0, top = 0, tempo = 
     return fragment;
 }
 
-/// The tool's wall time for the same picture, PNG written, median of a few runs.
+/// The tool's time to draw the same picture and write it as BMP, in its process without the
+/// process's start: the least of a few runs (bench/ToolTime.cpp).
 async function toolMs({ figure, mode, level = 20, scale = 1, left = 0, top = 0 }, folder) {
     const args = ['--figure', figure, '--level', String(level), '--colors', mode, '--seed', String(Seed),
-        '--format', 'png', '--output', path.join(folder, 'picture.png')];
+        '--format', 'bmp', '--output', path.join(folder, 'picture.bmp')];
     if (scale > 1)
         args.push('--scale', String(scale), '--view', `${left},${top},${Side},${Side}`);
-    const times = [];
-    for (let i = 0; i < Repeats; ++i) {
-        const start = process.hrtime.bigint();
-        await promisify(execFile)(traceTool, args);
-        times.push(Number(process.hrtime.bigint() - start) / 1e6);
-    }
-    return median(times);
+    const { stdout } = await promisify(execFile)(toolTime, args);
+    return Number(stdout);
 }
 
 /// The page's time for a run it is asked for by `ask` (in the page), from the request to
@@ -69,9 +66,8 @@ async function pageRun(page, ask) {
 }
 
 async function figures(browser, url, folder) {
-    console.log('Each figure at level 20, page against tool (ms; the tool\'s time includes its start and the PNG)');
+    console.log('Each figure at level 20, page against tool (ms; the page from the request to "done", and its run in the worker)');
     console.log('case                      page wall  page run   tool   ratio  longest stretch');
-    const overhead = await toolMs({ figure: 'koch', mode: 'one', level: 1 }, folder);
     for (const figure of Object.keys(Figures)) {
         for (const mode of Object.keys(Modes)) {
             const page = await open(browser, url, link({ figure, mode }));
@@ -86,7 +82,6 @@ async function figures(browser, url, folder) {
                 ` ${ms(tool)} ${(wall / tool).toFixed(2).padStart(6)} ${ms(worst(runs.map((r) => r.stretch)))}`);
         }
     }
-    console.log(`(the tool's own start and PNG of an empty picture: ${overhead.toFixed(1)} ms)`);
 }
 
 /// Views as view-bench spreads them: a grid over the magnified picture.
@@ -205,13 +200,13 @@ async function responsive(browser, url) {
         await page.close();
     }
     for (const [name, settings, within] of [
-        ['hilbert/more/20 at "Sofort"', { figure: 'hilbert', mode: 'more' }, 250],
+        ['hilbert/more/20 at "Sofort"', { figure: 'hilbert', mode: 'more' }, 70],
         ['tree/more/20 with "Baumaussehen" at "Sofort"', { figure: 'tree', mode: 'more' }, 400],
         ['hilbert/one/20 at "Schnell"', { figure: 'hilbert', mode: 'one', tempo: 'schnell' }, 1000],
     ]) {
         const page = await open(browser, url, link(settings) + (name.includes('Baumaussehen') ? '&aussehen=1' : ''));
         await waitDone(page);
-        const times = await escapes(page, 40, within);
+        const times = await escapes(page, 60, within);
         console.log(`Esc during ${name}: ${times.length} seen during a run, median ${median(times).toFixed(1)},` +
             ` worst ${worst(times).toFixed(1)}`);
         await page.close();
