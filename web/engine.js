@@ -2,7 +2,8 @@
 // from the page. Requests go to the worker in order; the pictures it draws come back as
 // frames and are put on the canvas, at most once per animation frame.
 
-const Face = [0xf0, 0xf0, 0xf0, 0xff];
+/// The paper as one pixel of a canvas's bytes R, G, B, A read as a little-endian number.
+const FacePixel = 0xfff0f0f0;
 const Side = 505;
 
 function sameView(a, b) {
@@ -98,8 +99,9 @@ export class TessarinEngine {
         return this.ask('overview').then(bytes =>
             bytes ? new ImageData(new Uint8ClampedArray(bytes.buffer), Side, Side) : null);
     }
+    /// What the canvas shows now (kept, so that it need not be read back from the canvas).
     picture() {
-        return this.context.getImageData(0, 0, this.canvas.width, this.canvas.height);
+        return this.shown;
     }
 
     askView(view, follow) {
@@ -107,7 +109,7 @@ export class TessarinEngine {
         if (!this.held) {
             if (sameView(target, this.view))
                 return;
-            this.held = { picture: this.picture(), view: this.view };
+            this.held = { picture: this.shown, view: this.view };
         }
         this.view = target;
         this.drawn = false;
@@ -200,31 +202,60 @@ export class TessarinEngine {
         if (!picture)
             return;
         this.pendingFrame = null;
-        if (picture.width < Side || picture.height < Side)
-            this.clear();
-        this.context.putImageData(picture, 0, 0);
+        this.show(picture.width < Side || picture.height < Side ? this.onPaper(picture) : picture);
         // A benchmark's record of when the canvas changed.
         this.frameLog?.push(performance.now());
     }
 
     clear() {
-        this.context.fillStyle = `rgb(${Face[0]}, ${Face[1]}, ${Face[2]})`;
-        this.context.fillRect(0, 0, this.canvas.width, this.canvas.height);
+        const paper = new ImageData(Side, Side);
+        new Uint32Array(paper.data.buffer).fill(FacePixel);
+        this.show(paper);
+    }
+
+    /// A view smaller than the canvas, on blank paper of the canvas's size.
+    onPaper(picture) {
+        const whole = new ImageData(Side, Side);
+        const into = new Uint32Array(whole.data.buffer);
+        into.fill(FacePixel);
+        const from = new Uint32Array(picture.data.buffer, picture.data.byteOffset, picture.width * picture.height);
+        for (let y = 0; y < picture.height; ++y)
+            into.set(from.subarray(y * picture.width, (y + 1) * picture.width), y * Side);
+        return whole;
+    }
+
+    show(picture) {
+        this.shown = picture;
+        this.context.putImageData(picture, 0, 0);
     }
 
     /// The held picture, moved and scaled to the view asked for, with nearest pixels; blank
-    /// paper where it does not reach.
+    /// paper where it does not reach. Worked out pixel by pixel: the scales are powers of two,
+    /// so every position is exact.
     showHeld() {
         const { picture, view: from } = this.held;
         const to = this.view;
         const k = to.scale / from.scale;
-        const source = new OffscreenCanvas(picture.width, picture.height);
-        source.getContext('2d').putImageData(picture, 0, 0);
+        const shown = new ImageData(Side, Side);
+        const into = new Uint32Array(shown.data.buffer);
+        const source = new Uint32Array(picture.data.buffer, picture.data.byteOffset, picture.width * picture.height);
+        into.fill(FacePixel);
+        const columns = new Int32Array(Side);
+        for (let x = 0; x < Side; ++x) {
+            const column = Math.floor((to.left + x) / k) - from.left;
+            columns[x] = column >= 0 && column < picture.width ? column : -1;
+        }
+        for (let y = 0; y < Side; ++y) {
+            const row = Math.floor((to.top + y) / k) - from.top;
+            if (row < 0 || row >= picture.height)
+                continue;
+            for (let x = 0; x < Side; ++x) {
+                if (columns[x] >= 0)
+                    into[y * Side + x] = source[row * picture.width + columns[x]];
+            }
+        }
         this.pendingFrame = null;
-        this.clear();
-        this.context.imageSmoothingEnabled = false;
-        this.context.drawImage(source, from.left * k - to.left, from.top * k - to.top, picture.width * k,
-            picture.height * k);
+        this.show(shown);
     }
 
     setRun() {
