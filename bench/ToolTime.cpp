@@ -27,7 +27,8 @@ int main(int argc, char *argv[])
         const auto start = std::chrono::steady_clock::now();
         if (const int status = RunExport(std::get<TraceOptions>(parsed), NeverStop); status != ExitDone)
             return status;
-        least = std::min(least, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        least = std::min(least,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::cout << least << '\n';
     return ExitDone;

@@ -228,8 +228,8 @@ private:
     {
         lastProgress = now;
         const double seconds = (now - runStart) / 1000;
-        const ProgressReading reading = session.Progress(
-            seconds, PacedLines{pump.LinesPerSecond(), surface.VisibleLines() - linesAtBegin});
+        const ProgressReading reading =
+            session.Progress(seconds, PacedLines{pump.LinesPerSecond(), surface.VisibleLines() - linesAtBegin});
         if (now - runStart < ProgressAfterMs && !reading.closing)
             return;
         progressShown = true;
@@ -244,8 +244,8 @@ private:
         const View &view = surface.ShownView();
         ToCanvasBytes(surface.Pixels(), std::size_t(view.Width) * view.Height, canvasBytes);
         Module()["postFrame"](std::string(kind), ViewValue(view),
-                              val(emscripten::typed_memory_view(canvasBytes.size() * 4,
-                                                                reinterpret_cast<const std::uint8_t *>(canvasBytes.data()))));
+                              val(emscripten::typed_memory_view(
+                                  canvasBytes.size() * 4, reinterpret_cast<const std::uint8_t *>(canvasBytes.data()))));
     }
 
     void PostState(const std::string &event = "")

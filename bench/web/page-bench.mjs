@@ -94,25 +94,30 @@ function viewsAt(scale) {
 }
 
 async function views(browser, url, folder) {
-    console.log('Lupe views at level 20, page against tool (median and worst ms over 5 views)');
-    console.log('case                      page med  page worst  tool med   ratio');
+    console.log('Lupe views at level 20, page against tool: medians over 5 views (ms); the page from the request');
+    console.log('to "done" (worst too) and its run in the worker; ratios of the page\'s run and of its wall time');
+    console.log('case                      page wall  worst   page run   tool   run ratio  wall ratio');
     let slowest = 0;
     for (const figure of Object.keys(Figures)) {
         for (const mode of Object.keys(Modes)) {
             const page = await open(browser, url, link({ figure, mode }));
             await waitDone(page);
             for (const scale of [4, 1024, 1048576]) {
-                const pageTimes = [];
+                const walls = [];
+                const runs = [];
                 const toolTimes = [];
                 for (const view of viewsAt(scale)) {
                     const run = await pageRun(page,
                         `engine.requestView({ scale: ${view.scale}, left: ${view.left}, top: ${view.top} })`);
-                    pageTimes.push(run.wall);
+                    walls.push(run.wall);
+                    runs.push(run.worker);
                     toolTimes.push(await toolMs({ figure, mode, ...view }, folder));
                 }
-                slowest = Math.max(slowest, worst(pageTimes));
-                console.log(`${(figure + '/' + mode + '/' + scale).padEnd(24)} ${ms(median(pageTimes))} ${ms(worst(pageTimes))}` +
-                    `    ${ms(median(toolTimes))} ${(median(pageTimes) / median(toolTimes)).toFixed(2).padStart(6)}`);
+                slowest = Math.max(slowest, worst(walls));
+                const tool = median(toolTimes);
+                console.log(`${(figure + '/' + mode + '/' + scale).padEnd(24)} ${ms(median(walls))} ${ms(worst(walls))}` +
+                    ` ${ms(median(runs))} ${ms(tool)} ${(median(runs) / tool).toFixed(2).padStart(9)}` +
+                    ` ${(median(walls) / tool).toFixed(2).padStart(10)}`);
             }
             await page.close();
         }
