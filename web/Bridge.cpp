@@ -6,6 +6,7 @@
 
 #include "figures/Settings.h"
 #include "figures/SvgSurface.h"
+#include "pixels/Overview.h"
 #include "pixels/RasterSurface.h"
 #include "session/ProgressText.h"
 #include "session/RunSession.h"
@@ -172,7 +173,7 @@ private:
         } else if (type == "svg") {
             AnswerSvg(request["id"]);
         } else if (type == "overview") {
-            AnswerOverview(request["id"]);
+            AnswerOverview(request["id"], request["side"].as<int>());
         }
     }
 
@@ -286,7 +287,8 @@ private:
         Module()["answer"](id, answer);
     }
 
-    void AnswerOverview(const val &id)
+    /// The map's picture: the latest run's whole picture at 1x, `side` x `side` pixels.
+    void AnswerOverview(const val &id, int side)
     {
         const RunRecord &run = session.LastRun();
         if (!run.Reproducible()) {
@@ -295,8 +297,9 @@ private:
         }
         RasterSurface whole(Side, Side);
         session.DrawAgain(whole, View{});
+        const std::vector<std::uint32_t> map = OverviewPixels(whole.Pixels(), Side, Side, side);
         std::vector<std::uint32_t> bytes;
-        ToCanvasBytes(whole.Pixels(), std::size_t(Side) * Side, bytes);
+        ToCanvasBytes(map.data(), map.size(), bytes);
         Module()["answer"](id, val(emscripten::typed_memory_view(bytes.size() * 4,
                                                                  reinterpret_cast<const std::uint8_t *>(bytes.data())))
                                    .call<val>("slice"));

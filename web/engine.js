@@ -95,9 +95,10 @@ export class TessarinEngine {
     svg() {
         return this.ask('svg');
     }
-    overview() {
-        return this.ask('overview').then(bytes =>
-            bytes ? new ImageData(new Uint8ClampedArray(bytes.buffer), Side, Side) : null);
+    /// The map's picture, `side` x `side` pixels of the latest run's whole picture.
+    overview(side) {
+        return this.ask('overview', { side }).then(bytes =>
+            bytes ? new ImageData(new Uint8ClampedArray(bytes.buffer), side, side) : null);
     }
     /// What the canvas shows now (kept, so that it need not be read back from the canvas).
     picture() {
@@ -118,11 +119,11 @@ export class TessarinEngine {
         this.changed();
     }
 
-    ask(type) {
+    ask(type, details = {}) {
         const id = this.nextAnswer++;
         return new Promise(resolve => {
             this.answers.set(id, resolve);
-            this.send({ type, id });
+            this.send({ ...details, type, id });
         });
     }
 

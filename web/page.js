@@ -5,7 +5,7 @@ import {
     DefaultSettings, figureName, formatLink, levelFromText, parseLink, parseWholeNumber, PictureSide,
 } from './link.js';
 import {
-    keyStep, mapFrame, MapSide, movedView, overviewPicture, sameView, viewAtMap, zoomedView,
+    keyStep, mapFrame, MapSide, movedView, sameView, viewAtMap, zoomedView,
 } from './lupe.js';
 
 const ProgramTitle = 'Tessarin';
@@ -592,14 +592,10 @@ function updateMapPicture() {
         return;
     mapAsked = true;
     const run = starts;
-    engine.overview().then((whole) => {
+    engine.overview(MapSide).then((small) => {
         mapAsked = false;
         mapRun = run;
-        mapPicture = null;
-        if (whole) {
-            const small = overviewPicture(whole.data, whole.width, whole.height);
-            mapPicture = new ImageData(small, MapSide, MapSide);
-        }
+        mapPicture = small;
         showLupe();
     }, () => { mapAsked = false; });
 }

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import { DefaultSettings, DefaultView, formatLink, levelFromText, parseLink } from '../link.js';
-import { keyStep, mapFrame, movedView, overviewPicture, viewAtMap, zoomedView } from '../lupe.js';
+import { keyStep, mapFrame, movedView, viewAtMap, zoomedView } from '../lupe.js';
 
 describe('link', () => {
     test('an empty address takes the window\'s defaults and no random state', () => {
@@ -136,29 +136,6 @@ describe('lupe', () => {
         const half = mapFrame({ scale: 2, left: 505, top: 0 });
         assert.deepEqual([half.x, half.y, half.width], [63, 0, 63]);
         assert.equal(mapFrame({ scale: 1048576, left: 0, top: 0 }).width, 5);
-    });
-
-    test('the map\'s pixels mix the lines\' mean colour with the paper by how much they cover', () => {
-        // 8 x 8 pixels into 2 x 2: one black pixel, a red block, paper, half a block blue.
-        const pixels = new Uint8Array(8 * 8 * 4);
-        const paint = (x, y, [r, g, b]) => pixels.set([r, g, b, 255], (y * 8 + x) * 4);
-        for (let y = 0; y < 8; ++y) {
-            for (let x = 0; x < 8; ++x)
-                paint(x, y, [240, 240, 240]);
-        }
-        paint(1, 2, [0, 0, 0]);
-        for (let y = 0; y < 4; ++y) {
-            for (let x = 4; x < 8; ++x)
-                paint(x, y, [255, 0, 0]);
-        }
-        for (let y = 4; y < 8; ++y) {
-            for (let x = 4; x < 6; ++x)
-                paint(x, y, [0, 0, 255]);
-        }
-        const map = overviewPicture(pixels, 8, 8, 2);
-        const pixel = (i) => Array.from(map.subarray(i * 4, i * 4 + 4));
-        assert.deepEqual([0, 1, 2, 3].map(pixel),
-            [[112, 112, 112, 255], [255, 0, 0, 255], [240, 240, 240, 255], [60, 60, 251, 255]]);
     });
 });
 
