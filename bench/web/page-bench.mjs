@@ -67,7 +67,7 @@ async function pageRun(page, ask) {
 
 async function figures(browser, url, folder) {
     console.log('Each figure at level 20, page against tool (ms; the page from the request to "done", and its run in the worker)');
-    console.log('case                      page wall  page run   tool   ratio  longest stretch');
+    console.log('case                      page wall  page run     tool  run ratio  wall ratio  longest stretch');
     for (const figure of Object.keys(Figures)) {
         for (const mode of Object.keys(Modes)) {
             const page = await open(browser, url, link({ figure, mode }));
@@ -78,8 +78,10 @@ async function figures(browser, url, folder) {
             await page.close();
             const tool = await toolMs({ figure, mode }, folder);
             const wall = median(runs.map((r) => r.wall));
-            console.log(`${(figure + '/' + mode + '/20').padEnd(24)} ${ms(wall)} ${ms(median(runs.map((r) => r.worker)))}` +
-                ` ${ms(tool)} ${(wall / tool).toFixed(2).padStart(6)} ${ms(worst(runs.map((r) => r.stretch)))}`);
+            const run = median(runs.map((r) => r.worker));
+            console.log(`${(figure + '/' + mode + '/20').padEnd(24)} ${ms(wall)} ${ms(run)} ${ms(tool)}` +
+                ` ${(run / tool).toFixed(2).padStart(10)} ${(wall / tool).toFixed(2).padStart(11)}` +
+                ` ${ms(worst(runs.map((r) => r.stretch)))}`);
         }
     }
 }
