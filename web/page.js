@@ -824,6 +824,21 @@ function engineChanged() {
     keepAddress();
 }
 
+/// The picture's size on the screen: a whole number of screen pixels for each of its own
+/// wherever there is room for one, so that every line keeps its width; smaller only on a
+/// screen too small for it.
+function fitPicture() {
+    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    const room = matchMedia('(max-width: 760px)').matches
+        ? innerWidth - 1 * rem
+        : Math.min(innerWidth - 19 * rem, Math.max(PictureSide, innerHeight - 8 * rem));
+    const times = Math.floor(room * devicePixelRatio / PictureSide);
+    const shown = times >= 1 ? times * PictureSide / devicePixelRatio : room;
+    document.documentElement.style.setProperty('--shown', `${shown}px`);
+}
+addEventListener('resize', fitPicture);
+fitPicture();
+
 /// Pixels stay sharp when the picture is shown larger than it is.
 function showPixels() {
     const shown = canvas.getBoundingClientRect().width * devicePixelRatio;
