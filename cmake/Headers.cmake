@@ -21,6 +21,10 @@ endfunction()
 # one of a layer above fails to build. The libraries after LINK are seen as their users see
 # them. `name` names the check's target.
 function(tessarin_check_layer name layer)
+    # The native build checks the layers; the web page's build has nothing to add to that.
+    if(EMSCRIPTEN)
+        return()
+    endif()
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LOWER;ABOVE;LINK")
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
     set(root ${CMAKE_CURRENT_BINARY_DIR}/layers/${name})
