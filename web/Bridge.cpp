@@ -113,9 +113,8 @@ val ViewValue(const View &view)
 }
 
 /// The surface's pixels, 0xffRRGGBB, as the bytes R, G, B, A a canvas takes.
-void ToCanvasBytes(const std::uint32_t *pixels, std::size_t count, std::vector<std::uint32_t> &bytes)
+void ToCanvasBytes(const std::uint32_t *pixels, std::size_t count, std::uint32_t *bytes)
 {
-    bytes.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = pixels[i];
         bytes[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
@@ -217,8 +216,10 @@ private:
     void Yield(double ms)
     {
         const double now = emscripten_get_now();
-        if (inSight && now - lastFrame >= FrameEveryMs && !surface.TakeDirtyArea().IsEmpty())
-            PostFrame("grows");
+        if (inSight && now - lastFrame >= FrameEveryMs) {
+            if (const PixelRect area = surface.TakeDirtyArea(); !area.IsEmpty())
+                PostGrowth(area);
+        }
         if (inSight && now - lastProgress >= ProgressEveryMs)
             PostProgress(now);
         WaitInBrowser(ms);
@@ -238,13 +239,33 @@ private:
         PostState();
     }
 
+    /// The whole view, which the page shows as it is.
     void PostFrame(const char *kind)
     {
-        lastFrame = emscripten_get_now();
         surface.TakeDirtyArea();
         const View &view = surface.ShownView();
-        ToCanvasBytes(surface.Pixels(), std::size_t(view.Width) * view.Height, canvasBytes);
-        Module()["postFrame"](std::string(kind), ViewValue(view),
+        PostPixels(kind, PixelRect{0, 0, view.Width, view.Height});
+    }
+
+    /// The part of the view drawn on since the last frame, which the page lays over what it has.
+    void PostGrowth(const PixelRect &area) { PostPixels("grows", area); }
+
+    void PostPixels(const char *kind, const PixelRect &area)
+    {
+        lastFrame = emscripten_get_now();
+        const View &view = surface.ShownView();
+        canvasBytes.resize(std::size_t(area.Width()) * std::size_t(area.Height()));
+        for (int row = area.Top; row < area.Bottom; ++row) {
+            const std::uint32_t *from = surface.Pixels() + std::size_t(row) * std::size_t(view.Width) + area.Left;
+            ToCanvasBytes(from, std::size_t(area.Width()),
+                          canvasBytes.data() + std::size_t(row - area.Top) * std::size_t(area.Width()));
+        }
+        val where = val::object();
+        where.set("x", area.Left);
+        where.set("y", area.Top);
+        where.set("width", area.Width());
+        where.set("height", area.Height());
+        Module()["postFrame"](std::string(kind), ViewValue(view), where,
                               val(emscripten::typed_memory_view(
                                   canvasBytes.size() * 4, reinterpret_cast<const std::uint8_t *>(canvasBytes.data()))));
     }
@@ -298,8 +319,8 @@ private:
         RasterSurface whole(Side, Side);
         session.DrawAgain(whole, View{});
         const std::vector<std::uint32_t> map = OverviewPixels(whole.Pixels(), Side, Side, side);
-        std::vector<std::uint32_t> bytes;
-        ToCanvasBytes(map.data(), map.size(), bytes);
+        std::vector<std::uint32_t> bytes(map.size());
+        ToCanvasBytes(map.data(), map.size(), bytes.data());
         Module()["answer"](id, val(emscripten::typed_memory_view(bytes.size() * 4,
                                                                  reinterpret_cast<const std::uint8_t *>(bytes.data())))
                                    .call<val>("slice"));

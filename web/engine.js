@@ -48,7 +48,6 @@ export class TessarinEngine {
         this.done = 0;
         this.answers = new Map();
         this.nextAnswer = 1;
-        this.pendingFrame = null;
         this.clear();
         this.setRun();
         this.worker = new Worker(workerUrl);
@@ -168,13 +167,24 @@ export class TessarinEngine {
     }
 
     frame(message) {
-        const { kind, view, pixels } = message;
-        if (this.held) {
-            // Only a finished (or caught up) view replaces what is held; growth of a view the
-            // user has left is not shown.
-            if (kind === 'grows')
+        const { kind, view, area, pixels } = message;
+        if (kind === 'grows') {
+            // Growth of a view the user has left is not shown.
+            if (this.held)
                 return;
-            const picture = new ImageData(pixels, view.width, view.height);
+            this.view = view;
+            this.drawn = false;
+            this.patch(area, pixels);
+            if (!this.frameRequested) {
+                this.frameRequested = true;
+                requestAnimationFrame(() => this.putFrame());
+            }
+            return;
+        }
+        // A finished (or caught up) view: it replaces what is held, or is held itself on the
+        // way to the view asked for.
+        const picture = new ImageData(pixels, view.width, view.height);
+        if (this.held) {
             if (!sameView(view, this.view)) {
                 this.held = { picture, view };
                 this.showHeld();
@@ -184,26 +194,35 @@ export class TessarinEngine {
         }
         this.view = view;
         this.drawn = kind === 'drawn';
-        this.pendingFrame = new ImageData(pixels, view.width, view.height);
-        if (kind === 'grows') {
-            if (!this.frameRequested) {
-                this.frameRequested = true;
-                requestAnimationFrame(() => this.putFrame());
-            }
-        } else {
-            // A finished view is there at once, so that what a script reads is what it waited for.
-            this.putFrame();
-            this.changed();
-        }
+        // There at once, so that what a script reads is what it waited for.
+        this.show(picture.width < Side || picture.height < Side ? this.onPaper(picture) : picture);
+        this.frameLog?.push(performance.now());
+        this.changed();
+    }
+
+    /// Lays the part `area` of the view, drawn since the last frame, over the picture kept; the
+    /// canvas takes it at the next animation frame.
+    patch(area, pixels) {
+        const into = new Uint32Array(this.shown.data.buffer);
+        const from = new Uint32Array(pixels.buffer, pixels.byteOffset, area.width * area.height);
+        for (let y = 0; y < area.height; ++y)
+            into.set(from.subarray(y * area.width, (y + 1) * area.width), (area.y + y) * Side + area.x);
+        const was = this.unshown;
+        this.unshown = !was ? { ...area } : {
+            x: Math.min(was.x, area.x),
+            y: Math.min(was.y, area.y),
+            width: Math.max(was.x + was.width, area.x + area.width) - Math.min(was.x, area.x),
+            height: Math.max(was.y + was.height, area.y + area.height) - Math.min(was.y, area.y),
+        };
     }
 
     putFrame() {
         this.frameRequested = false;
-        const picture = this.pendingFrame;
-        if (!picture)
+        const area = this.unshown;
+        if (!area)
             return;
-        this.pendingFrame = null;
-        this.show(picture.width < Side || picture.height < Side ? this.onPaper(picture) : picture);
+        this.unshown = null;
+        this.context.putImageData(this.shown, 0, 0, area.x, area.y, area.width, area.height);
         // A benchmark's record of when the canvas changed.
         this.frameLog?.push(performance.now());
     }
@@ -227,6 +246,7 @@ export class TessarinEngine {
 
     show(picture) {
         this.shown = picture;
+        this.unshown = null;
         this.context.putImageData(picture, 0, 0);
     }
 
@@ -255,7 +275,6 @@ export class TessarinEngine {
                     into[y * Side + x] = source[row * picture.width + columns[x]];
             }
         }
-        this.pendingFrame = null;
         this.show(shown);
     }
 

@@ -34,9 +34,9 @@ const page = {
             }
         });
     },
-    postFrame(kind, view, bytes) {
+    postFrame(kind, view, area, bytes) {
         const pixels = new Uint8ClampedArray(bytes); // a copy: the engine's buffer changes
-        postMessage({ type: 'frame', kind, view, pixels }, [pixels.buffer]);
+        postMessage({ type: 'frame', kind, view, area, pixels }, [pixels.buffer]);
     },
     postState(state) {
         postMessage({ type: 'state', state });
