@@ -3,6 +3,7 @@
 #include "figures/MessagePump.h"
 #include "session/DispatchCounter.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Tessarin {
@@ -22,6 +23,15 @@ protected:
     /// ProcessMessages, so that a Cancel scheduled there is seen by the very call.
     void Count() { counter->Dispatch(); }
     std::uint64_t Dispatches() const { return counter->Dispatches(); }
+
+    /// The calls to let go at once next, after `piece` of them took `took`: towards a piece
+    /// that takes `target`, growing by at most four times a piece, so that calls that draw
+    /// nothing do not make one that follows them long. Both times in the same unit.
+    static std::uint64_t FittedPiece(std::uint64_t piece, long double took, long double target)
+    {
+        const long double ratio = target / std::max(took, target / 4);
+        return std::max<std::uint64_t>(1, std::uint64_t(static_cast<long double>(piece) * ratio));
+    }
 
 private:
     DispatchCounter *counter = nullptr;

@@ -36,7 +36,8 @@ void EventPump::ProcessMessages()
     const Clock::time_point now = Clock::now();
     if (pieceGoing) {
         pieceGoing = false;
-        FitPiece(now - pieceStart);
+        piece = FittedPiece(piece, std::chrono::duration<long double>(now - pieceStart).count(),
+                            std::chrono::duration<long double>(PieceLength).count());
     }
     if (now - lastDispatch < SliceLength)
         return;
@@ -59,16 +60,6 @@ std::uint64_t EventPump::PreferredCalls(std::uint64_t calls)
     pieceGoing = true;
     pieceStart = Clock::now();
     return piece;
-}
-
-void EventPump::FitPiece(Clock::duration took)
-{
-    // Towards PieceLength, growing by at most four times a piece, so that calls that draw
-    // nothing do not make one that follows them long.
-    const long double ratio =
-        std::chrono::duration<long double>(PieceLength) /
-        std::max(std::chrono::duration<long double>(took), std::chrono::duration<long double>(PieceLength) / 4);
-    piece = std::max<std::uint64_t>(1, std::uint64_t(static_cast<long double>(piece) * ratio));
 }
 
 bool EventPump::WaitForNextLine()

@@ -51,7 +51,6 @@ private:
 
     bool Paced() const { return tempo != Tempo::Instant && !hurried; }
     bool WaitForNextLine();
-    void FitPiece(Clock::duration took);
 
     const ImageSurface &surface;
     std::function<bool()> running;

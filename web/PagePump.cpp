@@ -38,9 +38,7 @@ void PagePump::ProcessMessages()
     const double now = Now();
     if (pieceGoing) {
         pieceGoing = false;
-        // Towards PieceMs, growing by at most four times a piece.
-        const double took = std::max(now - pieceStart, PieceMs / 4);
-        piece = std::max<std::uint64_t>(1, std::uint64_t(double(piece) * (PieceMs / took)));
+        piece = FittedPiece(piece, now - pieceStart, PieceMs);
     }
     if (now - lastYield >= SliceMs)
         Yield(0);

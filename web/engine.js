@@ -2,13 +2,11 @@
 // from the page. Requests go to the worker in order; the pictures it draws come back as
 // frames and are put on the canvas, at most once per animation frame.
 
+import { sameView } from './lupe.js';
+
 /// The paper as one pixel of a canvas's bytes R, G, B, A read as a little-endian number.
 const FacePixel = 0xfff0f0f0;
 const Side = 505;
-
-function sameView(a, b) {
-    return a.scale === b.scale && a.left === b.left && a.top === b.top;
-}
 
 /// `view` at its size on the canvas: cut at the magnified picture's right and bottom ends.
 export function sizedView(view) {

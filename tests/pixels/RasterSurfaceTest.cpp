@@ -2,6 +2,7 @@
 // at any scale, and the lines that count, the area drawn on and the Drawn calls.
 
 #include "pixels/RasterSurface.h"
+#include "tests/pixels/PenLines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,43 +14,6 @@
 
 namespace Tessarin {
 namespace {
-
-struct PenLine {
-    int width;
-    Color color;
-    std::int32_t x1, y1, x2, y2;
-};
-
-/// Mostly wide lines, some thin, around the box [left, left + size) x [top, top + size):
-/// short ones in and near it, long ones across it, and ones from anywhere in 32 bits.
-std::vector<PenLine> LinesAround(std::int64_t left, std::int64_t top, std::int64_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    const auto within = [&](std::int64_t from, std::int64_t to) {
-        return std::uniform_int_distribution<std::int64_t>(from, to)(random);
-    };
-    const auto clamp32 = [](std::int64_t value) {
-        return std::int32_t(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-    };
-    std::vector<PenLine> lines;
-    for (int i = 0; i < 400; ++i) {
-        const std::int64_t spread = i % 3 == 0 ? 20 : i % 3 == 1 ? size : INT32_MAX;
-        const std::int64_t x = within(left - 10, left + size + 10), y = within(top - 10, top + size + 10);
-        lines.push_back({int(within(1, 9)), RGBColor(std::uint8_t(within(0, 255)), 90, std::uint8_t(i)), clamp32(x),
-                         clamp32(y), clamp32(x + within(-spread, spread)), clamp32(y + within(-spread, spread))});
-    }
-    return lines;
-}
-
-void Draw(RasterSurface &surface, const std::vector<PenLine> &lines)
-{
-    for (const PenLine &line : lines) {
-        surface.SetPenWidth(line.width);
-        surface.SetPenColor(line.color);
-        surface.MoveTo(line.x1, line.y1);
-        surface.LineTo(line.x2, line.y2);
-    }
-}
 
 /// Where the view `part` differs from `whole` at the picture pixel (x, y) on, or "".
 std::string FirstDifference(const RasterSurface &whole, std::int64_t x, std::int64_t y, const RasterSurface &part)

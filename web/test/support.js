@@ -3,7 +3,6 @@
 
 import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -11,6 +10,8 @@ import { promisify } from 'node:util';
 import { inflateSync } from 'node:zlib';
 
 import puppeteer from 'puppeteer-core';
+
+import { serve as serveFolder } from '../../scripts/serve-web.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const projectRoot = path.resolve(here, '../..');
@@ -24,39 +25,10 @@ export const Side = 505;
 /// The longest a test waits for the page.
 export const Patience = 120000;
 
-const Types = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript; charset=utf-8',
-    '.mjs': 'text/javascript; charset=utf-8',
-    '.css': 'text/css; charset=utf-8',
-    '.wasm': 'application/wasm',
-    '.json': 'application/json',
-    '.png': 'image/png',
-    '.svg': 'image/svg+xml',
-    '.ico': 'image/x-icon',
-    '.webmanifest': 'application/manifest+json',
-};
-
-/// A plain static server of `root` on a free port of 127.0.0.1, with no special headers.
+/// A plain static server of `root` on a free port of 127.0.0.1, with no special headers: the
+/// one `scripts/dev web` runs.
 export async function serve(root = webRoot) {
-    const server = createServer(async (request, response) => {
-        const url = new URL(request.url, 'http://localhost');
-        let file = path.join(root, decodeURIComponent(url.pathname));
-        if (!file.startsWith(root)) {
-            response.writeHead(403).end();
-            return;
-        }
-        if (url.pathname.endsWith('/'))
-            file = path.join(file, 'index.html');
-        try {
-            const body = await readFile(file);
-            response.writeHead(200, { 'Content-Type': Types[path.extname(file)] ?? 'application/octet-stream' });
-            response.end(body);
-        } catch {
-            response.writeHead(404).end();
-        }
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const server = await serveFolder(root, 0);
     return {
         url: `http://127.0.0.1:${server.address().port}/`,
         close: () => new Promise((resolve) => server.close(resolve)),
